@@ -1,0 +1,104 @@
+// The picture window object: construction, attachment, messages, stopping and release.
+#include "AnimoraWnd.h"
+
+CAnimoraWnd::CAnimoraWnd()
+{
+    // Not checked: without the event every wait between frames returns at once, and the
+    // thread still ends through exitRequested.
+    stopEvent = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+}
+
+CAnimoraWnd::~CAnimoraWnd()
+{
+    ReleaseImage();
+    if (stopEvent) {
+        ::CloseHandle(stopEvent);
+        stopEvent = nullptr;
+    }
+    std::vector<FrameEntry>().swap(frames);
+}
+
+BOOL CAnimoraWnd::AttachToControl(HWND window) { return SubclassWindow(window); }
+
+LRESULT CAnimoraWnd::OnDestroy(UINT, WPARAM, LPARAM, BOOL&)
+{
+    StopAnimation();
+    return 0;
+}
+
+LRESULT CAnimoraWnd::OnPaint(UINT, WPARAM, LPARAM, BOOL&)
+{
+    RECT update;
+    if (!::GetUpdateRect(m_hWnd, &update, FALSE)) return 0;
+
+    PAINTSTRUCT paint;
+    HDC dc = ::BeginPaint(m_hWnd, &paint);
+    if (!dc) return E_FAIL;
+
+    // The whole picture, whatever the update rectangle: the paint DC clips the copy.
+    if (surfaceDc) ::BitBlt(dc, 0, 0, pictureWidth, pictureHeight, surfaceDc, 0, 0, SRCCOPY);
+    ::EndPaint(m_hWnd, &paint);
+    return 0;
+}
+
+void CAnimoraWnd::StopAnimation()
+{
+    exitRequested = TRUE;
+    ::SetEvent(stopEvent);
+    if (animationThread) {
+        // The thread sees the request after the render or fill it is doing. Should it not
+        // have ended within the bound, the request stays in force and we keep waiting:
+        // nothing it uses may be freed while it runs.
+        while (::WaitForSingleObject(animationThread, 5000) == WAIT_TIMEOUT) {
+        }
+        ::CloseHandle(animationThread);
+        animationThread = nullptr;
+    }
+    ::ResetEvent(stopEvent);
+    exitRequested = FALSE;
+}
+
+void CAnimoraWnd::ReleaseImage()
+{
+    StopAnimation();
+
+    if (singlePicture) {
+        singlePicture->Release();
+        singlePicture = nullptr;
+    }
+    for (FrameEntry& entry : frames) {
+        if (entry.picture) {
+            entry.picture->Release();
+            entry.picture = nullptr;
+        }
+    }
+    frames.clear();
+
+    if (surfaceDc) {
+        ::SelectObject(surfaceDc, surfacePrevObject);
+        ::DeleteDC(surfaceDc);
+        ::DeleteObject(surfaceBitmap);
+        surfaceDc = nullptr;
+        surfaceBitmap = nullptr;
+        surfacePrevObject = nullptr;
+    }
+    if (restoreDc) {
+        ::SelectObject(restoreDc, restorePrevObject);
+        ::DeleteDC(restoreDc);
+        ::DeleteObject(restoreBitmap);
+        restoreDc = nullptr;
+        restoreBitmap = nullptr;
+        restorePrevObject = nullptr;
+    }
+
+    sourceData = nullptr;
+    animationThread = nullptr;
+    surfaceReady = FALSE;
+    exitRequested = FALSE;
+    isGif = FALSE;
+    colorTableBytes = 0;
+    blockOffset = 0;
+    currentFrame = 0;
+    sourceSize = 0;
+    backColor = 0xFFFFFF;
+}

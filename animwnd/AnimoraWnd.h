@@ -1,0 +1,89 @@
+// CAnimoraWnd: shows a picture, and plays an animated GIF, inside an existing control.
+//
+// The window takes over a control of a dialog (AttachToControl), loads an image into it
+// (LoadFromResource, LoadFromMemory) and shows it (StartAnimation). A GIF with two or more
+// frames is split in memory into one single-frame GIF stream per frame; the picture service
+// decodes each, and a worker thread renders frame after frame into an off-screen surface
+// that the paint handler copies to the window. Anything else is decoded whole and drawn once.
+//
+// The members are public on purpose: the class is small, its fields are its documented
+// state, and tests check that state field by field.
+#pragma once
+
+#include "../platform/win32.h"
+#include "../platform/atl/AtlKit.h"
+#include "FrameEntry.h"
+#include "GifBlockKind.h"
+
+#include <atomic>
+#include <vector>
+
+class CAnimoraWnd : public atlkit::CWindowImpl<CAnimoraWnd> {
+public:
+    CAnimoraWnd();
+    ~CAnimoraWnd() override;
+
+    BEGIN_MSG_MAP(CAnimoraWnd)
+    MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
+    MESSAGE_HANDLER(WM_PAINT, OnPaint)
+    END_MSG_MAP()
+
+    // Object, messages and release.
+    BOOL AttachToControl(HWND window);
+    void StopAnimation();
+    void ReleaseImage();
+    LRESULT OnDestroy(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
+    LRESULT OnPaint(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
+
+    // Block scanner over the locked source block.
+    void RewindBlocks();
+    GifBlockKind BlockKindAt() const;
+    int BlockLengthAt() const;
+    int SubBlockChainLength(DWORD position) const;
+    BOOL SkipBlock();
+
+    // Frame extraction.
+    BOOL SkipFrameBlocks();
+    HGLOBAL ExtractFrameStream(DWORD& streamSize, DWORD& delay, SIZE& size, POINT& position, DWORD& disposal);
+
+    // Loading.
+    BOOL LoadFromResource(LPCSTR name, LPCSTR type);
+    BOOL LoadFromMemory(HGLOBAL block, DWORD size);
+    int IsMultiFrameGif() const;
+
+    // Off-screen surface.
+    BOOL CreateSurface(int width, int height);
+
+    // Animation.
+    int StartAnimation();
+    static unsigned WINAPI AnimationThreadProc(void* parameter);
+    void RunAnimation();
+
+    int pictureWidth = 0;
+    int pictureHeight = 0;
+    COLORREF backColor = 0xFFFFFF;
+    DWORD sourceSize = 0;
+    int currentFrame = 0;
+    DWORD blockOffset = 0;
+    DWORD colorTableBytes = 0;
+    BOOL isGif = FALSE;
+    // A whole word read afresh at every check; the stop event and the thread's end give the
+    // only ordering the animation needs.
+    std::atomic<BOOL> exitRequested{FALSE};
+    BOOL surfaceReady = FALSE;
+    HDC surfaceDc = nullptr;
+    HDC restoreDc = nullptr;
+    HBITMAP restoreBitmap = nullptr;
+    HGDIOBJ restorePrevObject = nullptr;
+    HBITMAP surfaceBitmap = nullptr;
+    HGDIOBJ surfacePrevObject = nullptr;
+    HANDLE animationThread = nullptr;
+    HANDLE stopEvent = nullptr;
+    IPicture* singlePicture = nullptr;
+    const BYTE* sourceData = nullptr;
+    std::vector<FrameEntry> frames;
+
+private:
+    void FillWithBackColor(const RECT& area);
+    void RestoreSavedArea(const FrameEntry& entry);
+};

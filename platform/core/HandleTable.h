@@ -1,0 +1,58 @@
+// The table of live handles.
+//
+// A handle names an entry of this table. Every call that takes a handle looks it up with
+// the kind it expects, so a stale handle or one of another kind fails the call instead of
+// touching freed memory. Lookups hand out shared ownership: an object that one thread is
+// using stays alive while another thread closes its handle.
+#pragma once
+
+#include "Object.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+namespace plat {
+
+class HandleTable {
+public:
+    static HandleTable& Get();
+
+    // Registers the object under a fresh handle value, never reused within the process.
+    void* Add(std::shared_ptr<Object> object);
+
+    // Registers the object under a handle value the caller chooses (a fixed global block's
+    // handle is its address). Fails when the value is taken.
+    bool AddAt(const void* handle, std::shared_ptr<Object> object);
+
+    // The object behind the handle when it is of this kind, else null.
+    std::shared_ptr<Object> Find(const void* handle, ObjectKind kind) const;
+
+    template <class T>
+    std::shared_ptr<T> Find(const void* handle) const
+    {
+        return std::static_pointer_cast<T>(Find(handle, T::kKind));
+    }
+
+    // Removes the entry when it is of this kind and hands back its object, else null.
+    std::shared_ptr<Object> Remove(const void* handle, ObjectKind kind);
+
+    template <class T>
+    std::shared_ptr<T> Remove(const void* handle)
+    {
+        return std::static_pointer_cast<T>(Remove(handle, T::kKind));
+    }
+
+    // Number of handles of this kind in the table.
+    int Count(ObjectKind kind) const;
+
+private:
+    HandleTable() = default;
+
+    mutable std::mutex mutex;
+    std::unordered_map<std::uintptr_t, std::shared_ptr<Object>> entries;
+    std::uintptr_t nextHandle = 0x10000;
+};
+
+}  // namespace plat
