@@ -1,0 +1,29 @@
+// How USER hands GDI a window to draw on.
+//
+// A window DC (GetDC, BeginPaint) draws into the pixel buffer that holds the window's
+// contents, with the DC's coordinate origin at `origin` of that buffer and every drawing
+// clipped to `clip` (buffer coordinates). The DC keeps the buffer alive while it exists.
+#pragma once
+
+#include "../api/WinTypes.h"
+#include "PixelBuffer.h"
+
+#include <memory>
+
+namespace plat::gdi {
+
+HDC CreateSurfaceDc(std::shared_ptr<PixelBuffer> target, POINT origin, RECT clip);
+
+// Frees a DC made by CreateSurfaceDc; false when the handle is no such DC.
+bool DeleteSurfaceDc(HDC dc);
+
+// The buffer a DC draws into (the selected bitmap's for a memory DC), its origin and clip,
+// for the picture service's renderer. False when the handle is no DC or has nothing to draw on.
+struct DrawTarget {
+    std::shared_ptr<PixelBuffer> buffer;
+    POINT origin{0, 0};
+    RECT clip{0, 0, 0, 0};
+};
+bool GetDrawTarget(HDC dc, DrawTarget& target);
+
+}  // namespace plat::gdi
