@@ -1,0 +1,53 @@
+// What the decoders of the picture service produce.
+//
+// A GIF image stays as colour indices with its palette (one byte a pixel), so an animation
+// of many frames does not cost four times its pixels; the renderer converts through the
+// palette. Every other format decodes to 32-bit pixels with straight alpha.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace plat::codecs {
+
+// Limits shared by every decoder and by bitmap creation: larger pictures are refused before
+// anything of their size is allocated.
+inline constexpr int kMaxPictureSide = 16384;
+inline constexpr std::int64_t kMaxPicturePixels = std::int64_t{1} << 26;
+
+inline bool PictureSizeAllowed(std::int64_t width, std::int64_t height)
+{
+    return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
+           width * height <= kMaxPicturePixels;
+}
+
+struct IndexedImage {
+    int width = 0;
+    int height = 0;
+    // width * height indices, rows top-down (interlaced images already put in row order).
+    std::vector<std::uint8_t> indices;
+    // 0x00RRGGBB; entries past the colour table's size are black.
+    std::array<std::uint32_t, 256> palette{};
+    // Index whose pixels are left untouched when rendered; -1 when none.
+    int transparentIndex = -1;
+    // Empty when every pixel was decoded. When the data stopped early: for each row, how many
+    // of its pixels (from the left) were decoded; the rest of the row is transparent.
+    std::vector<std::uint32_t> rowDecoded;
+
+    bool PixelDecoded(int x, int y) const
+    {
+        return rowDecoded.empty() || static_cast<std::uint32_t>(x) < rowDecoded[static_cast<std::size_t>(y)];
+    }
+};
+
+struct RgbaImage {
+    int width = 0;
+    int height = 0;
+    // width * height pixels 0xAARRGGBB (straight, not premultiplied, alpha), rows top-down.
+    std::vector<std::uint32_t> pixels;
+    // False when every pixel is opaque, so the renderer may copy instead of blend.
+    bool hasAlpha = false;
+};
+
+}  // namespace plat::codecs
