@@ -101,4 +101,5 @@ void CAnimoraWnd::ReleaseImage()
     currentFrame = 0;
     sourceSize = 0;
     backColor = 0xFFFFFF;
+    singleImageArea = RECT{0, 0, 0, 0};
 }

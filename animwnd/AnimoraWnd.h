@@ -83,7 +83,11 @@ public:
     const BYTE* sourceData = nullptr;
     std::vector<FrameEntry> frames;
 
+    // Where a single-frame GIF's image lies on its logical screen (empty when unknown).
+    RECT singleImageArea = {0, 0, 0, 0};
+
 private:
+    void FindSingleImageArea();
     void FillWithBackColor(const RECT& area);
     void RestoreSavedArea(const FrameEntry& entry);
 };

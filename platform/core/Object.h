@@ -8,17 +8,27 @@
 
 namespace plat {
 
+// Marks an object that lives as long as the process (a stock object): it is left out of the
+// live counts, since it is never a leak and a test's baseline must not depend on who first
+// asked for it.
+struct PermanentObject {
+    explicit PermanentObject() = default;
+};
+
 class Object {
 public:
     explicit Object(ObjectKind kind);
+    Object(ObjectKind kind, PermanentObject);
     virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
     ObjectKind Kind() const { return kind; }
+    bool Permanent() const { return permanent; }
 
 private:
     const ObjectKind kind;
+    const bool permanent = false;
 };
 
 // Number of objects of this kind alive right now.

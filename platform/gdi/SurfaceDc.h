@@ -23,6 +23,8 @@ struct DrawTarget {
     std::shared_ptr<PixelBuffer> buffer;
     POINT origin{0, 0};
     RECT clip{0, 0, 0, 0};
+    // The buffer stands for a 1-bit bitmap: whatever is drawn must be black or white.
+    bool monochrome = false;
 };
 bool GetDrawTarget(HDC dc, DrawTarget& target);
 

@@ -1,0 +1,97 @@
+// Frame counting and the extraction of single-frame GIF streams.
+//
+// Both walk the same grammar of one frame: application and comment extensions that belong
+// to no frame, then either a graphic control extension, whatever extensions follow it and
+// the image or plain text that ends the frame, or that image or plain text alone. Counting
+// and extraction must stop at the same blocks, or the frame list would not match the count
+// that chose the animated path.
+#include "AnimoraWnd.h"
+
+#include <cstring>
+
+namespace {
+
+bool EndsFrame(GifBlockKind kind)
+{
+    return kind == GifBlockKind::ImageDescriptor || kind == GifBlockKind::PlainTextExtension;
+}
+
+bool EndsWalk(GifBlockKind kind) { return kind == GifBlockKind::Trailer || kind == GifBlockKind::Unrecognised; }
+
+WORD WordAt(const BYTE* data) { return static_cast<WORD>(data[0] | (data[1] << 8)); }
+
+}  // namespace
+
+BOOL CAnimoraWnd::SkipFrameBlocks()
+{
+    if (!sourceData) return FALSE;
+
+    GifBlockKind kind = BlockKindAt();
+    while (kind == GifBlockKind::ApplicationExtension || kind == GifBlockKind::CommentExtension) {
+        if (!SkipBlock()) return FALSE;
+        kind = BlockKindAt();
+    }
+    if (EndsWalk(kind)) return FALSE;
+    if (BlockLengthAt() <= 0) return FALSE;
+    if (EndsFrame(kind)) return SkipBlock();
+
+    if (!SkipBlock()) return FALSE;
+    for (kind = BlockKindAt(); !EndsFrame(kind); kind = BlockKindAt()) {
+        if (EndsWalk(kind)) return FALSE;
+        if (!SkipBlock()) return FALSE;
+    }
+    return SkipBlock();
+}
+
+HGLOBAL CAnimoraWnd::ExtractFrameStream(DWORD& streamSize, DWORD& delay, SIZE& size, POINT& position,
+                                        DWORD& disposal)
+{
+    if (!sourceData) return nullptr;
+    disposal = 0;
+
+    GifBlockKind kind = BlockKindAt();
+    while (kind == GifBlockKind::ApplicationExtension || kind == GifBlockKind::CommentExtension) {
+        if (!SkipBlock()) return nullptr;
+        kind = BlockKindAt();
+    }
+    if (EndsWalk(kind)) return nullptr;
+
+    const DWORD spanStart = blockOffset;
+    if (BlockLengthAt() <= 0) return nullptr;
+
+    if (kind == GifBlockKind::GraphicControlExtension) {
+        // A later graphic control extension of the same frame does not override the first.
+        delay = WordAt(sourceData + spanStart + 4);
+        disposal = (sourceData[spanStart + 3] >> 2) & 7;
+        if (!SkipBlock()) return nullptr;
+        for (kind = BlockKindAt(); !EndsFrame(kind); kind = BlockKindAt()) {
+            if (EndsWalk(kind)) return nullptr;
+            if (!SkipBlock()) return nullptr;
+        }
+    } else {
+        delay = 0xFFFFFFFF;
+    }
+
+    const DWORD finalBlock = blockOffset;
+    if (!SkipBlock()) return nullptr;
+    if (kind == GifBlockKind::ImageDescriptor) {
+        const BYTE* descriptor = sourceData + finalBlock;
+        size.cx = WordAt(descriptor + 5);
+        size.cy = WordAt(descriptor + 7);
+        position.x = WordAt(descriptor + 1);
+        position.y = WordAt(descriptor + 3);
+    }
+    const DWORD span = blockOffset - spanStart;
+
+    // Allocated last, so that no failure above leaves a block behind.
+    const DWORD headerBytes = 13 + colorTableBytes;
+    HGLOBAL block = ::GlobalAlloc(GMEM_FIXED, headerBytes + span + 1);
+    if (!block) return nullptr;
+    BYTE* stream = static_cast<BYTE*>(block);
+    std::memcpy(stream, sourceData, headerBytes);
+    std::memcpy(stream + headerBytes, sourceData + spanStart, span);
+    stream[headerBytes + span] = 0x3B;
+
+    streamSize = headerBytes + span + 1;
+    return block;
+}

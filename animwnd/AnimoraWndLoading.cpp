@@ -1,0 +1,175 @@
+// Loading: a resource or a memory block becomes a frame list or one picture.
+#include "AnimoraWnd.h"
+
+#include <cstring>
+
+namespace {
+
+// Decodes `byteCount` bytes of the stream into a picture; null when the service refuses.
+IPicture* DecodePicture(IStream* stream, LONG byteCount)
+{
+    IPicture* picture = nullptr;
+    HRESULT hr = ::OleLoadPicture(stream, byteCount, FALSE, IID_IPicture, reinterpret_cast<LPVOID*>(&picture));
+    if (hr != S_OK) {
+        // Only an exact zero counts as success; anything else leaves no picture behind.
+        if (picture) picture->Release();
+        return nullptr;
+    }
+    return picture;
+}
+
+}  // namespace
+
+BOOL CAnimoraWnd::LoadFromResource(LPCSTR name, LPCSTR type)
+{
+    HINSTANCE instance = atlkit::Module().GetResourceInstance();
+    HRSRC info = ::FindResourceA(instance, name, type);
+    if (!info) return FALSE;
+    HGLOBAL resource = ::LoadResource(instance, info);
+    if (!resource) return FALSE;
+
+    DWORD size = ::SizeofResource(instance, info);
+    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_NODISCARD, size);
+    if (!block) {
+        ::FreeResource(resource);
+        return FALSE;
+    }
+    void* target = ::GlobalLock(block);
+    const void* bytes = ::LockResource(resource);
+    if (!target || !bytes) {
+        if (target) ::GlobalUnlock(block);
+        ::GlobalFree(block);
+        ::FreeResource(resource);
+        return FALSE;
+    }
+    std::memcpy(target, bytes, size);
+    ::FreeResource(resource);
+    ::GlobalUnlock(block);
+
+    BOOL loaded = LoadFromMemory(block, size);
+    ::GlobalFree(block);
+    return loaded;
+}
+
+BOOL CAnimoraWnd::LoadFromMemory(HGLOBAL block, DWORD size)
+{
+    ReleaseImage();
+
+    const BYTE* data = static_cast<const BYTE*>(::GlobalLock(block));
+    if (!data) return FALSE;
+    sourceData = data;
+    sourceSize = size;
+
+    // A block too short for the header and logical screen descriptor cannot be a GIF; it
+    // goes the way of every other format and is refused there.
+    bool gif = size >= 13 && std::memcmp(data, "GIF", 3) == 0 &&
+               (std::memcmp(data + 3, "87a", 3) == 0 || std::memcmp(data + 3, "89a", 3) == 0);
+
+    if (gif) {
+        isGif = TRUE;
+        BYTE packed = data[10];
+        if (packed & 0x80) colorTableBytes = 3u << ((packed & 7) + 1);
+        pictureWidth = data[6] | (data[7] << 8);
+        pictureHeight = data[8] | (data[9] << 8);
+
+        RewindBlocks();
+        int count = 0;
+        while (SkipFrameBlocks()) ++count;
+
+        if (count == 0) {
+            sourceData = nullptr;
+            ::GlobalUnlock(block);
+            return FALSE;
+        }
+
+        if (count >= 2) {
+            RewindBlocks();
+            for (;;) {
+                DWORD streamSize = 0;
+                FrameEntry entry;
+                SIZE frameSize = {0, 0};
+                POINT position = {0, 0};
+                HGLOBAL frameBlock = ExtractFrameStream(streamSize, entry.delay, frameSize, position, entry.disposal);
+                if (!frameBlock) break;
+
+                IStream* stream = nullptr;
+                if (::CreateStreamOnHGlobal(frameBlock, TRUE, &stream) != S_OK || !stream) {
+                    if (stream) stream->Release();
+                    ::GlobalFree(frameBlock);
+                    continue;
+                }
+                entry.picture = DecodePicture(stream, static_cast<LONG>(streamSize));
+                stream->Release();
+                if (!entry.picture) continue;
+
+                entry.width = frameSize.cx;
+                entry.height = frameSize.cy;
+                entry.left = position.x;
+                entry.top = position.y;
+                frames.push_back(entry);
+            }
+            sourceData = nullptr;
+            ::GlobalUnlock(block);
+            if (frames.empty()) return FALSE;
+            return CreateSurface(pictureWidth, pictureHeight);
+        }
+
+        // One frame: the picture service decodes the whole file; the surface keeps the
+        // logical screen size.
+        FindSingleImageArea();
+        sourceData = nullptr;
+        ::GlobalUnlock(block);
+        IStream* stream = nullptr;
+        if (::CreateStreamOnHGlobal(block, FALSE, &stream) != S_OK || !stream) {
+            if (stream) stream->Release();
+            return FALSE;
+        }
+        singlePicture = DecodePicture(stream, static_cast<LONG>(size));
+        stream->Release();
+        if (!singlePicture) return FALSE;
+        return CreateSurface(pictureWidth, pictureHeight);
+    }
+
+    // Any other format, decoded whole at the picture's own size.
+    sourceData = nullptr;
+    ::GlobalUnlock(block);
+    IStream* stream = nullptr;
+    if (::CreateStreamOnHGlobal(block, FALSE, &stream) != S_OK || !stream) {
+        if (stream) stream->Release();
+        return FALSE;
+    }
+    singlePicture = DecodePicture(stream, static_cast<LONG>(size));
+    stream->Release();
+    if (!singlePicture) return FALSE;
+
+    OLE_XSIZE_HIMETRIC himetricWidth = 0;
+    OLE_YSIZE_HIMETRIC himetricHeight = 0;
+    singlePicture->get_Width(&himetricWidth);
+    singlePicture->get_Height(&himetricHeight);
+    HDC dc = ::GetDC(m_hWnd);
+    pictureWidth = ::MulDiv(himetricWidth, ::GetDeviceCaps(dc, LOGPIXELSX), 2540);
+    pictureHeight = ::MulDiv(himetricHeight, ::GetDeviceCaps(dc, LOGPIXELSY), 2540);
+    ::ReleaseDC(m_hWnd, dc);
+    return CreateSurface(pictureWidth, pictureHeight);
+}
+
+void CAnimoraWnd::FindSingleImageArea()
+{
+    // The picture service decodes a GIF at its image's own size, so the one image must be
+    // drawn where its image descriptor puts it, not stretched over the logical screen.
+    singleImageArea = RECT{0, 0, 0, 0};
+    RewindBlocks();
+    for (;;) {
+        GifBlockKind kind = BlockKindAt();
+        if (kind == GifBlockKind::ImageDescriptor && BlockLengthAt() > 0) {
+            const BYTE* d = sourceData + blockOffset;
+            LONG left = d[1] | (d[2] << 8), top = d[3] | (d[4] << 8);
+            LONG width = d[5] | (d[6] << 8), height = d[7] | (d[8] << 8);
+            singleImageArea = RECT{left, top, left + width, top + height};
+            return;
+        }
+        if (kind == GifBlockKind::PlainTextExtension || !SkipBlock()) return;
+    }
+}
+
+int CAnimoraWnd::IsMultiFrameGif() const { return isGif && frames.size() >= 2 ? 1 : 0; }

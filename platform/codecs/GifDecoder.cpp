@@ -1,0 +1,229 @@
+#include "GifDecoder.h"
+
+#include "GifLzw.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <optional>
+#include <vector>
+
+namespace plat::codecs {
+
+namespace {
+
+constexpr std::size_t kHeaderBytes = 6;
+constexpr std::size_t kScreenDescriptorBytes = 7;
+constexpr std::size_t kImageDescriptorBytes = 10;
+
+constexpr std::uint8_t kExtensionIntroducer = 0x21;
+constexpr std::uint8_t kImageSeparator = 0x2C;
+constexpr std::uint8_t kGraphicControlLabel = 0xF9;
+constexpr std::uint8_t kPlainTextLabel = 0x01;
+
+constexpr std::uint8_t kColorTableFlag = 0x80;
+constexpr std::uint8_t kInterlaceFlag = 0x40;
+constexpr std::uint8_t kTransparencyFlag = 0x01;
+
+std::uint32_t ReadU16(std::span<const std::uint8_t> data, std::size_t pos)
+{
+    return std::uint32_t{data[pos]} | (std::uint32_t{data[pos + 1]} << 8);
+}
+
+std::size_t ColorTableBytes(std::uint8_t packed)
+{
+    return (packed & kColorTableFlag) ? 3u << ((packed & 7) + 1) : 0;
+}
+
+// Fills the palette from a colour table and blackens the entries the table does not reach.
+void SetPalette(IndexedImage& image, std::span<const std::uint8_t> table)
+{
+    image.palette.fill(0);
+    const std::size_t entries = std::min<std::size_t>(table.size() / 3, image.palette.size());
+    for (std::size_t i = 0; i < entries; ++i) {
+        image.palette[i] = (std::uint32_t{table[3 * i]} << 16) | (std::uint32_t{table[3 * i + 1]} << 8) |
+                           std::uint32_t{table[3 * i + 2]};
+    }
+}
+
+// The offset just past the terminator of the sub-block chain at pos; none when the data ends
+// first.
+std::optional<std::size_t> SkipSubBlocks(std::span<const std::uint8_t> data, std::size_t pos)
+{
+    while (pos < data.size()) {
+        const std::size_t size = data[pos];
+        pos += size + 1;
+        if (size == 0) {
+            return pos;
+        }
+    }
+    return std::nullopt;
+}
+
+// The image's code bytes, gathered out of their sub-blocks into one run followed by the padding
+// the LZW decoder reads past the end. A chain cut off by the end of the data yields what is there.
+std::vector<std::uint8_t> GatherSubBlocks(std::span<const std::uint8_t> data, std::size_t pos)
+{
+    std::size_t total = 0;
+    for (std::size_t at = pos; at < data.size() && data[at] != 0; at += std::size_t{data[at]} + 1) {
+        total += std::min<std::size_t>(data[at], data.size() - at - 1);
+    }
+    std::vector<std::uint8_t> codes(total + kLzwInputPadding);
+    std::size_t filled = 0;
+    for (std::size_t at = pos; filled < total; at += std::size_t{data[at]} + 1) {
+        const std::size_t size = std::min<std::size_t>(data[at], data.size() - at - 1);
+        std::memcpy(codes.data() + filled, data.data() + at + 1, size);
+        filled += size;
+    }
+    return codes;
+}
+
+// Calls visit(row) for the rows of an interlaced image in the order they are transmitted.
+template <class Visit>
+void ForEachInterlacedRow(std::uint32_t height, Visit&& visit)
+{
+    static constexpr std::uint32_t kStart[] = {0, 4, 2, 1};
+    static constexpr std::uint32_t kStep[] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass) {
+        for (std::uint32_t row = kStart[pass]; row < height; row += kStep[pass]) {
+            visit(row);
+        }
+    }
+}
+
+bool Fail(IndexedImage& out, GifDecodeError* error, GifDecodeError why)
+{
+    out = IndexedImage{};
+    if (error) {
+        *error = why;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool DecodeGif(std::span<const std::uint8_t> data, IndexedImage& out, GifDecodeError* error)
+{
+    if (data.size() < kHeaderBytes ||
+        (std::memcmp(data.data(), "GIF87a", kHeaderBytes) != 0 && std::memcmp(data.data(), "GIF89a", kHeaderBytes) != 0)) {
+        return Fail(out, error, GifDecodeError::NotGif);
+    }
+    std::size_t pos = kHeaderBytes;
+    if (data.size() - pos < kScreenDescriptorBytes) {
+        return Fail(out, error, GifDecodeError::Truncated);
+    }
+    const std::size_t globalTableBytes = ColorTableBytes(data[pos + 4]);
+    pos += kScreenDescriptorBytes;
+    if (data.size() - pos < globalTableBytes) {
+        return Fail(out, error, GifDecodeError::Truncated);
+    }
+    const std::span<const std::uint8_t> globalTable = data.subspan(pos, globalTableBytes);
+    pos += globalTableBytes;
+
+    // Everything up to the first image separator is extensions; only the graphic control
+    // extension matters, and only the one in force when the image comes.
+    int transparentIndex = -1;
+    for (;;) {
+        if (pos >= data.size() || data[pos] != kExtensionIntroducer) {
+            if (pos < data.size() && data[pos] == kImageSeparator) {
+                break;
+            }
+            return Fail(out, error, GifDecodeError::NoImage);
+        }
+        if (data.size() - pos < 2) {
+            return Fail(out, error, GifDecodeError::Truncated);
+        }
+        const std::uint8_t label = data[pos + 1];
+        const std::size_t body = pos + 2;
+        if (label == kGraphicControlLabel && data.size() - body >= 5 && data[body] >= 4) {
+            transparentIndex = (data[body + 1] & kTransparencyFlag) ? data[body + 4] : -1;
+        } else if (label == kPlainTextLabel) {
+            // A graphic control extension governs only the next graphic block, and plain text
+            // is one.
+            transparentIndex = -1;
+        }
+        const std::optional<std::size_t> after = SkipSubBlocks(data, body);
+        if (!after) {
+            return Fail(out, error, GifDecodeError::Truncated);
+        }
+        pos = *after;
+    }
+
+    if (data.size() - pos < kImageDescriptorBytes) {
+        return Fail(out, error, GifDecodeError::Truncated);
+    }
+    const std::uint32_t width = ReadU16(data, pos + 5);
+    const std::uint32_t height = ReadU16(data, pos + 7);
+    const std::uint8_t packed = data[pos + 9];
+    pos += kImageDescriptorBytes;
+    if (width == 0 || height == 0) {
+        return Fail(out, error, GifDecodeError::EmptyImage);
+    }
+    if (!PictureSizeAllowed(width, height)) {
+        return Fail(out, error, GifDecodeError::TooLarge);
+    }
+    const std::size_t localTableBytes = ColorTableBytes(packed);
+    // The code size byte must be there too: past it, whatever is missing is missing pixels.
+    if (data.size() - pos < localTableBytes + 1) {
+        return Fail(out, error, GifDecodeError::Truncated);
+    }
+    const std::span<const std::uint8_t> colorTable = localTableBytes ? data.subspan(pos, localTableBytes) : globalTable;
+    pos += localTableBytes;
+    const int minCodeSize = data[pos++];
+
+    const std::size_t pixelCount = std::size_t{width} * height;
+    const bool interlaced = (packed & kInterlaceFlag) != 0;
+    std::vector<std::uint8_t> indices;
+    std::vector<std::uint8_t> transmitted;
+    std::size_t decoded = 0;
+    try {
+        const std::vector<std::uint8_t> codes = GatherSubBlocks(data, pos);
+        indices.resize(pixelCount + kLzwOutputSlack);
+        // Interlaced rows arrive out of order; they are decoded in transmission order and then
+        // dealt out to their rows.
+        if (interlaced) {
+            transmitted.resize(pixelCount + kLzwOutputSlack);
+        }
+        decoded = DecodeLzw(codes, minCodeSize, interlaced ? transmitted : indices);
+    } catch (const std::bad_alloc&) {
+        return Fail(out, error, GifDecodeError::OutOfMemory);
+    }
+
+    if (interlaced) {
+        const std::uint8_t* from = transmitted.data();
+        ForEachInterlacedRow(height, [&](std::uint32_t row) {
+            std::memcpy(indices.data() + std::size_t{row} * width, from, width);
+            from += width;
+        });
+    }
+    indices.resize(pixelCount);
+
+    out.width = static_cast<int>(width);
+    out.height = static_cast<int>(height);
+    out.indices = std::move(indices);
+    SetPalette(out, colorTable);
+    out.transparentIndex = transparentIndex;
+    out.rowDecoded.clear();
+    if (decoded < pixelCount) {
+        out.rowDecoded.assign(height, 0);
+        std::size_t left = decoded;
+        const auto fillRow = [&](std::uint32_t row) {
+            const std::size_t count = std::min<std::size_t>(left, width);
+            out.rowDecoded[row] = static_cast<std::uint32_t>(count);
+            left -= count;
+        };
+        if (interlaced) {
+            ForEachInterlacedRow(height, fillRow);
+        } else {
+            for (std::uint32_t row = 0; row < height; ++row) {
+                fillRow(row);
+            }
+        }
+    }
+    if (error) {
+        *error = GifDecodeError::None;
+    }
+    return true;
+}
+
+}  // namespace plat::codecs

@@ -1,0 +1,51 @@
+// The GIF decoder of the picture service.
+//
+// It decodes the first image of a GIF87a or GIF89a stream, which is all a single-frame stream
+// holds. The image comes out at the image descriptor's own size, not the logical screen's:
+// where the image sits on the screen is the caller's business.
+//
+// Damaged image data is decoded as far as it goes, as browsers do: when the LZW data stops
+// early (a code past the next free table slot, sub-blocks cut off, no end-of-information code,
+// a minimum code size outside 2..8) the pixels decoded so far stand and the rest of the image
+// is left transparent, recorded in IndexedImage::rowDecoded. Such an image is a success even
+// when not one pixel was decoded, provided its descriptor, colour table and code size byte are
+// all there. What fails is a stream that cannot be a GIF picture at all; see GifDecodeError.
+#pragma once
+
+#include "DecodedImage.h"
+
+#include <cstdint>
+#include <span>
+
+namespace plat::codecs {
+
+enum class GifDecodeError {
+    None,
+    // The data does not start with "GIF87a" or "GIF89a".
+    NotGif,
+    // The data ends before the first image's data begins: inside the logical screen
+    // descriptor, a colour table, an extension, the image descriptor, or before the LZW code
+    // size byte.
+    Truncated,
+    // The trailer, the end of the data or a byte that starts no block came before any image.
+    NoImage,
+    // The image descriptor gives a width or a height of 0.
+    EmptyImage,
+    // The image is larger than PictureSizeAllowed permits; nothing of its size was allocated.
+    TooLarge,
+    // The pixels could not be allocated.
+    OutOfMemory,
+};
+
+// Decodes the first image into out: indices at the image's width and height (interlaced
+// images put into row order), the palette from the local colour table if the image has one,
+// else from the global one (entries past the table, or all of them when there is none, are
+// black), and the transparent index of the graphic control extension closest before the image
+// (-1 when its transparency flag is clear, or when there is none, or when a plain text extension
+// took it). Pixel data beyond width * height is ignored.
+//
+// Returns false on failure, with out reset to an empty image and *error (when given) saying
+// why; on success *error is GifDecodeError::None.
+bool DecodeGif(std::span<const std::uint8_t> data, IndexedImage& out, GifDecodeError* error = nullptr);
+
+}  // namespace plat::codecs

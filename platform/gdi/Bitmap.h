@@ -1,0 +1,47 @@
+// A device-dependent bitmap: a pixel buffer and the format it stands for.
+//
+// Every bitmap keeps 32-bit pixels; a monochrome one holds only black and white in them and
+// reports one bit a pixel. A bitmap is selected into at most one memory DC at a time, and
+// one that is selected cannot be deleted; both rules are kept by one atomic word that names
+// the DC holding the bitmap, so selection and deletion racing on two threads cannot both win.
+#pragma once
+
+#include "../core/Object.h"
+#include "PixelBuffer.h"
+
+#include <atomic>
+#include <memory>
+
+namespace plat::gdi {
+
+class Bitmap : public Object {
+public:
+    static constexpr ObjectKind kKind = ObjectKind::Bitmap;
+
+    Bitmap(int width, int height, int bitsPixel);
+    // The stock bitmap every new memory DC holds: shared by all of them, never deleted.
+    Bitmap(int width, int height, int bitsPixel, PermanentObject);
+
+    int Width() const { return width; }
+    int Height() const { return height; }
+    int BitsPixel() const { return bitsPixel; }
+    bool Monochrome() const { return bitsPixel == 1; }
+    const std::shared_ptr<PixelBuffer>& Buffer() const { return buffer; }
+
+    // Claims the bitmap for the DC; false when another DC holds it or it is being deleted.
+    // The stock bitmap can be held by any number of DCs.
+    bool Attach(const void* dc);
+    // Gives the bitmap up when this DC holds it.
+    void Detach(const void* dc);
+    // Claims the bitmap for deletion; false while a DC holds it.
+    bool Retire();
+
+private:
+    const int width;
+    const int height;
+    const int bitsPixel;
+    const std::shared_ptr<PixelBuffer> buffer;
+    std::atomic<const void*> holder{nullptr};
+};
+
+}  // namespace plat::gdi

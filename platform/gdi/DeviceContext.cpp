@@ -1,0 +1,118 @@
+#include "DeviceContext.h"
+
+#include "../api/WinGdi.h"
+#include "StockObjects.h"
+
+namespace plat::gdi {
+
+DeviceContext::DeviceContext()
+    : Object(kKind),
+      memory(true),
+      bitmap(StockObjects::Get().DefaultBitmap()),
+      bitmapHandle(StockObjects::Get().DefaultBitmapHandle()),
+      brush(StockObjects::Get().WhiteBrush()),
+      brushHandle(StockObjects::Get().WhiteBrushHandle()),
+      bkMode(OPAQUE)
+{
+}
+
+DeviceContext::DeviceContext(std::shared_ptr<PixelBuffer> target, POINT o, RECT c)
+    : Object(kKind),
+      memory(false),
+      surface(std::move(target)),
+      origin(o),
+      clip(c),
+      brush(StockObjects::Get().WhiteBrush()),
+      brushHandle(StockObjects::Get().WhiteBrushHandle()),
+      bkMode(OPAQUE)
+{
+}
+
+DeviceContext::~DeviceContext() { Close(); }
+
+Canvas DeviceContext::Snapshot() const
+{
+    std::lock_guard lock(mutex);
+    Canvas canvas;
+    canvas.textColor = textColor;
+    canvas.bkColor = bkColor;
+    if (!memory) {
+        canvas.buffer = surface;
+        canvas.origin = origin;
+        canvas.clip = clip;
+    } else if (bitmap && !bitmap->Permanent()) {
+        // The stock bitmap is shared by every fresh memory DC; drawing into it would leak
+        // from one DC into all the others, so it takes nothing.
+        canvas.buffer = bitmap->Buffer();
+        canvas.clip = RECT{0, 0, bitmap->Width(), bitmap->Height()};
+        canvas.monochrome = bitmap->Monochrome();
+    }
+    return canvas;
+}
+
+std::shared_ptr<Bitmap> DeviceContext::SelectedBitmap() const
+{
+    std::lock_guard lock(mutex);
+    return bitmap;
+}
+
+HGDIOBJ DeviceContext::SelectBitmap(HBITMAP handle, std::shared_ptr<Bitmap> next)
+{
+    std::lock_guard lock(mutex);
+    if (!memory || closed || !next) return nullptr;
+    if (next == bitmap) return bitmapHandle;
+    if (!next->Attach(this)) return nullptr;
+    if (bitmap) bitmap->Detach(this);
+    HGDIOBJ previous = bitmapHandle;
+    bitmap = std::move(next);
+    bitmapHandle = handle;
+    return previous;
+}
+
+HGDIOBJ DeviceContext::SelectBrush(HBRUSH handle, std::shared_ptr<Brush> next)
+{
+    std::lock_guard lock(mutex);
+    if (closed || !next) return nullptr;
+    HGDIOBJ previous = brushHandle;
+    brush = std::move(next);
+    brushHandle = handle;
+    return previous;
+}
+
+COLORREF DeviceContext::SetTextColor(COLORREF color)
+{
+    std::lock_guard lock(mutex);
+    COLORREF previous = textColor;
+    textColor = color & 0x00FFFFFF;
+    return previous;
+}
+
+COLORREF DeviceContext::SetBkColor(COLORREF color)
+{
+    std::lock_guard lock(mutex);
+    COLORREF previous = bkColor;
+    bkColor = color & 0x00FFFFFF;
+    return previous;
+}
+
+int DeviceContext::SetBkMode(int mode)
+{
+    std::lock_guard lock(mutex);
+    int previous = bkMode;
+    bkMode = mode;
+    return previous;
+}
+
+void DeviceContext::Close()
+{
+    std::lock_guard lock(mutex);
+    closed = true;
+    if (bitmap) bitmap->Detach(this);
+    bitmap.reset();
+    bitmapHandle = nullptr;
+    brush.reset();
+    brushHandle = nullptr;
+    surface.reset();
+}
+
+}  // namespace plat::gdi

@@ -1,0 +1,68 @@
+// A device context: a memory DC over a selected bitmap, or a window DC over a window's pixels.
+//
+// The DC's state (what it holds, its colours) sits behind the DC's own lock; the pixels
+// behind their buffer's. A DC keeps what it holds alive through shared ownership, so a
+// drawing call on one thread stays safe while another thread deletes the DC or its objects.
+#pragma once
+
+#include "../api/WinTypes.h"
+#include "../core/Object.h"
+#include "Bitmap.h"
+#include "Brush.h"
+#include "Canvas.h"
+#include "PixelBuffer.h"
+
+#include <memory>
+#include <mutex>
+
+namespace plat::gdi {
+
+class DeviceContext : public Object {
+public:
+    static constexpr ObjectKind kKind = ObjectKind::DeviceContext;
+
+    // A memory DC, holding the stock bitmap and the stock white brush.
+    DeviceContext();
+    // A window DC drawing into `surface`, its (0, 0) at `origin`, limited to `clip`.
+    DeviceContext(std::shared_ptr<PixelBuffer> surface, POINT origin, RECT clip);
+    ~DeviceContext() override;
+
+    bool IsMemory() const { return memory; }
+
+    Canvas Snapshot() const;
+    // The bitmap a memory DC holds; null for a window DC.
+    std::shared_ptr<Bitmap> SelectedBitmap() const;
+
+    // Each returns the handle of what the DC held before, null when the object cannot be
+    // selected (a bitmap into a window DC, a bitmap another DC holds, a closed DC).
+    HGDIOBJ SelectBitmap(HBITMAP handle, std::shared_ptr<Bitmap> bitmap);
+    HGDIOBJ SelectBrush(HBRUSH handle, std::shared_ptr<Brush> brush);
+
+    // Each returns the previous value.
+    COLORREF SetTextColor(COLORREF color);
+    COLORREF SetBkColor(COLORREF color);
+    int SetBkMode(int mode);
+
+    // The DC's handle is gone: it gives up its bitmap, so the bitmap can be deleted, and
+    // refuses further selections from calls that found it just before.
+    void Close();
+
+private:
+    const bool memory;
+    mutable std::mutex mutex;
+    bool closed = false;
+    // Window DC.
+    std::shared_ptr<PixelBuffer> surface;
+    POINT origin{0, 0};
+    RECT clip{0, 0, 0, 0};
+    // Memory DC.
+    std::shared_ptr<Bitmap> bitmap;
+    HBITMAP bitmapHandle = nullptr;
+    std::shared_ptr<Brush> brush;
+    HBRUSH brushHandle = nullptr;
+    COLORREF textColor = 0;
+    COLORREF bkColor = 0xFFFFFF;
+    int bkMode;
+};
+
+}  // namespace plat::gdi

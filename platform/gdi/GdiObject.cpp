@@ -1,0 +1,79 @@
+// The calls common to every GDI object: SelectObject, DeleteObject, GetObjectType,
+// GetObjectA, GetStockObject.
+#include "../api/WinGdi.h"
+#include "../core/FaultInjection.h"
+#include "../core/HandleTable.h"
+#include "Bitmap.h"
+#include "Brush.h"
+#include "DeviceContext.h"
+#include "StockObjects.h"
+
+#include <cstring>
+
+using plat::HandleTable;
+using plat::ObjectKind;
+using plat::gdi::Bitmap;
+using plat::gdi::Brush;
+using plat::gdi::DeviceContext;
+
+HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h)
+{
+    if (plat::ShouldFail("SelectObject")) return nullptr;
+    auto& table = HandleTable::Get();
+    auto dc = table.Find<DeviceContext>(hdc);
+    if (!dc || !h) return nullptr;
+    if (auto bitmap = table.Find<Bitmap>(h)) return dc->SelectBitmap(static_cast<HBITMAP>(h), std::move(bitmap));
+    if (auto brush = table.Find<Brush>(h)) return dc->SelectBrush(static_cast<HBRUSH>(h), std::move(brush));
+    return nullptr;
+}
+
+BOOL WINAPI DeleteObject(HGDIOBJ ho)
+{
+    auto& table = HandleTable::Get();
+    if (auto bitmap = table.Find<Bitmap>(ho)) {
+        if (bitmap->Permanent()) return TRUE;
+        // Refused while a DC holds it; once claimed, no DC can take it any more.
+        if (!bitmap->Retire()) return FALSE;
+        return table.Remove<Bitmap>(ho) ? TRUE : FALSE;
+    }
+    // A brush still selected somewhere goes at once: the DC keeps its own reference.
+    for (ObjectKind kind : {ObjectKind::Brush, ObjectKind::Font}) {
+        if (auto object = table.Find(ho, kind)) {
+            if (object->Permanent()) return TRUE;
+            return table.Remove(ho, kind) ? TRUE : FALSE;
+        }
+    }
+    return FALSE;
+}
+
+DWORD WINAPI GetObjectType(HGDIOBJ h)
+{
+    auto& table = HandleTable::Get();
+    if (auto dc = table.Find<DeviceContext>(h)) return dc->IsMemory() ? OBJ_MEMDC : OBJ_DC;
+    if (table.Find(h, ObjectKind::Bitmap)) return OBJ_BITMAP;
+    if (table.Find(h, ObjectKind::Brush)) return OBJ_BRUSH;
+    if (table.Find(h, ObjectKind::Font)) return OBJ_FONT;
+    return 0;
+}
+
+int WINAPI GetObjectA(HANDLE h, int c, LPVOID pv)
+{
+    auto bitmap = HandleTable::Get().Find<Bitmap>(h);
+    if (!bitmap) return 0;
+    if (!pv) return static_cast<int>(sizeof(BITMAP));
+    if (c < static_cast<int>(sizeof(BITMAP))) return 0;
+
+    BITMAP info{};
+    info.bmType = 0;
+    info.bmWidth = bitmap->Width();
+    info.bmHeight = bitmap->Height();
+    // Device-dependent rows are padded to whole 16-bit words.
+    info.bmWidthBytes = (bitmap->Width() * bitmap->BitsPixel() + 15) / 16 * 2;
+    info.bmPlanes = 1;
+    info.bmBitsPixel = static_cast<WORD>(bitmap->BitsPixel());
+    info.bmBits = nullptr;
+    std::memcpy(pv, &info, sizeof info);
+    return static_cast<int>(sizeof info);
+}
+
+HGDIOBJ WINAPI GetStockObject(int i) { return plat::gdi::StockObjects::Get().Handle(i); }

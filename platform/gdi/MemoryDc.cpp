@@ -1,0 +1,34 @@
+// Memory DCs: CreateCompatibleDC and DeleteDC.
+#include "../api/WinGdi.h"
+#include "../core/FaultInjection.h"
+#include "../core/HandleTable.h"
+#include "DeviceContext.h"
+
+#include <new>
+
+using plat::HandleTable;
+using plat::gdi::DeviceContext;
+
+HDC WINAPI CreateCompatibleDC(HDC hdc)
+{
+    if (plat::ShouldFail("CreateCompatibleDC")) return nullptr;
+    // Every device here is the one 32-bit screen, so a given DC only has to be a real one.
+    if (hdc && !HandleTable::Get().Find<DeviceContext>(hdc)) return nullptr;
+    try {
+        return static_cast<HDC>(HandleTable::Get().Add(std::make_shared<DeviceContext>()));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+BOOL WINAPI DeleteDC(HDC hdc)
+{
+    auto& table = HandleTable::Get();
+    auto dc = table.Find<DeviceContext>(hdc);
+    // A window DC goes back through ReleaseDC or EndPaint, which keep USER's books; deleting
+    // it behind USER's back would leave a window pointing at a dead DC.
+    if (!dc || !dc->IsMemory()) return FALSE;
+    if (!table.Remove<DeviceContext>(hdc)) return FALSE;
+    dc->Close();
+    return TRUE;
+}

@@ -1,0 +1,20 @@
+// GetPixel and SetPixel.
+#include "../api/WinGdi.h"
+#include "../core/HandleTable.h"
+#include "DeviceContext.h"
+#include "Raster.h"
+
+using plat::HandleTable;
+using plat::gdi::DeviceContext;
+
+COLORREF WINAPI GetPixel(HDC hdc, int x, int y)
+{
+    auto dc = HandleTable::Get().Find<DeviceContext>(hdc);
+    return dc ? plat::gdi::ReadPixel(dc->Snapshot(), x, y) : CLR_INVALID;
+}
+
+COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color)
+{
+    auto dc = HandleTable::Get().Find<DeviceContext>(hdc);
+    return dc ? plat::gdi::WritePixel(dc->Snapshot(), x, y, color) : CLR_INVALID;
+}

@@ -1,0 +1,17 @@
+// CreateSolidBrush.
+#include "../api/WinGdi.h"
+#include "../core/FaultInjection.h"
+#include "../core/HandleTable.h"
+#include "Brush.h"
+
+#include <new>
+
+HBRUSH WINAPI CreateSolidBrush(COLORREF color)
+{
+    if (plat::ShouldFail("CreateSolidBrush")) return nullptr;
+    try {
+        return static_cast<HBRUSH>(plat::HandleTable::Get().Add(std::make_shared<plat::gdi::Brush>(color)));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}

@@ -1,0 +1,42 @@
+// The objects GetStockObject hands out, and the defaults a new DC starts with.
+//
+// Made once, on first use, and kept for the life of the process; they do not count as live
+// objects and DeleteObject leaves them alone.
+#pragma once
+
+#include "../api/WinTypes.h"
+#include "Bitmap.h"
+#include "Brush.h"
+
+#include <array>
+#include <memory>
+
+namespace plat::gdi {
+
+class StockObjects {
+public:
+    static const StockObjects& Get();
+
+    // The object of a GetStockObject index, null for an index without one here.
+    HGDIOBJ Handle(int index) const;
+
+    // The 1 x 1 monochrome bitmap every new memory DC holds.
+    HBITMAP DefaultBitmapHandle() const { return defaultBitmapHandle; }
+    const std::shared_ptr<Bitmap>& DefaultBitmap() const { return defaultBitmap; }
+
+    // The brush every new DC holds.
+    HBRUSH WhiteBrushHandle() const { return brushHandles[0]; }
+    const std::shared_ptr<Brush>& WhiteBrush() const { return brushes[0]; }
+
+private:
+    StockObjects();
+
+    // WHITE_BRUSH to NULL_BRUSH, in index order.
+    static constexpr int kBrushCount = 6;
+    std::array<std::shared_ptr<Brush>, kBrushCount> brushes;
+    std::array<HBRUSH, kBrushCount> brushHandles{};
+    std::shared_ptr<Bitmap> defaultBitmap;
+    HBITMAP defaultBitmapHandle = nullptr;
+};
+
+}  // namespace plat::gdi

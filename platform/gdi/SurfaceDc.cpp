@@ -1,0 +1,44 @@
+#include "SurfaceDc.h"
+
+#include "../core/HandleTable.h"
+#include "DeviceContext.h"
+
+#include <new>
+
+namespace plat::gdi {
+
+HDC CreateSurfaceDc(std::shared_ptr<PixelBuffer> target, POINT origin, RECT clip)
+{
+    if (!target) return nullptr;
+    try {
+        return static_cast<HDC>(
+            HandleTable::Get().Add(std::make_shared<DeviceContext>(std::move(target), origin, clip)));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+bool DeleteSurfaceDc(HDC dc)
+{
+    auto& table = HandleTable::Get();
+    auto found = table.Find<DeviceContext>(dc);
+    if (!found || found->IsMemory()) return false;
+    if (!table.Remove<DeviceContext>(dc)) return false;
+    found->Close();
+    return true;
+}
+
+bool GetDrawTarget(HDC dc, DrawTarget& target)
+{
+    auto found = HandleTable::Get().Find<DeviceContext>(dc);
+    if (!found) return false;
+    Canvas canvas = found->Snapshot();
+    if (!canvas.buffer) return false;
+    target.buffer = std::move(canvas.buffer);
+    target.origin = canvas.origin;
+    target.clip = canvas.clip;
+    target.monochrome = canvas.monochrome;
+    return true;
+}
+
+}  // namespace plat::gdi

@@ -1,0 +1,176 @@
+// The global memory calls over GlobalBlock objects.
+//
+// A fixed block is registered in the handle table under its own address, so its handle and
+// its pointer are the same value, as the platform promises. A moveable block gets an opaque
+// handle; the pointer that GlobalLock hands out is mapped back to it for GlobalHandle.
+#include "GlobalBlock.h"
+
+#include "platform/api/WinKernel.h"
+#include "platform/core/FaultInjection.h"
+#include "platform/core/HandleTable.h"
+
+#include <memory>
+#include <mutex>
+#include <new>
+#include <unordered_map>
+
+using plat::kernel::GlobalBlock;
+
+namespace {
+
+// Larger requests fail cleanly rather than tying up the machine; the product, a 32-bit
+// program, could never have more.
+constexpr SIZE_T kLargestBlock = SIZE_T{1} << 31;
+
+// The pointers of moveable blocks and their handles. Its mutex also makes registering
+// and unregistering a moveable block one step.
+struct MoveableIndex {
+    std::mutex mutex;
+    std::unordered_map<const void*, HGLOBAL> handleOf;
+};
+
+MoveableIndex& Moveables()
+{
+    // Never destroyed: blocks may be freed from static destructors.
+    static auto* index = new MoveableIndex;
+    return *index;
+}
+
+std::shared_ptr<GlobalBlock> FindBlock(HGLOBAL handle)
+{
+    return plat::HandleTable::Get().Find<GlobalBlock>(handle);
+}
+
+}  // namespace
+
+HGLOBAL WINAPI GlobalAlloc(UINT uFlags, SIZE_T dwBytes)
+{
+    if (plat::ShouldFail("GlobalAlloc") || dwBytes > kLargestBlock) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    std::shared_ptr<GlobalBlock> block;
+    try {
+        block = std::make_shared<GlobalBlock>(uFlags, dwBytes);
+    } catch (const std::bad_alloc&) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+
+    auto& table = plat::HandleTable::Get();
+    if (!block->IsMoveable()) {
+        HGLOBAL handle = block->Bytes();
+        if (!table.AddAt(handle, std::move(block))) {
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return nullptr;
+        }
+        return handle;
+    }
+
+    auto& moveables = Moveables();
+    std::lock_guard lock(moveables.mutex);
+    const void* bytes = block->Bytes();
+    HGLOBAL handle = table.Add(std::move(block));
+    if (bytes) moveables.handleOf.emplace(bytes, handle);
+    return handle;
+}
+
+LPVOID WINAPI GlobalLock(HGLOBAL hMem)
+{
+    // An injected failure looks like the one real cause, a discarded block.
+    if (plat::ShouldFail("GlobalLock")) {
+        SetLastError(ERROR_DISCARDED);
+        return nullptr;
+    }
+    auto block = FindBlock(hMem);
+    if (!block) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    if (block->IsDiscarded()) {
+        SetLastError(ERROR_DISCARDED);
+        return nullptr;
+    }
+    // A fixed block keeps a lock count of zero.
+    if (block->IsMoveable()) block->Lock();
+    return block->Bytes();
+}
+
+BOOL WINAPI GlobalUnlock(HGLOBAL hMem)
+{
+    auto block = FindBlock(hMem);
+    if (!block) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (!block->IsMoveable()) return TRUE;
+    unsigned remaining = 0;
+    if (!block->Unlock(remaining)) {
+        SetLastError(ERROR_NOT_LOCKED);
+        return FALSE;
+    }
+    if (remaining > 0) return TRUE;
+    SetLastError(NO_ERROR);
+    return FALSE;
+}
+
+HGLOBAL WINAPI GlobalFree(HGLOBAL hMem)
+{
+    if (!hMem) return nullptr;
+    auto& table = plat::HandleTable::Get();
+    if (plat::ShouldFail("GlobalFree")) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return hMem;
+    }
+
+    // A locked block is freed as well, as on the platform.
+    std::shared_ptr<GlobalBlock> block;
+    {
+        auto& moveables = Moveables();
+        std::lock_guard lock(moveables.mutex);
+        block = table.Remove<GlobalBlock>(hMem);
+        if (block && block->Bytes() && block->IsMoveable()) moveables.handleOf.erase(block->Bytes());
+    }
+    if (!block) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return hMem;
+    }
+    return nullptr;
+}
+
+SIZE_T WINAPI GlobalSize(HGLOBAL hMem)
+{
+    auto block = FindBlock(hMem);
+    if (!block) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    return block->Size();
+}
+
+UINT WINAPI GlobalFlags(HGLOBAL hMem)
+{
+    auto block = FindBlock(hMem);
+    if (!block) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return GMEM_INVALID_HANDLE;
+    }
+    unsigned count = block->LockCount();
+    UINT flags = count < GMEM_LOCKCOUNT ? count : GMEM_LOCKCOUNT;
+    if (block->IsDiscardable()) flags |= GMEM_DISCARDABLE;
+    if (block->IsDiscarded()) flags |= GMEM_DISCARDED;
+    return flags;
+}
+
+HGLOBAL WINAPI GlobalHandle(LPCVOID pMem)
+{
+    if (auto block = FindBlock(pMem); block && !block->IsMoveable()) return const_cast<void*>(pMem);
+    auto& moveables = Moveables();
+    std::lock_guard lock(moveables.mutex);
+    auto it = moveables.handleOf.find(pMem);
+    if (it == moveables.handleOf.end()) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    return it->second;
+}

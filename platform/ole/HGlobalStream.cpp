@@ -1,0 +1,176 @@
+#include "HGlobalStream.h"
+
+#include "../core/FaultInjection.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace plat::ole {
+
+HGlobalStream::HGlobalStream(HGLOBAL b, bool deleteOnRelease) : Object(kKind), block(b), deleteOnRelease(deleteOnRelease)
+{
+}
+
+HGlobalStream::~HGlobalStream()
+{
+    if (deleteOnRelease && block) ::GlobalFree(block);
+}
+
+HRESULT HGlobalStream::QueryInterface(REFIID riid, void** ppvObject)
+{
+    if (!ppvObject) return E_POINTER;
+    if (riid == IID_IUnknown || riid == IID_ISequentialStream || riid == IID_IStream) {
+        *ppvObject = static_cast<IStream*>(this);
+        AddRef();
+        return S_OK;
+    }
+    *ppvObject = nullptr;
+    return E_NOINTERFACE;
+}
+
+ULONG HGlobalStream::AddRef() { return references.fetch_add(1, std::memory_order_relaxed) + 1; }
+
+ULONG HGlobalStream::Release()
+{
+    ULONG left = references.fetch_sub(1, std::memory_order_acq_rel) - 1;
+    if (left == 0) delete this;
+    return left;
+}
+
+HRESULT HGlobalStream::Read(void* pv, ULONG cb, ULONG* pcbRead)
+{
+    if (pcbRead) *pcbRead = 0;
+    if (!pv && cb) return STG_E_INVALIDPOINTER;
+    std::lock_guard lock(mutex);
+    ULONGLONG size = ::GlobalSize(block);
+    ULONG n = position >= size ? 0 : static_cast<ULONG>(std::min<ULONGLONG>(cb, size - position));
+    if (n) {
+        auto* data = static_cast<const BYTE*>(::GlobalLock(block));
+        if (!data) return STG_E_READFAULT;
+        std::memcpy(pv, data + position, n);
+        ::GlobalUnlock(block);
+        position += n;
+    }
+    if (pcbRead) *pcbRead = n;
+    // Reading past the end is no error: the count read tells the caller.
+    return S_OK;
+}
+
+HRESULT HGlobalStream::Write(const void* pv, ULONG cb, ULONG* pcbWritten)
+{
+    if (pcbWritten) *pcbWritten = 0;
+    if (!pv && cb) return STG_E_INVALIDPOINTER;
+    std::lock_guard lock(mutex);
+    ULONGLONG size = ::GlobalSize(block);
+    // The block is never reallocated, so a stream can only be written within its block.
+    if (position + cb > size) return STG_E_MEDIUMFULL;
+    if (cb) {
+        auto* data = static_cast<BYTE*>(::GlobalLock(block));
+        if (!data) return STG_E_MEDIUMFULL;
+        std::memcpy(data + position, pv, cb);
+        ::GlobalUnlock(block);
+        position += cb;
+    }
+    if (pcbWritten) *pcbWritten = cb;
+    return S_OK;
+}
+
+HRESULT HGlobalStream::Seek(LARGE_INTEGER dlibMove, DWORD dwOrigin, ULARGE_INTEGER* plibNewPosition)
+{
+    std::lock_guard lock(mutex);
+    LONGLONG base;
+    switch (dwOrigin) {
+    case STREAM_SEEK_SET: base = 0; break;
+    case STREAM_SEEK_CUR: base = static_cast<LONGLONG>(position); break;
+    case STREAM_SEEK_END: base = static_cast<LONGLONG>(::GlobalSize(block)); break;
+    default: return STG_E_INVALIDFUNCTION;
+    }
+    LONGLONG target = base + dlibMove.QuadPart;
+    if (target < 0) return STG_E_INVALIDFUNCTION;
+    position = static_cast<ULONGLONG>(target);
+    if (plibNewPosition) plibNewPosition->QuadPart = position;
+    return S_OK;
+}
+
+HRESULT HGlobalStream::SetSize(ULARGE_INTEGER libNewSize)
+{
+    return libNewSize.QuadPart == ::GlobalSize(block) ? S_OK : STG_E_MEDIUMFULL;
+}
+
+HRESULT HGlobalStream::CopyTo(IStream* pstm, ULARGE_INTEGER cb, ULARGE_INTEGER* pcbRead, ULARGE_INTEGER* pcbWritten)
+{
+    if (!pstm) return STG_E_INVALIDPOINTER;
+    ULONGLONG readTotal = 0, writtenTotal = 0;
+    BYTE chunk[4096];
+    HRESULT hr = S_OK;
+    while (readTotal < cb.QuadPart) {
+        ULONG want = static_cast<ULONG>(std::min<ULONGLONG>(sizeof chunk, cb.QuadPart - readTotal));
+        ULONG got = 0;
+        hr = Read(chunk, want, &got);
+        if (FAILED(hr) || got == 0) break;
+        readTotal += got;
+        ULONG put = 0;
+        hr = pstm->Write(chunk, got, &put);
+        writtenTotal += put;
+        if (FAILED(hr)) break;
+    }
+    if (pcbRead) pcbRead->QuadPart = readTotal;
+    if (pcbWritten) pcbWritten->QuadPart = writtenTotal;
+    return FAILED(hr) ? hr : S_OK;
+}
+
+HRESULT HGlobalStream::Commit(DWORD) { return S_OK; }
+HRESULT HGlobalStream::Revert() { return S_OK; }
+HRESULT HGlobalStream::LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) { return STG_E_INVALIDFUNCTION; }
+HRESULT HGlobalStream::UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) { return STG_E_INVALIDFUNCTION; }
+
+HRESULT HGlobalStream::Stat(STATSTG* pstatstg, DWORD)
+{
+    if (!pstatstg) return STG_E_INVALIDPOINTER;
+    *pstatstg = STATSTG{};
+    pstatstg->type = STGTY_STREAM;
+    pstatstg->cbSize.QuadPart = ::GlobalSize(block);
+    return S_OK;
+}
+
+HRESULT HGlobalStream::Clone(IStream** ppstm)
+{
+    if (!ppstm) return STG_E_INVALIDPOINTER;
+    *ppstm = nullptr;
+    // A clone shares the block but not its ownership: the original frees it.
+    auto* clone = new HGlobalStream(block, false);
+    {
+        std::lock_guard lock(mutex);
+        clone->position = position;
+    }
+    *ppstm = clone;
+    return S_OK;
+}
+
+}  // namespace plat::ole
+
+HRESULT WINAPI CreateStreamOnHGlobal(HGLOBAL hGlobal, BOOL fDeleteOnRelease, LPSTREAM* ppstm)
+{
+    if (!ppstm) return E_INVALIDARG;
+    *ppstm = nullptr;
+    if (plat::ShouldFail("CreateStreamOnHGlobal")) return E_OUTOFMEMORY;
+    if (!hGlobal) {
+        // A stream of its own: an empty block that it always owns when asked to.
+        hGlobal = ::GlobalAlloc(GMEM_MOVEABLE, 0);
+        if (!hGlobal) return E_OUTOFMEMORY;
+    } else if (::GlobalSize(hGlobal) == 0 && ::GlobalFlags(hGlobal) == GMEM_INVALID_HANDLE) {
+        return E_INVALIDARG;
+    }
+    *ppstm = new plat::ole::HGlobalStream(hGlobal, fDeleteOnRelease != FALSE);
+    return S_OK;
+}
+
+HRESULT WINAPI GetHGlobalFromStream(LPSTREAM pstm, HGLOBAL* phglobal)
+{
+    if (!phglobal) return E_INVALIDARG;
+    *phglobal = nullptr;
+    auto* stream = dynamic_cast<plat::ole::HGlobalStream*>(pstm);
+    if (!stream) return E_INVALIDARG;
+    *phglobal = stream->Block();
+    return S_OK;
+}

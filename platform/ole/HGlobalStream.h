@@ -1,0 +1,49 @@
+// An IStream over a global memory block.
+//
+// The stream reads and writes the block in place from its start. With delete-on-release it
+// owns the block and frees it when its last reference goes.
+#pragma once
+
+#include "../api/WinKernel.h"
+#include "../api/WinOle.h"
+#include "../core/Object.h"
+
+#include <atomic>
+#include <mutex>
+
+namespace plat::ole {
+
+class HGlobalStream final : public IStream, public Object {
+public:
+    static constexpr ObjectKind kKind = ObjectKind::Stream;
+
+    HGlobalStream(HGLOBAL block, bool deleteOnRelease);
+    ~HGlobalStream() override;
+
+    HGLOBAL Block() const { return block; }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppvObject) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+    HRESULT STDMETHODCALLTYPE Read(void* pv, ULONG cb, ULONG* pcbRead) override;
+    HRESULT STDMETHODCALLTYPE Write(const void* pv, ULONG cb, ULONG* pcbWritten) override;
+    HRESULT STDMETHODCALLTYPE Seek(LARGE_INTEGER dlibMove, DWORD dwOrigin, ULARGE_INTEGER* plibNewPosition) override;
+    HRESULT STDMETHODCALLTYPE SetSize(ULARGE_INTEGER libNewSize) override;
+    HRESULT STDMETHODCALLTYPE CopyTo(IStream* pstm, ULARGE_INTEGER cb, ULARGE_INTEGER* pcbRead,
+                                     ULARGE_INTEGER* pcbWritten) override;
+    HRESULT STDMETHODCALLTYPE Commit(DWORD grfCommitFlags) override;
+    HRESULT STDMETHODCALLTYPE Revert() override;
+    HRESULT STDMETHODCALLTYPE LockRegion(ULARGE_INTEGER libOffset, ULARGE_INTEGER cb, DWORD dwLockType) override;
+    HRESULT STDMETHODCALLTYPE UnlockRegion(ULARGE_INTEGER libOffset, ULARGE_INTEGER cb, DWORD dwLockType) override;
+    HRESULT STDMETHODCALLTYPE Stat(STATSTG* pstatstg, DWORD grfStatFlag) override;
+    HRESULT STDMETHODCALLTYPE Clone(IStream** ppstm) override;
+
+private:
+    std::atomic<ULONG> references{1};
+    HGLOBAL block;
+    bool deleteOnRelease;
+    std::mutex mutex;  // guards the position
+    ULONGLONG position = 0;
+};
+
+}  // namespace plat::ole

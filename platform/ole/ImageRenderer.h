@@ -1,0 +1,29 @@
+// Draws a decoded image, scaled, into a rectangle of a pixel buffer.
+//
+// Scaling samples the nearest source pixel to the centre of each destination pixel. The
+// source rectangle is given in source pixels and may run backwards (a mirrored draw).
+// Transparent and undecoded pixels of an indexed image leave the destination as it was;
+// pixels with alpha are blended over it.
+#pragma once
+
+#include "../api/WinTypes.h"
+#include "../codecs/DecodedImage.h"
+#include "../gdi/PixelBuffer.h"
+
+namespace plat::ole {
+
+struct RenderGeometry {
+    // Destination in buffer coordinates, already normalised to positive width and height.
+    RECT destination{0, 0, 0, 0};
+    // Clip in buffer coordinates.
+    RECT clip{0, 0, 0, 0};
+    // Source rectangle in source pixels: x0 maps to the destination's left edge, x1 to its
+    // right edge (x1 < x0 mirrors); the same for y.
+    double sourceX0 = 0, sourceX1 = 0, sourceY0 = 0, sourceY1 = 0;
+};
+
+// The buffer must be locked by the caller.
+void RenderImage(const codecs::IndexedImage& image, gdi::PixelBuffer& buffer, const RenderGeometry& geometry);
+void RenderImage(const codecs::RgbaImage& image, gdi::PixelBuffer& buffer, const RenderGeometry& geometry);
+
+}  // namespace plat::ole

@@ -1,0 +1,191 @@
+#include "Picture.h"
+
+#include "../api/WinKernel.h"
+#include "../core/FaultInjection.h"
+#include "../gdi/SurfaceDc.h"
+#include "ImageRenderer.h"
+
+#include <utility>
+
+namespace plat::ole {
+
+namespace {
+// HIMETRIC (0.01 mm) of a pixel count at 96 pixels per logical inch.
+LONG HimetricFromPixels(int pixels) { return ::MulDiv(pixels, 2540, 96); }
+}  // namespace
+
+Picture::Picture(codecs::IndexedImage indexed)
+    : Object(kKind),
+      image(std::move(indexed)),
+      pixelWidth(std::get<codecs::IndexedImage>(image).width),
+      pixelHeight(std::get<codecs::IndexedImage>(image).height),
+      himetricWidth(HimetricFromPixels(pixelWidth)),
+      himetricHeight(HimetricFromPixels(pixelHeight)),
+      type(PICTYPE_BITMAP)
+{
+}
+
+Picture::Picture(codecs::RgbaImage rgba, SHORT pictureType)
+    : Object(kKind),
+      image(std::move(rgba)),
+      pixelWidth(std::get<codecs::RgbaImage>(image).width),
+      pixelHeight(std::get<codecs::RgbaImage>(image).height),
+      himetricWidth(HimetricFromPixels(pixelWidth)),
+      himetricHeight(HimetricFromPixels(pixelHeight)),
+      type(pictureType)
+{
+}
+
+Picture::~Picture() = default;
+
+std::size_t Picture::ImageBytes() const
+{
+    if (auto* indexed = std::get_if<codecs::IndexedImage>(&image))
+        return indexed->indices.capacity() + sizeof indexed->palette +
+               indexed->rowDecoded.capacity() * sizeof(std::uint32_t);
+    return std::get<codecs::RgbaImage>(image).pixels.capacity() * sizeof(std::uint32_t);
+}
+
+HRESULT Picture::QueryInterface(REFIID riid, void** ppvObject)
+{
+    if (!ppvObject) return E_POINTER;
+    if (riid == IID_IUnknown || riid == IID_IPicture) {
+        *ppvObject = static_cast<IPicture*>(this);
+        AddRef();
+        return S_OK;
+    }
+    *ppvObject = nullptr;
+    return E_NOINTERFACE;
+}
+
+ULONG Picture::AddRef() { return references.fetch_add(1, std::memory_order_relaxed) + 1; }
+
+ULONG Picture::Release()
+{
+    ULONG left = references.fetch_sub(1, std::memory_order_acq_rel) - 1;
+    if (left == 0) delete this;
+    return left;
+}
+
+HRESULT Picture::get_Handle(OLE_HANDLE* pHandle)
+{
+    if (!pHandle) return E_POINTER;
+    // The pixels are not held in a GDI bitmap, so there is no handle to give out.
+    *pHandle = 0;
+    return E_NOTIMPL;
+}
+
+HRESULT Picture::get_hPal(OLE_HANDLE* phPal)
+{
+    if (!phPal) return E_POINTER;
+    *phPal = 0;
+    return S_OK;
+}
+
+HRESULT Picture::get_Type(SHORT* pType)
+{
+    if (!pType) return E_POINTER;
+    *pType = type;
+    return S_OK;
+}
+
+HRESULT Picture::get_Width(OLE_XSIZE_HIMETRIC* pWidth)
+{
+    if (!pWidth) return E_POINTER;
+    *pWidth = himetricWidth;
+    return S_OK;
+}
+
+HRESULT Picture::get_Height(OLE_YSIZE_HIMETRIC* pHeight)
+{
+    if (!pHeight) return E_POINTER;
+    *pHeight = himetricHeight;
+    return S_OK;
+}
+
+HRESULT Picture::Render(HDC hDC, LONG x, LONG y, LONG cx, LONG cy, OLE_XPOS_HIMETRIC xSrc, OLE_YPOS_HIMETRIC ySrc,
+                        OLE_XSIZE_HIMETRIC cxSrc, OLE_YSIZE_HIMETRIC cySrc, LPCRECT)
+{
+    if (ShouldFail("IPicture::Render")) return E_FAIL;
+    gdi::DrawTarget target;
+    if (!gdi::GetDrawTarget(hDC, target)) return E_INVALIDARG;
+    if (cx == 0 || cy == 0 || cxSrc == 0 || cySrc == 0) return S_OK;
+
+    // HIMETRIC source coordinates run up from the picture's bottom edge; ySrc = height with
+    // cySrc = -height is the whole picture, top row first.
+    RenderGeometry g;
+    g.sourceX0 = static_cast<double>(xSrc) * pixelWidth / himetricWidth;
+    g.sourceX1 = static_cast<double>(xSrc + cxSrc) * pixelWidth / himetricWidth;
+    g.sourceY0 = static_cast<double>(himetricHeight - ySrc) * pixelHeight / himetricHeight;
+    g.sourceY1 = static_cast<double>(himetricHeight - ySrc - cySrc) * pixelHeight / himetricHeight;
+    if (cx < 0) {
+        x += cx;
+        cx = -cx;
+        std::swap(g.sourceX0, g.sourceX1);
+    }
+    if (cy < 0) {
+        y += cy;
+        cy = -cy;
+        std::swap(g.sourceY0, g.sourceY1);
+    }
+    g.destination = {x + target.origin.x, y + target.origin.y, x + target.origin.x + cx, y + target.origin.y + cy};
+    g.clip = target.clip;
+
+    std::lock_guard lock(target.buffer->Mutex());
+    std::visit([&](const auto& decoded) { RenderImage(decoded, *target.buffer, g); }, image);
+    return S_OK;
+}
+
+HRESULT Picture::set_hPal(OLE_HANDLE) { return E_NOTIMPL; }
+
+HRESULT Picture::get_CurDC(HDC* phDC)
+{
+    if (!phDC) return E_POINTER;
+    *phDC = nullptr;
+    return S_OK;
+}
+
+HRESULT Picture::SelectPicture(HDC, HDC* phDCOut, OLE_HANDLE* phBmpOut)
+{
+    if (phDCOut) *phDCOut = nullptr;
+    if (phBmpOut) *phBmpOut = 0;
+    return E_NOTIMPL;
+}
+
+HRESULT Picture::get_KeepOriginalFormat(BOOL* pKeep)
+{
+    if (!pKeep) return E_POINTER;
+    *pKeep = keepOriginalFormat;
+    return S_OK;
+}
+
+HRESULT Picture::put_KeepOriginalFormat(BOOL keep)
+{
+    keepOriginalFormat = keep;
+    return S_OK;
+}
+
+HRESULT Picture::PictureChanged() { return S_OK; }
+
+HRESULT Picture::SaveAsFile(IStream*, BOOL, LONG* pCbSize)
+{
+    if (pCbSize) *pCbSize = 0;
+    return E_NOTIMPL;
+}
+
+HRESULT Picture::get_Attributes(DWORD* pDwAttr)
+{
+    if (!pDwAttr) return E_POINTER;
+    bool transparent = std::visit(
+        [](const auto& decoded) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(decoded)>, codecs::IndexedImage>)
+                return decoded.transparentIndex >= 0 || !decoded.rowDecoded.empty();
+            else
+                return decoded.hasAlpha;
+        },
+        image);
+    *pDwAttr = transparent ? PICTURE_TRANSPARENT : 0;
+    return S_OK;
+}
+
+}  // namespace plat::ole
