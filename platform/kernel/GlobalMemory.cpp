@@ -36,7 +36,7 @@ MoveableIndex& Moveables()
     return *index;
 }
 
-std::shared_ptr<GlobalBlock> FindBlock(HGLOBAL handle)
+std::shared_ptr<GlobalBlock> FindBlock(const void* handle)
 {
     return plat::HandleTable::Get().Find<GlobalBlock>(handle);
 }

@@ -20,8 +20,9 @@
 //     waits.ExpireWait();                         // "100 ms later": returns WAIT_TIMEOUT
 //     ASSERT_TRUE(waits.WaitForWaitCount(2));     // the thread reached its next wait
 //
-//     waits.AutoExpireNext(37);                   // the next 37 waits time out at once,
-//     ASSERT_TRUE(waits.WaitForWaitCount(40));    // the 38th of them is held again
+//     waits.AutoExpireNext(37);                   // the next 37 waits time out at once
+//     waits.ExpireWait();                         // (first let the held one go on)
+//     ASSERT_TRUE(waits.WaitForWaitCount(40));    // 2 + 37 + the wait held after them
 //
 // The real-time limits of WaitForWaiter and WaitForWaitCount are only a safety net, so a
 // broken test fails instead of hanging; they measure nothing.

@@ -1,0 +1,67 @@
+// The seam between USER and whatever shows the windows.
+//
+// USER composes each top-level window itself (its frame, its client pixels and those of its
+// children, clipped and stacked) and hands the backend finished pixels; a backend only
+// places top-level surfaces on its screen. That keeps a backend small: the headless one
+// composes surfaces into a screen buffer, a native one maps each surface to a native window.
+//
+// Rules a backend keeps:
+// - Every call but PumpEvents arrives with USER's lock held, on whatever thread changed the
+//   window. A backend never calls back into USER from these calls, and guards its own state.
+// - PumpEvents arrives with no lock held, from the thread that looks for messages. It may
+//   post input into USER's queues. A backend whose events arrive while a thread is blocked
+//   in GetMessageA posts them from a thread of its own, which wakes the queue.
+// - Surfaces are keyed by the top-level window's handle; rectangles are screen coordinates
+//   of the whole window, frame included; a zero-sized surface is legal.
+#pragma once
+
+#include "../api/WinTypes.h"
+#include "../gdi/PixelBuffer.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace plat::display {
+
+class DisplayBackend {
+public:
+    virtual ~DisplayBackend() = default;
+
+    // A short name for messages ("headless", ...).
+    virtual const char* Name() const = 0;
+
+    // The primary screen and the part of it that windows should keep to (the screen minus
+    // task bars).
+    virtual SIZE ScreenSize() const = 0;
+    virtual RECT WorkArea() const = 0;
+
+    // A top-level window came into being (hidden) or went away.
+    virtual void CreateSurface(HWND window, const RECT& screenRect) = 0;
+    virtual void DestroySurface(HWND window) = 0;
+
+    // The window moved, changed size or was shown or hidden. After a size change the
+    // surface's content is undefined until the next Present covers it.
+    virtual void ConfigureSurface(HWND window, const RECT& screenRect, bool visible) = 0;
+
+    // The stacking of all top-level surfaces, topmost first.
+    virtual void RestackSurfaces(std::span<const HWND> topToBottom) = 0;
+
+    // New pixels for part of a window: `patch` covers the rectangle whose top-left corner is
+    // `at`, in coordinates of the whole window (0, 0 = the window's top-left corner).
+    virtual void Present(HWND window, const gdi::PixelBuffer& patch, POINT at) = 0;
+
+    // Moves native input into USER's queues. Nothing to do for backends without input.
+    virtual void PumpEvents() {}
+
+    // A copy of what the screen shows, as 0x00RRGGBB rows top-down; false when the backend
+    // cannot read its screen back.
+    virtual bool CopyScreen(std::vector<std::uint32_t>& pixels, SIZE& size) const
+    {
+        (void)pixels;
+        (void)size;
+        return false;
+    }
+};
+
+}  // namespace plat::display
