@@ -3,6 +3,7 @@
 #include "ByteOrder.h"
 #include "OpacityScan.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <new>
@@ -197,10 +198,10 @@ std::uint64_t RowsExtent(std::int64_t width, std::int64_t height, int bitCount)
     return RowStride(width, bitCount) * static_cast<std::uint64_t>(height - 1) + rowBytes;
 }
 
-bool DecodeRows(std::span<const std::uint8_t> bits, const DibHeader& header, const Palette& palette,
+// The caller has checked that every row is there.
+void DecodeRows(std::span<const std::uint8_t> bits, const DibHeader& header, const Palette& palette,
                 const PixelMasks& masks, RgbaImage& image)
 {
-    if (bits.size() < RowsExtent(header.width, header.height, header.bitCount)) return false;
     const std::uint64_t stride = RowStride(header.width, header.bitCount);
     const auto width = static_cast<std::size_t>(header.width);
     for (std::int64_t fileRow = 0; fileRow < header.height; ++fileRow) {
@@ -223,7 +224,6 @@ bool DecodeRows(std::span<const std::uint8_t> bits, const DibHeader& header, con
             }
         }
     }
-    return true;
 }
 
 // Run-length data, bottom-up. Every pixel starts transparent; only the runs paint.
@@ -300,15 +300,24 @@ std::optional<RgbaImage> DecodeDibWithHint(std::span<const std::uint8_t> dib, Di
 {
     std::optional<DibHeader> parsed = ParseHeader(dib, layout);
     if (!parsed) return std::nullopt;
-    const DibHeader& header = *parsed;
+    DibHeader& header = *parsed;
+    std::uint64_t bitsOffset = header.tableOffset + header.tableEntries * header.entrySize;
+    if (bitsOffsetHint && *bitsOffsetHint >= header.tableOffset && *bitsOffsetHint < dib.size()) {
+        // Writers that store fewer colours than they declare still put the pixels where the
+        // file header says.
+        header.tableEntries = std::min(header.tableEntries, (*bitsOffsetHint - header.tableOffset) / header.entrySize);
+        bitsOffset = *bitsOffsetHint;
+    }
+    if (bitsOffset > dib.size()) return std::nullopt;
     std::optional<Palette> palette = ReadPalette(dib, header);
     if (!palette) return std::nullopt;
-
-    const std::uint64_t tablesEnd = header.tableOffset + header.tableEntries * header.entrySize;
-    std::uint64_t bitsOffset = tablesEnd;
-    if (bitsOffsetHint && *bitsOffsetHint >= tablesEnd && *bitsOffsetHint < dib.size()) bitsOffset = *bitsOffsetHint;
-    if (bitsOffset > dib.size()) return std::nullopt;
     std::span<const std::uint8_t> bits = dib.subspan(static_cast<std::size_t>(bitsOffset));
+
+    // Uncompressed rows (and an icon's mask) must all be there, so their absence is found
+    // before the pixels are allocated.
+    const std::uint64_t colorBytes = RowStride(header.width, header.bitCount) * static_cast<std::uint64_t>(header.height);
+    if (!header.Compressed() && bits.size() < RowsExtent(header.width, header.height, header.bitCount))
+        return std::nullopt;
 
     RgbaImage image;
     image.width = static_cast<int>(header.width);
@@ -317,19 +326,17 @@ std::optional<RgbaImage> DecodeDibWithHint(std::span<const std::uint8_t> dib, Di
 
     PixelMasks masks{ChannelMask(header.masks[0]), ChannelMask(header.masks[1]), ChannelMask(header.masks[2]),
                      ChannelMask(header.masks[3])};
-    if (header.Compressed()) {
+    if (header.Compressed())
         DecodeRunLength(bits, header, *palette, image);
-    } else if (!DecodeRows(bits, header, *palette, masks, image)) {
-        return std::nullopt;
-    }
+    else
+        DecodeRows(bits, header, *palette, masks, image);
 
     bool alphaUsed = masks.alpha.Present() && AnyAlpha(image.pixels);
     if (masks.alpha.Present() && !alphaUsed)
         for (std::uint32_t& pixel : image.pixels) pixel |= kOpaqueBlack;
     if (layout == DibLayout::IconImage && !alphaUsed) {
-        std::uint64_t maskOffset = RowStride(header.width, header.bitCount) * static_cast<std::uint64_t>(header.height);
-        if (maskOffset > bits.size()) return std::nullopt;
-        if (!ApplyAndMask(bits.subspan(static_cast<std::size_t>(maskOffset)), header, image)) return std::nullopt;
+        if (colorBytes > bits.size()) return std::nullopt;
+        if (!ApplyAndMask(bits.subspan(static_cast<std::size_t>(colorBytes)), header, image)) return std::nullopt;
     }
     image.hasAlpha = AnyPixelTranslucent(image.pixels);
     return image;

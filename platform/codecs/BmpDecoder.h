@@ -14,8 +14,9 @@
 //   the right edge are clipped.
 // - Colour indices past the colour table are black.
 // - Uncompressed rows must all be there; only the padding of the last row may be missing.
-// - A BMP file's pixel offset (bfOffBits) is used when it lies past the colour table;
-//   otherwise the pixels are taken to follow the table directly.
+// - A BMP file's pixel offset (bfOffBits) is used when it lies inside the data and past the
+//   header and masks; the colour table is then what fits before it, up to its declared size.
+//   Otherwise (and for a bare DIB) the pixels follow the declared table directly.
 #pragma once
 
 #include "DecodedImage.h"

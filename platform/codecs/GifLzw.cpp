@@ -11,24 +11,16 @@ namespace {
 
 constexpr std::uint32_t kMaxCodeBits = 12;
 constexpr std::uint32_t kTableSize = 1u << kMaxCodeBits;
-constexpr std::size_t kChunk = 16;
-// Past the pixels: first the bytes copies may run over, then every byte value in order, which
-// literal codes copy from (with a chunk's worth after the last value, for the read past it).
-constexpr std::size_t kOverrun = 2 * kChunk;
-constexpr std::size_t kByteValuesBytes = 256 + kChunk;
-static_assert(kLzwOutputSlack >= kOverrun + kByteValuesBytes);
 
 // A code's string is kept as the place in the output where it was first written. A new code
 // stands for the previous code's string followed by the first pixel of the string after it, and
-// those two were written side by side, so the new string is the previous one's run made one
-// longer. Every code, however long, is then emitted as one forward copy from earlier output: no
-// prefix chains to walk, no stack to reverse. A literal's string is its byte value in the slack.
+// those two were written side by side, so the new string is simply a longer run starting where
+// the previous one did. Every code, however long, is then emitted as one forward copy from
+// earlier output: no prefix chains to walk, no stack to reverse.
 //
-// Offset and length share one word: adding an entry is one add and one store.
+// Offset and length share one word, so adding an entry is a single store.
 struct LzwString {
     std::uint64_t bits;
-
-    static constexpr std::uint64_t kOneLonger = std::uint64_t{1} << 32;
 
     static LzwString Make(std::size_t offset, std::uint32_t length)
     {
@@ -36,7 +28,6 @@ struct LzwString {
     }
     std::uint32_t Offset() const { return static_cast<std::uint32_t>(bits); }
     std::uint32_t Length() const { return static_cast<std::uint32_t>(bits >> 32); }
-    LzwString Longer() const { return {bits + kOneLonger}; }
 };
 
 inline std::uint64_t LoadLittleEndian64(const std::uint8_t* bytes)
@@ -49,13 +40,13 @@ inline std::uint64_t LoadLittleEndian64(const std::uint8_t* bytes)
     return value;
 }
 
-// Copies in whole chunks. Correct as long as the source's first length bytes lie wholly before
-// dst (each chunk is read before anything at or after dst is written); what is read past them
-// lands past dst + length, in bytes that later output or the overrun area takes.
+// Copies in 16-byte chunks. Correct as long as the source's first length bytes lie wholly
+// before dst (they are read before anything at or after dst is written); whatever is read past
+// them lands past dst + length, in bytes that later output or the slack overwrites.
 inline void CopyRun(std::uint8_t* dst, const std::uint8_t* src, std::size_t length)
 {
     for (;;) {
-        std::uint8_t chunk[kChunk];
+        std::uint8_t chunk[16];
         std::memcpy(chunk, src, sizeof chunk);
         std::memcpy(dst, chunk, sizeof chunk);
         if (length <= sizeof chunk) {
@@ -66,6 +57,16 @@ inline void CopyRun(std::uint8_t* dst, const std::uint8_t* src, std::size_t leng
         dst += sizeof chunk;
     }
 }
+
+// Every byte value in order, the source that literal codes copy from; the tail covers the
+// 16-byte chunk read from the last value.
+constexpr std::array<std::uint8_t, 256 + 16> kByteValues = [] {
+    std::array<std::uint8_t, 256 + 16> values{};
+    for (std::size_t i = 0; i < 256; ++i) {
+        values[i] = static_cast<std::uint8_t>(i);
+    }
+    return values;
+}();
 
 }  // namespace
 
@@ -89,12 +90,10 @@ std::size_t DecodeLzw(std::span<const std::uint8_t> paddedCodes, int minCodeSize
 
     // Only entries below `next` are ever read, and each is written before `next` passes it.
     std::array<LzwString, kTableSize> table;
-    const std::size_t byteValues = end + kOverrun;
-    for (std::uint32_t literal = 0; literal < 256; ++literal) {
-        out[byteValues + literal] = static_cast<std::uint8_t>(literal);
-    }
+    // Literal codes copy from a table of every byte value, other codes from earlier output; the
+    // two share one path, so a mix of literals and strings costs no unpredictable branch.
     for (std::uint32_t literal = 0; literal < clearCode; ++literal) {
-        table[literal] = LzwString::Make(byteValues + literal, 1);
+        table[literal] = LzwString::Make(literal, 1);
     }
 
     std::uint64_t bitPos = 0;
@@ -102,8 +101,8 @@ std::size_t DecodeLzw(std::span<const std::uint8_t> paddedCodes, int minCodeSize
     std::uint32_t codeSize = 0;
     std::uint32_t codeMask = 0;
     std::uint32_t next = 0;
-    // Where the last code's string was written.
-    LzwString previous{};
+    std::size_t prevPos = 0;
+    std::uint32_t prevLength = 0;
 
     const auto readCode = [&] {
         const auto code = static_cast<std::uint32_t>(LoadLittleEndian64(in + (bitPos >> 3)) >> (bitPos & 7)) & codeMask;
@@ -112,9 +111,9 @@ std::size_t DecodeLzw(std::span<const std::uint8_t> paddedCodes, int minCodeSize
     };
     // The entry every code but clear and end adds: the previous string one pixel longer. A full
     // table adds nothing and the codes stay 12 bits wide until a clear code.
-    const auto addEntry = [&] {
+    const auto addEntry = [&](std::uint32_t length) {
         if (next < kTableSize) {
-            table[next] = previous.Longer();
+            table[next] = LzwString::Make(prevPos, length);
             ++next;
             if (next > codeMask && next < kTableSize) {
                 ++codeSize;
@@ -131,34 +130,35 @@ std::size_t DecodeLzw(std::span<const std::uint8_t> paddedCodes, int minCodeSize
             return Step::Stop;
         }
         const std::uint32_t code = readCode();
-        // Any code in the table but the clear code and the end code right after it. Literals
-        // take this path too: a mix of literals and strings costs no unpredictable branch.
+        // Any code in the table but the clear code and the end code right after it.
         if (code < next && code - clearCode > 1) {
             const LzwString string = table[code];
-            addEntry();
-            const std::uint32_t length = string.Length();
-            if (kChecked && length >= end - cur) {
-                CopyRun(out + cur, out + string.Offset(), end - cur);
+            const std::uint8_t* const source = (code < clearCode ? kByteValues.data() : out) + string.Offset();
+            addEntry(prevLength + 1);
+            if (kChecked && string.Length() >= end - cur) {
+                CopyRun(out + cur, source, end - cur);
                 cur = end;
                 return Step::Stop;
             }
-            CopyRun(out + cur, out + string.Offset(), length);
-            previous = LzwString::Make(cur, length);
-            cur += length;
+            CopyRun(out + cur, source, string.Length());
+            prevPos = cur;
+            prevLength = string.Length();
+            cur += string.Length();
             return Step::Go;
         }
         if (code == next) {
             // The code being defined right now: the previous string and its own first pixel.
-            addEntry();
-            const std::uint32_t length = previous.Length() + 1;
+            const std::uint32_t length = prevLength + 1;
+            addEntry(length);
             if (kChecked && length > end - cur) {
-                CopyRun(out + cur, out + previous.Offset(), end - cur);
+                CopyRun(out + cur, out + prevPos, end - cur);
                 cur = end;
                 return Step::Stop;
             }
-            CopyRun(out + cur, out + previous.Offset(), length - 1);
-            out[cur + length - 1] = out[previous.Offset()];
-            previous = LzwString::Make(cur, length);
+            CopyRun(out + cur, out + prevPos, prevLength);
+            out[cur + prevLength] = out[prevPos];
+            prevPos = cur;
+            prevLength = length;
             cur += length;
             return Step::Go;
         }
@@ -184,8 +184,8 @@ std::size_t DecodeLzw(std::span<const std::uint8_t> paddedCodes, int minCodeSize
             return cur;
         }
         out[cur] = static_cast<std::uint8_t>(code);
-        previous = LzwString::Make(cur, 1);
-        ++cur;
+        prevPos = cur++;
+        prevLength = 1;
 
         Step result;
         do {

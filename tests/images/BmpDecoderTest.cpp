@@ -65,7 +65,7 @@ TEST(BmpDecoder, DecodesEachLayout)
           .bits = {0x01, 0x20, 0, 0, /* top */ 0x25, 0x10, 0, 0}},
          Pixels({"BKG", "RGB"}, kColors)},
         {"8 bits, top-down",
-         {.width = 2, .height = -2, .bitCount = 8, .palette = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF},
+         {.width = 2, .height = -2, .bitCount = 8, .colorsUsed = 4, .palette = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF},
           .bits = {0, 1, 0, 0, /* second row */ 2, 3, 0, 0}},
          Pixels({"RG", "BW"}, kColors)},
         {"16 bits plain are 5-5-5 with the top bit unused",
@@ -93,8 +93,11 @@ TEST(BmpDecoder, DecodesEachLayout)
          {.headerSize = 108, .width = 2, .height = 1, .bitCount = 32, .compression = kBiBitfields,
           .masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, .bits = {0, 0, 0xFF, 0, 0, 0xFF, 0, 0}},
          Pixels({"RG"}, kColors)},
+        {"8 bits with fewer colours stored than declared, as bfOffBits shows",
+         {.width = 2, .height = 1, .bitCount = 8, .palette = {0x00FF00, 0xFF0000}, .bits = {1, 0, 0, 0}},
+         Pixels({"RG"}, kColors)},
         {"core header with three-byte colour table entries",
-         {.headerSize = 12, .width = 2, .height = 1, .bitCount = 8, .palette = {0x00FF00, 0xFF0000}, .bits = {1, 0, 0, 0}},
+         {.headerSize = 12, .width = 2, .height = 1, .bitCount = 1, .palette = {0xFF0000, 0x00FF00}, .bits = {0x40, 0, 0, 0}},
          Pixels({"RG"}, kColors)},
         {"RLE8: runs, an absolute run clipped at the edge, a delta; skipped pixels transparent",
          {.width = 4, .height = 3, .bitCount = 8, .compression = kBiRle8, .palette = {0xFF0000, 0x00FF00, 0x0000FF},
@@ -180,7 +183,8 @@ TEST(BmpDecoder, RefusesOversizePicturesBeforeAllocating)
         std::int32_t width;
         std::int32_t height;
     };
-    for (Case c : {Case{70000, 10}, Case{10, -70000}, Case{16384, 16384}, Case{8, INT32_MIN}}) {
+    // The last is within the limits, but its 48 MB of rows are missing.
+    for (Case c : {Case{70000, 10}, Case{10, -70000}, Case{16384, 16384}, Case{8, INT32_MIN}, Case{4096, 4096}}) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
         Bytes file = BuildBmp({.width = c.width, .height = c.height, .bitCount = 24, .bits = Bytes(64, 0)});
         ResetLargestAllocation();

@@ -137,7 +137,10 @@ Bytes SolidIconDib(int width, int height, int bitCount, std::uint32_t rgb)
         while (row.Size() < stride) row.U8(0);
         rows.Append(row.Data());
     }
-    if (bitCount == 8) spec.palette = {0x000000, rgb};
+    if (bitCount == 8) {
+        spec.palette = {0x000000, rgb};
+        spec.colorsUsed = 2;
+    }
     std::size_t maskStride = (static_cast<std::size_t>(width) + 31) / 32 * 4;
     for (std::size_t i = 0; i < maskStride * height; ++i) rows.U8(0);
     spec.bits = rows.Data();

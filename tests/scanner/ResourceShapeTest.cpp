@@ -83,7 +83,9 @@ TEST_P(ResourceShape, FramesSpansAndStreams)
         auto frame = scanner_test::ExtractNext(wnd);
         ASSERT_TRUE(frame) << "frame " << i + 1;
         const std::size_t spanStart = file.Nth(BlockType::GraphicControl, n).offset;
-        if (i == 0) EXPECT_EQ(spanStart, shape.firstSpan);
+        if (i == 0) {
+            EXPECT_EQ(spanStart, shape.firstSpan);
+        }
         ExpectStreamOf(*frame, file.bytes, spanStart, file.Nth(BlockType::Image, n).End() - spanStart);
         EXPECT_EQ(frame->stream[shape.firstBlock], 0x21);
         EXPECT_EQ(frame->stream[shape.firstBlock + 1], 0xF9) << "the application extension is in no stream";

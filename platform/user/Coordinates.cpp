@@ -1,0 +1,112 @@
+// Window and client rectangles, coordinate conversion and WindowFromPoint.
+#include "../api/WinKernel.h"
+#include "MessageDelivery.h"
+#include "ThreadQueues.h"
+#include "UserLock.h"
+#include "WindowTree.h"
+
+#include <vector>
+
+using namespace plat::user;
+
+namespace {
+
+bool Contains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+
+// The windows under the point, in the order WindowFromPoint tries them: the deepest child
+// first, then its siblings below, then its parent, and so on up to the top-level windows.
+// Hidden and disabled windows are never candidates; the children of a disabled window
+// neither, since the disabled window takes the point for its parent.
+void Candidates(const Window& parent, POINT p, std::vector<std::pair<HWND, DWORD>>& out)
+{
+    for (const auto& child : parent.children) {
+        if (!(child->style & WS_VISIBLE)) continue;
+        if (!Contains(ScreenRectLocked(*child), p)) continue;
+        if (child->style & WS_DISABLED) continue;
+        const POINT origin = ClientOriginLocked(*child);
+        const RECT client{origin.x, origin.y, origin.x + child->ClientWidth(), origin.y + child->ClientHeight()};
+        if (Contains(client, p)) Candidates(*child, p, out);
+        out.emplace_back(child->handle, child->threadId);
+    }
+}
+
+}  // namespace
+
+BOOL WINAPI GetWindowRect(HWND hWnd, LPRECT lpRect)
+{
+    UserLock lock(UserMutex());
+    auto window = FindWindowLocked(hWnd);
+    if (!window || !lpRect) {
+        lock.unlock();
+        SetLastError(window ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    *lpRect = ScreenRectLocked(*window);
+    return TRUE;
+}
+
+BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect)
+{
+    UserLock lock(UserMutex());
+    auto window = FindWindowLocked(hWnd);
+    if (!window || !lpRect) {
+        lock.unlock();
+        SetLastError(window ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    if (window->isDesktop) {
+        RECT screen = ScreenRectLocked(*window);
+        *lpRect = RECT{0, 0, screen.right, screen.bottom};
+    } else {
+        *lpRect = window->ClientRect();
+    }
+    return TRUE;
+}
+
+BOOL WINAPI ClientToScreen(HWND hWnd, LPPOINT lpPoint)
+{
+    UserLock lock(UserMutex());
+    auto window = FindWindowLocked(hWnd);
+    if (!window || !lpPoint) {
+        lock.unlock();
+        SetLastError(window ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    const POINT origin = ClientOriginLocked(*window);
+    lpPoint->x += origin.x;
+    lpPoint->y += origin.y;
+    return TRUE;
+}
+
+BOOL WINAPI ScreenToClient(HWND hWnd, LPPOINT lpPoint)
+{
+    UserLock lock(UserMutex());
+    auto window = FindWindowLocked(hWnd);
+    if (!window || !lpPoint) {
+        lock.unlock();
+        SetLastError(window ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    const POINT origin = ClientOriginLocked(*window);
+    lpPoint->x -= origin.x;
+    lpPoint->y -= origin.y;
+    return TRUE;
+}
+
+HWND WINAPI WindowFromPoint(POINT Point)
+{
+    std::vector<std::pair<HWND, DWORD>> candidates;
+    DWORD self = CurrentThreadId();
+    {
+        UserLock lock(UserMutex());
+        Candidates(DesktopLocked(), Point, candidates);
+    }
+    // Only windows of the calling thread are asked; a transparent one passes the point on
+    // to what lies beneath it.
+    for (const auto& [window, thread] : candidates) {
+        if (thread != self) return window;
+        LRESULT hit = Send(window, WM_NCHITTEST, 0, MAKELPARAM(Point.x, Point.y));
+        if (hit != HTTRANSPARENT && IsWindow(window)) return window;
+    }
+    return nullptr;
+}
