@@ -313,9 +313,8 @@ std::optional<RgbaImage> DecodeDibWithHint(std::span<const std::uint8_t> dib, Di
     if (!palette) return std::nullopt;
     std::span<const std::uint8_t> bits = dib.subspan(static_cast<std::size_t>(bitsOffset));
 
-    // Uncompressed rows (and an icon's mask) must all be there, so their absence is found
-    // before the pixels are allocated.
-    const std::uint64_t colorBytes = RowStride(header.width, header.bitCount) * static_cast<std::uint64_t>(header.height);
+    // Checked before the pixels are allocated, so a bare header of a large picture costs
+    // nothing.
     if (!header.Compressed() && bits.size() < RowsExtent(header.width, header.height, header.bitCount))
         return std::nullopt;
 
@@ -335,6 +334,9 @@ std::optional<RgbaImage> DecodeDibWithHint(std::span<const std::uint8_t> dib, Di
     if (masks.alpha.Present() && !alphaUsed)
         for (std::uint32_t& pixel : image.pixels) pixel |= kOpaqueBlack;
     if (layout == DibLayout::IconImage && !alphaUsed) {
+        // The mask follows the colour rows, the last one padded.
+        const std::uint64_t colorBytes =
+            RowStride(header.width, header.bitCount) * static_cast<std::uint64_t>(header.height);
         if (colorBytes > bits.size()) return std::nullopt;
         if (!ApplyAndMask(bits.subspan(static_cast<std::size_t>(colorBytes)), header, image)) return std::nullopt;
     }

@@ -15,8 +15,8 @@ namespace plat::codecs {
 // Zero bytes that must follow the code data, so a code is fetched with one 8-byte load
 // wherever it starts.
 inline constexpr std::size_t kLzwInputPadding = 8;
-// Bytes past the last pixel that the decoder works in: strings are copied in whole chunks that
-// may run over the end, and literals are copied from a table of byte values kept there.
+// Bytes past the last pixel that the decoder may scribble on: strings are copied in 16-byte
+// chunks and the last chunk may run over.
 inline constexpr std::size_t kLzwOutputSlack = 32;
 
 // The minimum code sizes GIF allows; any other value decodes no pixel.

@@ -74,6 +74,8 @@ void ForgetUpdatesLocked(Window& root)
 }  // namespace plat::user
 
 using namespace plat::user;
+namespace gdi = plat::gdi;
+using plat::ShouldFail;
 
 BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase)
 {

@@ -1,0 +1,251 @@
+#include "GifTestKit.h"
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+
+namespace giftest {
+
+Bytes ReadFileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw std::runtime_error("cannot read " + path.string());
+    }
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string ReadFileText(const std::filesystem::path& path)
+{
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+Bytes PackCodes(int minCodeSize, std::span<const int> codes)
+{
+    const int clearCode = 1 << minCodeSize;
+    Bytes out;
+    std::uint32_t pending = 0;
+    int pendingBits = 0;
+    int width = minCodeSize + 1;
+    int next = clearCode + 2;
+    bool first = true;
+    for (const int code : codes) {
+        pending |= static_cast<std::uint32_t>(code) << pendingBits;
+        pendingBits += width;
+        while (pendingBits >= 8) {
+            out.push_back(static_cast<std::uint8_t>(pending));
+            pending >>= 8;
+            pendingBits -= 8;
+        }
+        if (code == clearCode) {
+            width = minCodeSize + 1;
+            next = clearCode + 2;
+            first = true;
+        } else if (code != clearCode + 1) {
+            // Every code but the first after a clear makes the decoder add an entry.
+            if (!first && next < 4096) {
+                ++next;
+                if (next == (1 << width) && width < 12) {
+                    ++width;
+                }
+            }
+            first = false;
+        }
+    }
+    if (pendingBits > 0) {
+        out.push_back(static_cast<std::uint8_t>(pending));
+    }
+    return out;
+}
+
+std::vector<int> EncodeLzwCodes(std::span<const std::uint8_t> pixels, int minCodeSize, LzwOptions options)
+{
+    const int clearCode = 1 << minCodeSize;
+    std::vector<int> codes;
+    std::map<std::pair<int, int>, int> table;
+    int next = clearCode + 2;
+    if (options.clearFirst) {
+        codes.push_back(clearCode);
+    }
+    if (!pixels.empty()) {
+        int prefix = pixels[0];
+        for (std::size_t i = 1; i < pixels.size(); ++i) {
+            const int pixel = pixels[i];
+            const auto found = table.find({prefix, pixel});
+            if (found != table.end()) {
+                prefix = found->second;
+                continue;
+            }
+            codes.push_back(prefix);
+            if (next < 4096) {
+                table[{prefix, pixel}] = next++;
+            } else if (options.clearWhenFull) {
+                codes.push_back(clearCode);
+                table.clear();
+                next = clearCode + 2;
+            }
+            prefix = pixel;
+        }
+        codes.push_back(prefix);
+    }
+    if (options.endCode) {
+        codes.push_back(clearCode + 1);
+    }
+    return codes;
+}
+
+Bytes SubBlocks(std::span<const std::uint8_t> data, std::size_t blockSize)
+{
+    Bytes out;
+    for (std::size_t at = 0; at < data.size(); at += blockSize) {
+        const std::size_t size = std::min(blockSize, data.size() - at);
+        out.push_back(static_cast<std::uint8_t>(size));
+        out.insert(out.end(), data.begin() + static_cast<std::ptrdiff_t>(at),
+                   data.begin() + static_cast<std::ptrdiff_t>(at + size));
+    }
+    out.push_back(0);
+    return out;
+}
+
+std::uint32_t TestColor(int i)
+{
+    const auto n = static_cast<std::uint32_t>(i);
+    return ((n * 37 + 11) & 0xFF) << 16 | ((n * 101 + 7) & 0xFF) << 8 | (n ^ 0x5A);
+}
+
+namespace {
+
+void PutU16(Bytes& out, int value)
+{
+    out.push_back(static_cast<std::uint8_t>(value));
+    out.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+// The packed-field size bits for a table of `colors` entries, and the table itself.
+std::uint8_t TableSizeBits(int colors)
+{
+    std::uint8_t bits = 0;
+    while ((2 << bits) < colors) {
+        ++bits;
+    }
+    return bits;
+}
+
+void PutTable(Bytes& out, int colors)
+{
+    for (int i = 0; i < colors; ++i) {
+        const std::uint32_t c = TestColor(i);
+        out.push_back(static_cast<std::uint8_t>(c >> 16));
+        out.push_back(static_cast<std::uint8_t>(c >> 8));
+        out.push_back(static_cast<std::uint8_t>(c));
+    }
+}
+
+std::size_t SkipChain(std::span<const std::uint8_t> d, std::size_t pos)
+{
+    while (pos < d.size() && d[pos] != 0) {
+        pos += d[pos] + std::size_t{1};
+    }
+    return pos + 1;  // past the terminator, or past the end when there is none
+}
+
+}  // namespace
+
+Bytes MakeGif(const GifSpec& spec)
+{
+    Bytes out = {'G', 'I', 'F', '8', '9', 'a'};
+    PutU16(out, spec.screenWidth ? spec.screenWidth : spec.width);
+    PutU16(out, spec.screenHeight ? spec.screenHeight : spec.height);
+    out.push_back(spec.globalColors ? static_cast<std::uint8_t>(0x80 | TableSizeBits(spec.globalColors)) : 0);
+    out.push_back(0);  // background index
+    out.push_back(0);  // aspect ratio
+    PutTable(out, spec.globalColors);
+    if (spec.control) {
+        out.insert(out.end(), {0x21, 0xF9, 0x04, static_cast<std::uint8_t>(spec.control->transparent ? 1 : 0), 0, 0,
+                               spec.control->index, 0x00});
+    }
+    out.insert(out.end(), spec.beforeImage.begin(), spec.beforeImage.end());
+    out.push_back(0x2C);
+    PutU16(out, 0);
+    PutU16(out, 0);
+    PutU16(out, spec.width);
+    PutU16(out, spec.height);
+    out.push_back(static_cast<std::uint8_t>((spec.localColors ? 0x80 | TableSizeBits(spec.localColors) : 0) |
+                                            (spec.interlaced ? 0x40 : 0)));
+    PutTable(out, spec.localColors);
+    out.push_back(static_cast<std::uint8_t>(spec.minCodeSize));
+    if (spec.rawData) {
+        out.insert(out.end(), spec.data.begin(), spec.data.end());
+    } else {
+        const Bytes blocks = SubBlocks(spec.data);
+        out.insert(out.end(), blocks.begin(), blocks.end());
+    }
+    if (spec.trailer) {
+        out.push_back(0x3B);
+    }
+    return out;
+}
+
+GifFileImages SplitImages(std::span<const std::uint8_t> d)
+{
+    GifFileImages file;
+    if (d.size() < 13) {
+        return file;
+    }
+    file.screenWidth = d[6] | d[7] << 8;
+    file.screenHeight = d[8] | d[9] << 8;
+    const std::size_t head = std::min(d.size(), 13 + ((d[10] & 0x80) ? std::size_t{3} << ((d[10] & 7) + 1) : 0));
+    std::size_t pos = head;
+    std::optional<std::pair<std::size_t, std::size_t>> control;  // first and last byte + 1
+    while (pos + 1 < d.size()) {
+        if (d[pos] == 0x21) {
+            const std::size_t end = SkipChain(d, pos + 2);
+            if (end > d.size()) {
+                break;
+            }
+            if (d[pos + 1] == 0xF9) {
+                control = {pos, end};
+            } else if (d[pos + 1] == 0x01) {
+                control.reset();  // it governed the plain text
+            }
+            pos = end;
+        } else if (d[pos] == 0x2C && pos + 10 <= d.size()) {
+            const std::size_t local = (d[pos + 9] & 0x80) ? std::size_t{3} << ((d[pos + 9] & 7) + 1) : 0;
+            const std::size_t end = SkipChain(d, pos + 11 + local);
+            ImageStream image;
+            image.stream.assign(d.begin(), d.begin() + static_cast<std::ptrdiff_t>(head));
+            if (control) {
+                const std::size_t c = control->first;
+                image.stream.insert(image.stream.end(), d.begin() + static_cast<std::ptrdiff_t>(c),
+                                    d.begin() + static_cast<std::ptrdiff_t>(control->second));
+                if (control->second - c >= 8) {
+                    image.delay = d[c + 4] | d[c + 5] << 8;
+                    image.disposal = (d[c + 3] >> 2) & 7;
+                }
+            }
+            image.stream.insert(image.stream.end(), d.begin() + static_cast<std::ptrdiff_t>(pos),
+                                d.begin() + static_cast<std::ptrdiff_t>(std::min(end, d.size())));
+            image.left = d[pos + 1] | d[pos + 2] << 8;
+            image.top = d[pos + 3] | d[pos + 4] << 8;
+            if (end > d.size()) {
+                // Cut off inside the image data: a trailer byte now would read as a block size.
+                file.images.push_back(std::move(image));
+                break;
+            }
+            image.stream.push_back(0x3B);
+            file.images.push_back(std::move(image));
+            control.reset();
+            pos = end;
+        } else {
+            break;
+        }
+    }
+    return file;
+}
+
+}  // namespace giftest

@@ -1,0 +1,89 @@
+// Small helpers for the decoder's tests: packing LZW codes the way the decoder reads them, a
+// plain LZW encoder, assembling a one-image GIF, and cutting a file into one stream per image.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace giftest {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes ReadFileBytes(const std::filesystem::path& path);
+std::string ReadFileText(const std::filesystem::path& path);
+
+// Codes packed LSB-first at the widths the decoder expects: minCodeSize + 1 after a clear,
+// one bit wider each time the table reaches a power of two, never more than 12.
+Bytes PackCodes(int minCodeSize, std::span<const int> codes);
+
+struct LzwOptions {
+    bool clearFirst = true;
+    // False: go on with the full table (a "deferred clear") instead of clearing it.
+    bool clearWhenFull = true;
+    bool endCode = true;
+};
+
+// The codes of a straightforward LZW encoder; pixels must be below 1 << minCodeSize.
+std::vector<int> EncodeLzwCodes(std::span<const std::uint8_t> pixels, int minCodeSize, LzwOptions options = {});
+
+inline Bytes EncodeLzw(std::span<const std::uint8_t> pixels, int minCodeSize, LzwOptions options = {})
+{
+    const std::vector<int> codes = EncodeLzwCodes(pixels, minCodeSize, options);
+    return PackCodes(minCodeSize, codes);
+}
+
+// Data cut into sub-blocks of at most blockSize bytes, with the terminator.
+Bytes SubBlocks(std::span<const std::uint8_t> data, std::size_t blockSize = 255);
+
+// The colour the helpers give palette entry i (0x00RRGGBB), different for every i below 256.
+std::uint32_t TestColor(int i);
+
+struct GraphicControl {
+    bool transparent = true;
+    std::uint8_t index = 0;
+};
+
+// One image on a logical screen. Colour tables hold TestColor entries; a size of 0 means none.
+struct GifSpec {
+    int screenWidth = 0;   // 0: the image's width
+    int screenHeight = 0;  // 0: the image's height
+    int globalColors = 4;  // a power of two from 2 to 256, or 0
+    int width = 1;
+    int height = 1;
+    int localColors = 0;
+    bool interlaced = false;
+    std::optional<GraphicControl> control;
+    Bytes beforeImage;  // raw blocks between the global table (or control extension) and the image
+    int minCodeSize = 2;
+    Bytes data;  // packed codes; cut into sub-blocks unless rawData
+    bool rawData = false;
+    bool trailer = true;
+};
+
+Bytes MakeGif(const GifSpec& spec);
+
+// One image of a file with everything needed to draw it: a standalone stream of the file's
+// header, screen descriptor and global table, the image's own blocks and a trailer, which is what
+// the picture window hands to the picture service for each frame.
+struct ImageStream {
+    Bytes stream;
+    int left = 0;
+    int top = 0;
+    int delay = 0;     // hundredths of a second; 0 without a graphic control extension
+    int disposal = 0;  // 0 without a graphic control extension
+};
+
+struct GifFileImages {
+    int screenWidth = 0;
+    int screenHeight = 0;
+    std::vector<ImageStream> images;
+};
+
+// Walks the blocks with their real sizes and stops at the first block it cannot follow.
+GifFileImages SplitImages(std::span<const std::uint8_t> file);
+
+}  // namespace giftest

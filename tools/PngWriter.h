@@ -1,0 +1,10 @@
+// Writes 24-bit PNG files, for tools that save what a window shows.
+#pragma once
+
+#include "platform/api/WinTypes.h"
+
+#include <string>
+#include <vector>
+
+// Rows top-down of COLORREF pixels; false when the file cannot be written.
+bool WritePng(const std::string& path, int width, int height, const std::vector<COLORREF>& pixels);
