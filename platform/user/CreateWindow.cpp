@@ -7,6 +7,7 @@
 #include "../api/WinKernel.h"
 #include "../core/HandleTable.h"
 #include "ClassRegistry.h"
+#include "DestroyWindow.h"
 #include "MessageDelivery.h"
 #include "NonClientLayout.h"
 #include "ThreadQueues.h"
@@ -121,7 +122,7 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
     create.dwExStyle = dwExStyle;
 
     if (!Send(handle, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create))) {
-        DestroyWindow(handle);
+        AbandonCreation(handle);
         return nullptr;
     }
     if (Send(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {

@@ -105,6 +105,17 @@ void DiscardThreadWindowsLocked(DWORD threadId)
     }
 }
 
+void AbandonCreation(HWND window)
+{
+    {
+        UserLock lock(UserMutex());
+        auto found = FindWindowLocked(window);
+        if (!found) return;
+        MarkDestroyingLocked(*found);
+    }
+    SendNcDestroy(window);
+}
+
 }  // namespace plat::user
 
 using namespace plat::user;

@@ -9,4 +9,8 @@ namespace plat::user {
 // the thread has ended and can run no procedure.
 void DiscardThreadWindowsLocked(DWORD threadId);
 
+// No lock held. Ends a window whose WM_NCCREATE refused: it never existed for its
+// procedure, so it gets only its final message.
+void AbandonCreation(HWND window);
+
 }  // namespace plat::user

@@ -118,6 +118,7 @@ TEST_F(AnimoraWndTest, ConstructionLeavesAnEmptyDetachedObjectWithAStopEvent)
 
 TEST_F(AnimoraWndTest, ConstructionWithoutAnEventStillWorks)
 {
+    auto before = LiveCounts();
     plat::ArmFault("CreateEventA");
     {
         CAnimoraWnd w;
@@ -125,7 +126,7 @@ TEST_F(AnimoraWndTest, ConstructionWithoutAnEventStillWorks)
         w.StopAnimation();
         w.ReleaseImage();
     }
-    ExpectNothingLeft();
+    EXPECT_EQ(LiveCounts(), before);
 }
 
 TEST_F(AnimoraWndTest, ReleaseImageOnAFreshObjectChangesNothingAndMayRepeat)

@@ -114,8 +114,18 @@ Bytes SubBlocks(std::span<const std::uint8_t> data, std::size_t blockSize)
 
 std::uint32_t TestColor(int i)
 {
+    // Blue spreads the low bits, green the bit above: 512 distinct colours.
     const auto n = static_cast<std::uint32_t>(i);
-    return ((n * 37 + 11) & 0xFF) << 16 | ((n * 101 + 7) & 0xFF) << 8 | (n ^ 0x5A);
+    return 0x400000 | (((n >> 8) & 1) * 0x80 + 0x11) << 8 | ((n * 0x9D) & 0xFF);
+}
+
+std::vector<std::uint32_t> TestPalette(int count, int first)
+{
+    std::vector<std::uint32_t> palette;
+    for (int i = 0; i < count; ++i) {
+        palette.push_back(TestColor(first + i));
+    }
+    return palette;
 }
 
 namespace {
@@ -126,20 +136,22 @@ void PutU16(Bytes& out, int value)
     out.push_back(static_cast<std::uint8_t>(value >> 8));
 }
 
-// The packed-field size bits for a table of `colors` entries, and the table itself.
-std::uint8_t TableSizeBits(int colors)
+// The packed fields' flag and size bits for a colour table.
+std::uint8_t TableBits(const std::vector<std::uint32_t>& table)
 {
+    if (table.empty()) {
+        return 0;
+    }
     std::uint8_t bits = 0;
-    while ((2 << bits) < colors) {
+    while ((std::size_t{2} << bits) < table.size()) {
         ++bits;
     }
-    return bits;
+    return 0x80 | bits;
 }
 
-void PutTable(Bytes& out, int colors)
+void PutTable(Bytes& out, const std::vector<std::uint32_t>& table)
 {
-    for (int i = 0; i < colors; ++i) {
-        const std::uint32_t c = TestColor(i);
+    for (const std::uint32_t c : table) {
         out.push_back(static_cast<std::uint8_t>(c >> 16));
         out.push_back(static_cast<std::uint8_t>(c >> 8));
         out.push_back(static_cast<std::uint8_t>(c));
@@ -161,10 +173,10 @@ Bytes MakeGif(const GifSpec& spec)
     Bytes out = {'G', 'I', 'F', '8', '9', 'a'};
     PutU16(out, spec.screenWidth ? spec.screenWidth : spec.width);
     PutU16(out, spec.screenHeight ? spec.screenHeight : spec.height);
-    out.push_back(spec.globalColors ? static_cast<std::uint8_t>(0x80 | TableSizeBits(spec.globalColors)) : 0);
+    out.push_back(TableBits(spec.globalTable));
     out.push_back(0);  // background index
     out.push_back(0);  // aspect ratio
-    PutTable(out, spec.globalColors);
+    PutTable(out, spec.globalTable);
     if (spec.control) {
         out.insert(out.end(), {0x21, 0xF9, 0x04, static_cast<std::uint8_t>(spec.control->transparent ? 1 : 0), 0, 0,
                                spec.control->index, 0x00});
@@ -175,9 +187,8 @@ Bytes MakeGif(const GifSpec& spec)
     PutU16(out, 0);
     PutU16(out, spec.width);
     PutU16(out, spec.height);
-    out.push_back(static_cast<std::uint8_t>((spec.localColors ? 0x80 | TableSizeBits(spec.localColors) : 0) |
-                                            (spec.interlaced ? 0x40 : 0)));
-    PutTable(out, spec.localColors);
+    out.push_back(static_cast<std::uint8_t>(TableBits(spec.localTable) | (spec.interlaced ? 0x40 : 0)));
+    PutTable(out, spec.localTable);
     out.push_back(static_cast<std::uint8_t>(spec.minCodeSize));
     if (spec.rawData) {
         out.insert(out.end(), spec.data.begin(), spec.data.end());

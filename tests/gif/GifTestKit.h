@@ -39,22 +39,25 @@ inline Bytes EncodeLzw(std::span<const std::uint8_t> pixels, int minCodeSize, Lz
 // Data cut into sub-blocks of at most blockSize bytes, with the terminator.
 Bytes SubBlocks(std::span<const std::uint8_t> data, std::size_t blockSize = 255);
 
-// The colour the helpers give palette entry i (0x00RRGGBB), different for every i below 256.
+// A colour for every i below 512 (0x00RRGGBB), all different.
 std::uint32_t TestColor(int i);
+// count colours TestColor(first), TestColor(first + 1), ...
+std::vector<std::uint32_t> TestPalette(int count, int first = 0);
 
 struct GraphicControl {
     bool transparent = true;
     std::uint8_t index = 0;
 };
 
-// One image on a logical screen. Colour tables hold TestColor entries; a size of 0 means none.
+// One image on a logical screen. A colour table's size must be a power of two from 2 to 256;
+// an empty one is left out.
 struct GifSpec {
     int screenWidth = 0;   // 0: the image's width
     int screenHeight = 0;  // 0: the image's height
-    int globalColors = 4;  // a power of two from 2 to 256, or 0
+    std::vector<std::uint32_t> globalTable = TestPalette(4);
     int width = 1;
     int height = 1;
-    int localColors = 0;
+    std::vector<std::uint32_t> localTable;
     bool interlaced = false;
     std::optional<GraphicControl> control;
     Bytes beforeImage;  // raw blocks between the global table (or control extension) and the image
