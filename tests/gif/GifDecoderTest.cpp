@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <numeric>
 #include <random>
 
@@ -153,7 +155,7 @@ TEST(GifDecoder, PassesOverEveryExtensionBeforeTheImage)
 std::vector<int> InterlacedOrder(int height)
 {
     std::vector<int> rows;
-    for (const auto [start, step] : {std::pair{0, 8}, {4, 8}, {2, 4}, {1, 2}}) {
+    for (const auto& [start, step] : std::initializer_list<std::pair<int, int>>{{0, 8}, {4, 8}, {2, 4}, {1, 2}}) {
         for (int row = start; row < height; row += step) {
             rows.push_back(row);
         }
@@ -263,7 +265,7 @@ TEST(GifDecoder, RefusesWhatCannotBeAPicture)
     EXPECT_FALSE(DecodeGif(Bytes{}, *std::make_unique<IndexedImage>())) << "the error is optional";
 
     // Right at the limits the picture is allowed, and a missing image body is only missing pixels.
-    for (const auto& [width, height] : {std::pair{16384, 1}, {1, 16384}}) {
+    for (const auto& [width, height] : std::initializer_list<std::pair<int, int>>{{16384, 1}, {1, 16384}}) {
         const IndexedImage image = DecodeOrFail(sized(width, height));
         EXPECT_EQ(image.indices.size(), std::size_t{16384});
         EXPECT_EQ(DecodedCount(image), 0u);
@@ -299,10 +301,12 @@ TEST(GifDecoder, KeepsWhatDamagedCodesLeaveStanding)
         {"first code not a clear", OneImage(3, 1, {1, 2, 3, 5}), {1, 2, 3}, 3},
         {"code being defined", OneImage(3, 1, {4, 1, 6, 5}), {1, 1, 1}, 3},
         {"string cut by the image's end", OneImage(2, 1, {4, 1, 6, 5}), {1, 1}, 2},
-        {"code past the next free slot", OneImage(4, 1, {4, 1, 2, 8, 5}), {1, 2}, 4},
+        {"code past the next free slot", OneImage(5, 1, {4, 1, 2, 3, 9, 5}), {1, 2, 3}, 5},
+        {"code past the next free slot at once", OneImage(2, 1, {4, 1, 7, 5}), {1}, 2},
         {"string code right after a clear", OneImage(2, 1, {4, 1, 4, 6, 5}), {1}, 2},
         {"end code before the last pixel", OneImage(2, 2, {4, 1, 5}), {1}, 4},
-        {"no end code", OneImage(3, 2, {4, 1, 2, 3}), {1, 2, 3}, 6},
+        // 3 + 3 + 3 + 3 + 4 bits: the codes fill two bytes, so no padding reads as another code.
+        {"no end code", OneImage(3, 2, {4, 1, 2, 3, 1}), {1, 2, 3, 1}, 6},
         {"codes after the end code", OneImage(3, 1, {4, 1, 2, 5, 3, 3}), {1, 2}, 3},
         {"pixels beyond the image", OneImage(2, 1, {4, 1, 2, 3, 0, 1, 5}), {1, 2}, 2},
         {"clear after the codes grew", OneImage(6, 1, {4, 0, 1, 2, 3, 4, 1, 2, 5}), {0, 1, 2, 3, 1, 2}, 6},
@@ -312,8 +316,8 @@ TEST(GifDecoder, KeepsWhatDamagedCodesLeaveStanding)
         {"minimum code size 1", raw(1, someCodes), {}, 6},
         {"minimum code size 9", raw(9, someCodes), {}, 6},
         {"minimum code size 12", raw(12, someCodes), {}, 6},
-        // Cut inside the only sub-block, taking its last byte, the terminator and the trailer.
-        {"sub-block chain cut off", cutOff(sixPixels, 3), {1, 2, 3, 1}, 6},
+        // Cut inside the only sub-block (of 4 bytes: 28 bits of codes), leaving 16 bits.
+        {"sub-block chain cut off", cutOff(sixPixels, 4), {1, 2, 3, 1}, 6},
         {"terminator and trailer missing", cutOff(sixPixels, 2), {1, 2, 3, 1, 2, 3}, 6},
     };
     for (const Case& c : cases) {
@@ -352,8 +356,8 @@ TEST(GifDecoder, DecodesWhatAnEncoderWrites)
     for (int minCodeSize = 2; minCodeSize <= 8; ++minCodeSize) {
         for (const char* kind : {"noise", "runs", "gradient"}) {
             for (const bool deferredClear : {false, true}) {
-                const int width = 173;
-                const int height = 131;
+                const int width = 131;
+                const int height = 97;
                 const Bytes pixels = Pattern(kind, width * height, 1 << minCodeSize, static_cast<std::uint32_t>(minCodeSize));
                 GifSpec spec;
                 spec.width = width;

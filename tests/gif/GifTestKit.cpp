@@ -212,7 +212,9 @@ GifFileImages SplitImages(std::span<const std::uint8_t> d)
     file.screenHeight = d[8] | d[9] << 8;
     const std::size_t head = std::min(d.size(), 13 + ((d[10] & 0x80) ? std::size_t{3} << ((d[10] & 7) + 1) : 0));
     std::size_t pos = head;
-    std::optional<std::pair<std::size_t, std::size_t>> control;  // first and last byte + 1
+    // The graphic control extension in force: its first byte and the byte after it; none when equal.
+    std::size_t controlStart = 0;
+    std::size_t controlEnd = 0;
     while (pos + 1 < d.size()) {
         if (d[pos] == 0x21) {
             const std::size_t end = SkipChain(d, pos + 2);
@@ -220,9 +222,10 @@ GifFileImages SplitImages(std::span<const std::uint8_t> d)
                 break;
             }
             if (d[pos + 1] == 0xF9) {
-                control = {pos, end};
+                controlStart = pos;
+                controlEnd = end;
             } else if (d[pos + 1] == 0x01) {
-                control.reset();  // it governed the plain text
+                controlStart = controlEnd = 0;  // it governed the plain text
             }
             pos = end;
         } else if (d[pos] == 0x2C && pos + 10 <= d.size()) {
@@ -230,11 +233,11 @@ GifFileImages SplitImages(std::span<const std::uint8_t> d)
             const std::size_t end = SkipChain(d, pos + 11 + local);
             ImageStream image;
             image.stream.assign(d.begin(), d.begin() + static_cast<std::ptrdiff_t>(head));
-            if (control) {
-                const std::size_t c = control->first;
+            if (controlEnd > controlStart) {
+                const std::size_t c = controlStart;
                 image.stream.insert(image.stream.end(), d.begin() + static_cast<std::ptrdiff_t>(c),
-                                    d.begin() + static_cast<std::ptrdiff_t>(control->second));
-                if (control->second - c >= 8) {
+                                    d.begin() + static_cast<std::ptrdiff_t>(controlEnd));
+                if (controlEnd - c >= 8) {
                     image.delay = d[c + 4] | d[c + 5] << 8;
                     image.disposal = (d[c + 3] >> 2) & 7;
                 }
@@ -250,7 +253,7 @@ GifFileImages SplitImages(std::span<const std::uint8_t> d)
             }
             image.stream.push_back(0x3B);
             file.images.push_back(std::move(image));
-            control.reset();
+            controlStart = controlEnd = 0;
             pos = end;
         } else {
             break;

@@ -1,0 +1,287 @@
+// Loading: resources and memory blocks become a frame list or a single picture.
+#include "WindowHarness.h"
+
+namespace {
+
+using namespace harness;
+
+std::vector<std::uint8_t> FiveFrames()
+{
+    fixture::GifBuilder gif;
+    gif.Screen(20, 10).GlobalTable(Colours()).Loop(0);
+    for (int i = 0; i < 5; ++i)
+        gif.Frame({.disposal = i, .delay = static_cast<std::uint16_t>(10 * (i + 1))},
+                  Solid(i, i % 2, 4 + i, 3, static_cast<std::uint8_t>(1 + i)));
+    return gif.Build();
+}
+
+// A 24-bit BMP of one colour, bottom-up.
+std::vector<std::uint8_t> Bmp(int width, int height)
+{
+    int stride = (width * 3 + 3) & ~3;
+    std::vector<std::uint8_t> b(54 + static_cast<std::size_t>(stride) * height, 0x80);
+    auto put32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    std::memset(b.data(), 0, 54);
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(2, static_cast<std::uint32_t>(b.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<std::uint32_t>(width));
+    put32(22, static_cast<std::uint32_t>(height));
+    b[26] = 1;
+    b[28] = 24;
+    return b;
+}
+
+using LoadingTest = WindowTest;
+
+TEST_F(LoadingTest, AnAnimatedGifGivesOneEntryPerFrameInFileOrder)
+{
+    CAnimoraWnd w;
+    ASSERT_TRUE(w.AttachToControl(control));
+    fixture::GifBuilder gif;
+    gif.Screen(30, 12).GlobalTable(Colours()).Loop(0).Comment("before");
+    gif.Frame({.disposal = 2, .delay = 10, .transparentIndex = 0}, Solid(0, 0, 30, 12, 1));
+    gif.Frame(Solid(3, 4, 5, 6, 2));  // no graphic control extension
+    gif.Frame({.disposal = 7, .delay = 65535}, Solid(29, 11, 1, 1, 3));
+    ASSERT_TRUE(Load(w, gif.Build()));
+
+    ASSERT_EQ(w.frames.size(), 3u);
+    struct Want {
+        LONG left, top, width, height;
+        DWORD delay, disposal;
+    } want[] = {{0, 0, 30, 12, 10, 2}, {3, 4, 5, 6, 0xFFFFFFFF, 0}, {29, 11, 1, 1, 65535, 7}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const FrameEntry& e = w.frames[i];
+        EXPECT_NE(e.picture, nullptr);
+        EXPECT_EQ(e.left, want[i].left);
+        EXPECT_EQ(e.top, want[i].top);
+        EXPECT_EQ(e.width, want[i].width);
+        EXPECT_EQ(e.height, want[i].height);
+        EXPECT_EQ(e.delay, want[i].delay);
+        EXPECT_EQ(e.disposal, want[i].disposal);
+    }
+    EXPECT_TRUE(w.isGif);
+    EXPECT_EQ(w.IsMultiFrameGif(), 1);
+    EXPECT_EQ(w.singlePicture, nullptr);
+    EXPECT_EQ(w.pictureWidth, 30);
+    EXPECT_EQ(w.pictureHeight, 12);
+    EXPECT_EQ(w.colorTableBytes, 24u);
+    EXPECT_EQ(w.sourceData, nullptr) << "the block is let go at the end of the load";
+    RECT r;
+    GetWindowRect(control, &r);
+    EXPECT_EQ(r.right - r.left, 30);
+    EXPECT_EQ(r.bottom - r.top, 12);
+    EXPECT_TRUE(w.surfaceReady);
+}
+
+TEST_F(LoadingTest, FramesThePictureServiceRejectsAreLeftOut)
+{
+    CAnimoraWnd w;
+    ASSERT_TRUE(w.AttachToControl(control));
+    plat::ArmFault("OleLoadPicture", 1, 2);  // the third frame's decode fails
+    ASSERT_TRUE(Load(w, FiveFrames()));
+    ASSERT_EQ(w.frames.size(), 4u);
+    LONG lefts[] = {0, 1, 3, 4};
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(w.frames[i].left, lefts[i]) << "entry " << i;
+
+    // A frame whose stream cannot be made is left out too, and its block freed.
+    int blocks = plat::LiveObjectCount(ObjectKind::GlobalBlock);
+    plat::ArmFault("CreateStreamOnHGlobal", 1, 0);
+    ASSERT_TRUE(Load(w, FiveFrames()));
+    EXPECT_EQ(w.frames.size(), 4u);
+    EXPECT_EQ(w.frames[0].left, 1);
+    EXPECT_EQ(plat::LiveObjectCount(ObjectKind::GlobalBlock), blocks);
+}
+
+TEST_F(LoadingTest, OneDecodedFrameOfManyLoadsButNeitherAnimatesNorDraws)
+{
+    CAnimoraWnd w;
+    ASSERT_TRUE(w.AttachToControl(control));
+    plat::ArmFault("OleLoadPicture", 4, 1);  // only the first frame decodes
+    EXPECT_TRUE(Load(w, FiveFrames()));
+    EXPECT_EQ(w.frames.size(), 1u);
+    EXPECT_EQ(w.IsMultiFrameGif(), 0);
+    EXPECT_EQ(w.singlePicture, nullptr);
+    EXPECT_EQ(w.StartAnimation(), 0);
+    EXPECT_EQ(w.animationThread, nullptr);
+    EXPECT_EQ(Surface(w).CountOther(GetSysColor(COLOR_MENU)), 0) << "only the surface's first fill shows";
+
+    plat::ArmFault("OleLoadPicture", 5);
+    EXPECT_FALSE(Load(w, FiveFrames())) << "no frame decoded";
+    EXPECT_TRUE(w.frames.empty());
+    EXPECT_FALSE(w.surfaceReady);
+}
+
+TEST_F(LoadingTest, ASingleImageGifIsDecodedWholeAndDrawnWhereItsDescriptorPutsIt)
+{
+    CAnimoraWnd w;
+    ASSERT_TRUE(w.AttachToControl(control));
+    fixture::GifBuilder gif;
+    gif.Version("87a").Screen(12, 8).GlobalTable(Colours()).Image(Solid(4, 2, 3, 2, 1));
+    ASSERT_TRUE(Load(w, gif.Build()));
+    EXPECT_NE(w.singlePicture, nullptr);
+    EXPECT_TRUE(w.frames.empty());
+    EXPECT_EQ(w.IsMultiFrameGif(), 0);
+    EXPECT_EQ(w.pictureWidth, 12) << "the surface takes the logical screen size";
+    EXPECT_EQ(w.pictureHeight, 8);
+
+    EXPECT_EQ(w.StartAnimation(), 1);
+    RECT update;
+    EXPECT_TRUE(GetUpdateRect(control, &update, FALSE)) << "invalidated once drawn";
+    auto s = Surface(w);
+    const COLORREF menu = GetSysColor(COLOR_MENU);
+    int wrong = 0;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 12; ++x) {
+            bool inImage = x >= 4 && x < 7 && y >= 2 && y < 4;
+            if (s.At(x, y) != (inImage ? kRed : menu)) ++wrong;
+        }
+    EXPECT_EQ(wrong, 0) << "the image lands unscaled at (4, 2)";
+}
+
+TEST_F(LoadingTest, OtherFormatsTakeTheirSizeFromThePictureInHimetric)
+{
+    struct Case {
+        int width, height;
+    } cases[] = {{96, 48}, {38, 5}};
+    for (const Case& c : cases) {
+        CAnimoraWnd w;
+        ASSERT_TRUE(w.AttachToControl(control));
+        ASSERT_TRUE(Load(w, Bmp(c.width, c.height)));
+        EXPECT_FALSE(w.isGif);
+        EXPECT_NE(w.singlePicture, nullptr);
+        EXPECT_EQ(w.pictureWidth, c.width);
+        EXPECT_EQ(w.pictureHeight, c.height);
+        EXPECT_EQ(w.StartAnimation(), 1);
+        EXPECT_EQ(Surface(w).CountOther(RGB(0x80, 0x80, 0x80)), 0) << "scaled over the whole picture area";
+        DestroyWindow(control);
+        control = CreateWindowExA(0, "static", "", WS_CHILD | SS_BLACKRECT, 0, 0, 5, 5, host, nullptr, nullptr,
+                                  nullptr);
+    }
+}
+
+TEST_F(LoadingTest, DataThatIsNoPictureFailsOnEveryPath)
+{
+    fixture::GifBuilder empty;
+    empty.Screen(35, 38).GlobalTable(16);
+    auto wrongVersion = FiveFrames();
+    wrongVersion[4] = '0';  // "GIF90a": not a GIF signature, so another format, which nobody reads
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        BOOL gif;
+    } cases[] = {
+        {"header and trailer only", empty.Build(), TRUE},
+        {"an unknown version", wrongVersion, FALSE},
+        {"a block shorter than a GIF header", {'G', 'I', 'F', '8', '9', 'a', 1, 0}, FALSE},
+        {"no bytes", {}, FALSE},
+        {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!', '!'}, FALSE},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CAnimoraWnd w;
+        ASSERT_TRUE(w.AttachToControl(control));
+        EXPECT_FALSE(Load(w, c.bytes));
+        EXPECT_EQ(w.isGif, c.gif);
+        EXPECT_FALSE(w.surfaceReady);
+        EXPECT_EQ(w.singlePicture, nullptr);
+        EXPECT_TRUE(w.frames.empty());
+        EXPECT_EQ(w.sourceData, nullptr);
+        if (c.gif) {
+            EXPECT_EQ(w.pictureWidth, 35) << "the header's values stay";
+            EXPECT_EQ(w.pictureHeight, 38);
+            EXPECT_EQ(w.colorTableBytes, 48u);
+        }
+    }
+}
+
+TEST_F(LoadingTest, ABlockThatCannotBeLockedLeavesTheWindowEmpty)
+{
+    CAnimoraWnd w;
+    ASSERT_TRUE(w.AttachToControl(control));
+    ASSERT_TRUE(Load(w, FiveFrames()));
+    HGLOBAL block = BlockWith(FiveFrames());
+    plat::ArmFault("GlobalLock");
+    EXPECT_FALSE(w.LoadFromMemory(block, 100));
+    GlobalFree(block);
+    EXPECT_TRUE(w.frames.empty()) << "what it held was released first";
+    EXPECT_FALSE(w.surfaceReady);
+}
+
+TEST_F(LoadingTest, ASecondLoadStopsThePlayingWindowAndReleasesEveryPictureOnce)
+{
+    {
+        CAnimoraWnd w;
+        ASSERT_TRUE(w.AttachToControl(control));
+        int pictures = plat::LiveObjectCount(ObjectKind::Picture);
+        ASSERT_TRUE(Load(w, FiveFrames()));
+        EXPECT_EQ(plat::LiveObjectCount(ObjectKind::Picture), pictures + 5);
+        w.StartAnimation();
+        ASSERT_NE(w.animationThread, nullptr);
+
+        fixture::GifBuilder two;
+        two.Screen(8, 8).GlobalTable(Colours());
+        two.Frame({.delay = 10}, Solid(0, 0, 8, 8, 1)).Frame({.delay = 10}, Solid(0, 0, 8, 8, 2));
+        ASSERT_TRUE(Load(w, two.Build()));
+        EXPECT_EQ(w.animationThread, nullptr) << "stopped before anything was read";
+        EXPECT_EQ(plat::LiveObjectCount(ObjectKind::Picture), pictures + 2);
+        EXPECT_EQ(w.frames.size(), 2u);
+        EXPECT_EQ(w.pictureWidth, 8);
+    }
+    DestroyWindow(host);
+    host = nullptr;
+    ExpectNothingLeft();
+}
+
+TEST_F(LoadingTest, ResourcesLoadByIdAndTypeAndAMissingOneLeavesAPlayingWindowPlaying)
+{
+    CAnimoraWnd w;
+    ASSERT_TRUE(w.AttachToControl(control));
+    ASSERT_TRUE(w.LoadFromResource(MAKEINTRESOURCEA(103), "GIF"));
+    EXPECT_EQ(w.frames.size(), 38u);
+    EXPECT_EQ(w.pictureWidth, 218);
+    EXPECT_EQ(w.pictureHeight, 80);
+    EXPECT_EQ(w.colorTableBytes, 768u);
+    w.StartAnimation();
+    HANDLE thread = w.animationThread;
+    ASSERT_NE(thread, nullptr);
+
+    int blocks = plat::LiveObjectCount(ObjectKind::GlobalBlock);
+    EXPECT_FALSE(w.LoadFromResource(MAKEINTRESOURCEA(999), "GIF"));
+    EXPECT_FALSE(w.LoadFromResource(MAKEINTRESOURCEA(103), RT_RCDATA));
+    for (const char* failing : {"FindResourceA", "LoadResource", "GlobalAlloc", "GlobalLock", "LockResource"}) {
+        SCOPED_TRACE(failing);
+        plat::ArmFault(failing);
+        EXPECT_FALSE(w.LoadFromResource(MAKEINTRESOURCEA(104), "GIF"));
+        plat::ClearFaults();
+    }
+    EXPECT_EQ(w.animationThread, thread) << "still playing the first picture";
+    EXPECT_EQ(w.frames.size(), 38u);
+    EXPECT_EQ(plat::LiveObjectCount(ObjectKind::GlobalBlock), blocks) << "every block freed";
+
+    struct Resource {
+        WORD id;
+        std::size_t frames;
+        int width, height;
+        DWORD colorTableBytes;
+    } resources[] = {{104, 5, 35, 38, 48}, {105, 7, 40, 15, 192}};
+    for (const Resource& r : resources) {
+        ASSERT_TRUE(w.LoadFromResource(MAKEINTRESOURCEA(r.id), "GIF"));
+        EXPECT_EQ(w.frames.size(), r.frames);
+        EXPECT_EQ(w.pictureWidth, r.width);
+        EXPECT_EQ(w.pictureHeight, r.height);
+        EXPECT_EQ(w.colorTableBytes, r.colorTableBytes);
+        for (const FrameEntry& e : w.frames) {
+            EXPECT_EQ(e.delay, 10u);
+            EXPECT_EQ(e.disposal, 2u);
+            EXPECT_EQ(e.width, r.width) << "every frame covers the whole screen";
+        }
+    }
+}
+
+}  // namespace
