@@ -1,11 +1,14 @@
-// Fixtures laid out like the program's three GIF resources (same screens, tables, extensions
-// and frame counts; other artwork), so the offsets the resources are known for come out
-// the same whatever the pixels are.
+// The program's three GIF resources and fixtures laid out like them (same screens, tables,
+// extensions and frame counts; other pixels): the offsets the resources are known for must
+// come out the same whatever the artwork is.
 #include "ScannerHarness.h"
 
 #include "tests/support/GifBuilder.h"
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -13,6 +16,7 @@ namespace {
 using fixture::BlockType;
 using fixture::GifBuilder;
 using fixture::GifFile;
+using scanner_test::Bytes;
 using scanner_test::ExpectStreamOf;
 
 constexpr fixture::Gce kResourceGce{.disposal = 2, .delay = 10, .transparentIndex = 0};  // packed 0x09
@@ -49,15 +53,24 @@ GifFile Credit()
     return gif.BuildFile();
 }
 
+// The artwork the program ships, read from res/.
+Bytes Shipped(const char* name)
+{
+    const auto path = std::filesystem::path(__FILE__).parent_path() / "../../res" / name;
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 struct Shape {
     const char* name;
-    std::function<GifFile()> build;
+    std::function<Bytes()> bytes;
     std::uint8_t screenPacked;
     DWORD firstBlock;
     DWORD firstSpan;
     int frames;
-    LONG width;
+    LONG width;   // of every frame, except in the banner
     LONG height;
+    bool commentBeforeTrailer;
 };
 
 void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
@@ -67,9 +80,10 @@ class ResourceShape : public scanner_test::ScannerTest, public testing::WithPara
 TEST_P(ResourceShape, FramesSpansAndStreams)
 {
     const Shape& shape = GetParam();
-    const GifFile file = shape.build();
-    Load(file.bytes);
-    ASSERT_EQ(file.bytes[10], shape.screenPacked);
+    const Bytes bytes = shape.bytes();
+    ASSERT_GT(bytes.size(), 13u);
+    Load(bytes);
+    ASSERT_EQ(bytes[10], shape.screenPacked);
 
     wnd.RewindBlocks();
     EXPECT_EQ(wnd.blockOffset, shape.firstBlock);
@@ -77,18 +91,19 @@ TEST_P(ResourceShape, FramesSpansAndStreams)
     EXPECT_EQ(wnd.BlockLengthAt(), 19);
     EXPECT_EQ(scanner_test::CountFrames(wnd), shape.frames);
 
+    // The frames follow one another: each span is a graphic control extension and its image,
+    // beginning where the previous one ended.
     wnd.RewindBlocks();
+    DWORD expectedStart = shape.firstSpan;
     for (int i = 0; i < shape.frames; ++i) {
-        const auto n = static_cast<std::size_t>(i);
         auto frame = scanner_test::ExtractNext(wnd);
         ASSERT_TRUE(frame) << "frame " << i + 1;
-        const std::size_t spanStart = file.Nth(BlockType::GraphicControl, n).offset;
-        if (i == 0) {
-            EXPECT_EQ(spanStart, shape.firstSpan);
-        }
-        ExpectStreamOf(*frame, file.bytes, spanStart, file.Nth(BlockType::Image, n).End() - spanStart);
+        const DWORD span = frame->streamSize - 14 - wnd.colorTableBytes;
+        ASSERT_EQ(frame->offsetAfter - span, expectedStart) << "frame " << i + 1;
+        ExpectStreamOf(*frame, bytes, expectedStart, span);
         EXPECT_EQ(frame->stream[shape.firstBlock], 0x21);
         EXPECT_EQ(frame->stream[shape.firstBlock + 1], 0xF9) << "the application extension is in no stream";
+        EXPECT_EQ(frame->stream[shape.firstBlock + 8], 0x2C);
         EXPECT_EQ(frame->delay, 10u);
         EXPECT_EQ(frame->disposal, 2u);
         if (shape.frames != 38) {
@@ -97,11 +112,17 @@ TEST_P(ResourceShape, FramesSpansAndStreams)
             EXPECT_EQ(frame->position.x, 0);
             EXPECT_EQ(frame->position.y, 0);
         }
+        expectedStart = frame->offsetAfter;
     }
     // The next call passes over whatever follows the last image, meets the trailer (the
     // file's last byte) and stops there.
-    const DWORD trailer = static_cast<DWORD>(file.Nth(BlockType::Trailer).offset);
-    ASSERT_EQ(trailer, wnd.sourceSize - 1);
+    const DWORD trailer = wnd.sourceSize - 1;
+    if (shape.commentBeforeTrailer) {
+        EXPECT_EQ(wnd.BlockKindAt(), GifBlockKind::CommentExtension);
+        EXPECT_EQ(expectedStart + wnd.BlockLengthAt(), trailer);
+    } else {
+        EXPECT_EQ(expectedStart, trailer);
+    }
     EXPECT_FALSE(scanner_test::ExtractNext(wnd));
     EXPECT_EQ(wnd.blockOffset, trailer);
     EXPECT_EQ(wnd.BlockKindAt(), GifBlockKind::Trailer);
@@ -110,9 +131,12 @@ TEST_P(ResourceShape, FramesSpansAndStreams)
 }
 
 INSTANTIATE_TEST_SUITE_P(Resources, ResourceShape,
-                         testing::Values(Shape{"Banner", Banner, 0xF7, 781, 800, 38, 218, 80},
-                                         Shape{"Title", Title, 0xB3, 61, 80, 5, 35, 38},
-                                         Shape{"Credit", Credit, 0xD5, 205, 224, 7, 40, 15}),
+                         testing::Values(Shape{"Banner", [] { return Banner().bytes; }, 0xF7, 781, 800, 38, 218, 80, false},
+                                         Shape{"Title", [] { return Title().bytes; }, 0xB3, 61, 80, 5, 35, 38, false},
+                                         Shape{"Credit", [] { return Credit().bytes; }, 0xD5, 205, 224, 7, 40, 15, true},
+                                         Shape{"ShippedBanner", [] { return Shipped("banner.gif"); }, 0xF7, 781, 800, 38, 218, 80, false},
+                                         Shape{"ShippedTitle", [] { return Shipped("title.gif"); }, 0xB3, 61, 80, 5, 35, 38, false},
+                                         Shape{"ShippedCredit", [] { return Shipped("credit.gif"); }, 0xD5, 205, 224, 7, 40, 15, true}),
                          [](const testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
 
 using ResourceDetails = scanner_test::ScannerTest;

@@ -179,8 +179,11 @@ TEST_F(MessageLoop, SendMessageRunsOnTheOwnerThreadAndReturnsItsResult)
     EXPECT_EQ(result, 41);
     const auto log = rec.Log();
     for (const auto& seen : log) {
-        if (seen.message == WM_USER) EXPECT_EQ(seen.threadId, self);
-        if (seen.message == WM_USER + 1) EXPECT_NE(seen.threadId, self);
+        if (seen.message == WM_USER) {
+            EXPECT_EQ(seen.threadId, self);
+        } else if (seen.message == WM_USER + 1) {
+            EXPECT_NE(seen.threadId, self);
+        }
     }
 }
 

@@ -17,7 +17,7 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 
 HWND MakeParent()
 {
-    return CreateWindowExA(0, "static", "", WS_POPUP | WS_VISIBLE | SS_WHITERECT, 50, 50, 200, 100, nullptr, nullptr,
+    return CreateWindowExA(0, "static", "", WS_POPUP | WS_VISIBLE | SS_WHITERECT | SS_NOTIFY, 50, 50, 200, 100, nullptr, nullptr,
                            nullptr, nullptr);
 }
 

@@ -1,6 +1,7 @@
 // A worker invalidating a window while its owner thread paints it, as an animation thread
 // does: run under ThreadSanitizer, this must stay clean.
 #include "platform/testing/InvalidationObserver.h"
+#include "platform/win32.h"
 #include "platform/testing/WindowCapture.h"
 
 #include <gtest/gtest.h>
