@@ -43,8 +43,7 @@ BOOL CAnimoraWnd::SkipFrameBlocks()
     return SkipBlock();
 }
 
-HGLOBAL CAnimoraWnd::ExtractFrameStream(DWORD& streamSize, DWORD& delay, SIZE& size, POINT& position,
-                                        DWORD& disposal)
+HGLOBAL CAnimoraWnd::ExtractFrameStream(DWORD& streamSize, DWORD& delay, SIZE& size, POINT& position, DWORD& disposal)
 {
     if (!sourceData) return nullptr;
     disposal = 0;

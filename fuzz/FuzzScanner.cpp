@@ -20,7 +20,8 @@ namespace {
 
 bool HasGifSignature(const BYTE* data)
 {
-    return std::memcmp(data, "GIF", 3) == 0 && (std::memcmp(data + 3, "87a", 3) == 0 || std::memcmp(data + 3, "89a", 3) == 0);
+    return std::memcmp(data, "GIF", 3) == 0 &&
+           (std::memcmp(data + 3, "87a", 3) == 0 || std::memcmp(data + 3, "89a", 3) == 0);
 }
 
 void CheckStream(const BYTE* source, DWORD colorTableBytes, HGLOBAL block, DWORD streamSize, DWORD spanEnd)
@@ -55,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     wnd.RewindBlocks();
     DWORD counted = 0;
     for (DWORD last = wnd.blockOffset; wnd.SkipFrameBlocks(); last = wnd.blockOffset) {
-        if (wnd.blockOffset <= last || wnd.blockOffset > wnd.sourceSize) Fail("counting did not move forward", wnd.blockOffset);
+        if (wnd.blockOffset <= last || wnd.blockOffset > wnd.sourceSize)
+            Fail("counting did not move forward", wnd.blockOffset);
         ++counted;
     }
     const DWORD countStop = wnd.blockOffset;

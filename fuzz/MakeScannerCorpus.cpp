@@ -45,13 +45,33 @@ int main(int argc, char** argv)
               .Comment("end")
               .Build());
     Write(folder, "seed-animation-87a.gif",
-          GifBuilder().Version("87a").Screen(6, 6).GlobalTable(16).Frame({.width = 6, .height = 6}).Frame({.width = 6, .height = 6}).Build());
+          GifBuilder()
+              .Version("87a")
+              .Screen(6, 6)
+              .GlobalTable(16)
+              .Frame({.width = 6, .height = 6})
+              .Frame({.width = 6, .height = 6})
+              .Build());
     Write(folder, "seed-no-global-table.gif",
-          GifBuilder().Screen(4, 4).Frame({.delay = 1}, {.width = 4, .height = 4, .localTable = 4}).Frame({.delay = 2}, {.width = 4, .height = 4, .localTable = 4}).Build());
+          GifBuilder()
+              .Screen(4, 4)
+              .Frame({.delay = 1}, {.width = 4, .height = 4, .localTable = 4})
+              .Frame({.delay = 2}, {.width = 4, .height = 4, .localTable = 4})
+              .Build());
     Write(folder, "seed-no-trailer.gif",
-          GifBuilder().GlobalTable(2).Frame({}, {.width = 3, .height = 3}).Frame({}, {.width = 3, .height = 3}).NoTrailer().Build());
+          GifBuilder()
+              .GlobalTable(2)
+              .Frame({}, {.width = 3, .height = 3})
+              .Frame({}, {.width = 3, .height = 3})
+              .NoTrailer()
+              .Build());
     Write(folder, "seed-bad-byte.gif",
-          GifBuilder().GlobalTable(2).Frame({}, {.width = 3, .height = 3}).Raw({0x00}).Frame({.width = 3, .height = 3}).Build());
+          GifBuilder()
+              .GlobalTable(2)
+              .Frame({}, {.width = 3, .height = 3})
+              .Raw({0x00})
+              .Frame({.width = 3, .height = 3})
+              .Build());
     Write(folder, "seed-control-before-trailer.gif",
           GifBuilder().GlobalTable(2).Frame({.width = 2, .height = 2}).GraphicControl({.delay = 9}).Build());
     Write(folder, "seed-wrong-size-bytes.gif",
@@ -62,7 +82,23 @@ int main(int argc, char** argv)
               .Frame({.width = 2, .height = 2})
               .Build());
     Write(folder, "seed-cut-in-image.gif",
-          GifBuilder().GlobalTable(2).Frame({}, {.width = 4, .height = 4}).Frame({}, {.width = 4, .height = 4}).TruncateAt(60).Build());
+          GifBuilder()
+              .GlobalTable(2)
+              .Frame({}, {.width = 4, .height = 4})
+              .Frame({}, {.width = 4, .height = 4})
+              .TruncateAt(60)
+              .Build());
     Write(folder, "seed-header-only.gif", GifBuilder().GlobalTable(256).Build());
+    // Blocks that end exactly where the data ends.
+    Write(folder, "edge-introducer-last.gif",
+          GifBuilder().Frame({.width = 1, .height = 1}).Raw({0x21}).NoTrailer().Build());
+    const fixture::GifFile cut =
+        GifBuilder().Frame({.width = 1, .height = 1}).GraphicControl({}).NoTrailer().BuildFile();
+    Write(folder, "edge-control-seven-bytes.gif",
+          std::vector<std::uint8_t>(
+              cut.bytes.begin(),
+              cut.bytes.begin() + static_cast<std::ptrdiff_t>(cut.Nth(fixture::BlockType::GraphicControl).offset + 7)));
+    Write(folder, "edge-local-table-overrun.gif",
+          GifBuilder().Frame({.width = 1, .height = 1}).Image({.packedOverride = 0x87}).Build());
     return 0;
 }

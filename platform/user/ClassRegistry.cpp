@@ -87,12 +87,15 @@ ClassRegistry& ClassRegistry::Get()
 ClassRegistry::ClassRegistry()
 {
     // The static control draws its own background; it needs no class brush.
-    AddSystemClass("Static", &StaticWindowProc, CS_DBLCLKS | CS_GLOBALCLASS, nullptr);
+    AddSystemClassLocked("Static", &StaticWindowProc, CS_DBLCLKS | CS_GLOBALCLASS, nullptr);
 }
 
-void ClassRegistry::AddSystemClass(const char* name, WNDPROC procedure, UINT style, HBRUSH background)
+void ClassRegistry::AddSystemClassLocked(const char* name, WNDPROC procedure, UINT style, HBRUSH background,
+                                         int windowExtraBytes, HCURSOR cursor)
 {
     auto c = std::make_shared<WindowClass>();
+    c->windowExtraBytes = windowExtraBytes;
+    c->cursor = cursor;
     c->name = name;
     c->atom = AddAtom(name);
     c->style = style;

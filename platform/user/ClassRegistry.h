@@ -23,9 +23,13 @@ public:
     ATOM RegisterLocked(WindowClass windowClass, DWORD& error);
     bool UnregisterLocked(LPCSTR name, HINSTANCE instance, DWORD& error);
 
+    // A class of the system's own ("static", later "button" and the dialog class): found
+    // from every module, never unregistered.
+    void AddSystemClassLocked(const char* name, WNDPROC procedure, UINT style, HBRUSH background,
+                              int windowExtraBytes = 0, HCURSOR cursor = nullptr);
+
 private:
     ClassRegistry();
-    void AddSystemClass(const char* name, WNDPROC procedure, UINT style, HBRUSH background);
 
     std::vector<std::shared_ptr<WindowClass>> classes;
 };

@@ -4,7 +4,6 @@
 #include "MessageDelivery.h"
 #include "NonClientLayout.h"
 #include "UserLock.h"
-#include "WindowComposer.h"
 #include "WindowTree.h"
 
 #include <algorithm>

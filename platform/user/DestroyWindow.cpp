@@ -6,6 +6,7 @@
 
 #include "../api/WinKernel.h"
 #include "../core/HandleTable.h"
+#include "Activation.h"
 #include "MessageDelivery.h"
 #include "Painting.h"
 #include "ThreadQueues.h"
@@ -160,6 +161,7 @@ BOOL WINAPI DestroyWindow(HWND hWnd)
         }
     }
     for (HWND w : owned) DestroyWindow(w);
+    PassActivationOn(hWnd);
     SendDestroy(hWnd);
     SendNcDestroy(hWnd);
     return TRUE;

@@ -3,6 +3,8 @@
 // Activating a top-level window sends WM_NCACTIVATE and WM_ACTIVATE to the window losing
 // and the window gaining activation; the default procedure answers WM_ACTIVATE by giving
 // the window the focus. Focus moves send WM_KILLFOCUS and then WM_SETFOCUS.
+#include "Activation.h"
+
 #include "../api/WinKernel.h"
 #include "MessageDelivery.h"
 #include "ThreadQueues.h"
@@ -88,3 +90,21 @@ HWND WINAPI SetFocus(HWND hWnd)
     if (hWnd) Send(hWnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
     return previous;
 }
+
+namespace plat::user {
+
+void PassActivationOn(HWND lost)
+{
+    HWND next = nullptr;
+    {
+        UserLock lock(UserMutex());
+        auto queue = QueueOfThreadLocked(CurrentThreadId());
+        if (!queue || queue->active != lost) return;
+        auto window = FindWindowLocked(lost);
+        auto owner = window ? FindWindowLocked(window->owner) : nullptr;
+        if (owner && IsVisibleLocked(*owner) && !(owner->style & WS_DISABLED)) next = owner->handle;
+    }
+    SetActiveWindow(next);
+}
+
+}  // namespace plat::user

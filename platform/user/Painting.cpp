@@ -12,6 +12,7 @@
 #include "WindowTree.h"
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
 namespace plat::user {
@@ -247,7 +248,11 @@ HDC WINAPI GetDC(HWND hWnd)
         // Drawing on the desktop shows nowhere, but a screen DC is what callers ask for
         // when they want the screen's properties.
         const RECT screen = ScreenRectLocked(*window);
-        window->pixels = std::make_shared<gdi::PixelBuffer>(screen.right, screen.bottom);
+        try {
+            window->pixels = std::make_shared<gdi::PixelBuffer>(screen.right, screen.bottom);
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
     }
     const RECT clip = window->isDesktop ? ScreenRectLocked(*window) : window->ClientRect();
     auto pixels = window->pixels;

@@ -5,6 +5,7 @@
 #include "WindowTree.h"
 
 #include <algorithm>
+#include <new>
 
 namespace plat::user {
 
@@ -62,11 +63,15 @@ void PresentTopLevelAreaLocked(Window& topLevel, const RECT& area)
     if (!(topLevel.style & WS_VISIBLE)) return;
     const RECT part = Intersect(area, RECT{0, 0, topLevel.Width(), topLevel.Height()});
     if (IsEmpty(part)) return;
-    gdi::PixelBuffer patch(part.right - part.left, part.bottom - part.top);
-    const POINT origin{part.left, part.top};
-    PaintNonClient(topLevel, patch, origin);
-    DrawClientTree(topLevel, patch, origin, POINT{topLevel.insets.left, topLevel.insets.top}, part);
-    display::Current().Present(topLevel.handle, patch, origin);
+    try {
+        gdi::PixelBuffer patch(part.right - part.left, part.bottom - part.top);
+        const POINT origin{part.left, part.top};
+        PaintNonClient(topLevel, patch, origin);
+        DrawClientTree(topLevel, patch, origin, POINT{topLevel.insets.left, topLevel.insets.top}, part);
+        display::Current().Present(topLevel.handle, patch, origin);
+    } catch (const std::bad_alloc&) {
+        // The display keeps what it showed; the next change presents again.
+    }
 }
 
 void PresentClientLocked(Window& window, const RECT& clientArea)

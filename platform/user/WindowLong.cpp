@@ -1,6 +1,7 @@
 // The window longs: GWLP_* fields of the window and, at indexes from 0, the class's extra
 // window bytes (where the dialog manager keeps DWLP_*).
 #include "../api/WinKernel.h"
+#include "Painting.h"
 #include "UserLock.h"
 #include "WindowComposer.h"
 #include "WindowTree.h"
@@ -69,10 +70,23 @@ bool Write(Window& window, int index, std::size_t size, LONG_PTR value)
     case GWLP_ID: window.id = value; return true;
     case GWL_STYLE: {
         // The visibility bit takes effect at once; frame styles with SWP_FRAMECHANGED.
-        const bool wasVisible = (window.style & WS_VISIBLE) != 0;
+        const bool wasShown = IsVisibleLocked(window);
         window.style = static_cast<DWORD>(value);
-        const bool visible = (window.style & WS_VISIBLE) != 0;
-        if (wasVisible != visible && window.IsTopLevel()) ConfigureSurfaceLocked(window);
+        const bool shown = IsVisibleLocked(window);
+        if (wasShown == shown) return true;
+        if (shown) {
+            InvalidateTreeLocked(window);
+        } else {
+            ForgetUpdatesLocked(window);
+        }
+        if (window.IsTopLevel()) {
+            ConfigureSurfaceLocked(window);
+        } else {
+            const POINT at = OffsetInTopLevelLocked(*window.parent);
+            const RECT& r = window.rect;
+            PresentTopLevelAreaLocked(TopLevelOfLocked(window),
+                                      RECT{r.left + at.x, r.top + at.y, r.right + at.x, r.bottom + at.y});
+        }
         return true;
     }
     case GWL_EXSTYLE: window.exStyle = static_cast<DWORD>(value); return true;

@@ -12,6 +12,9 @@
 #include "WindowComposer.h"
 #include "WindowTree.h"
 
+#include <mutex>
+#include <new>
+
 using namespace plat::user;
 
 namespace {
@@ -65,7 +68,12 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
         const bool framed = (pos.flags & SWP_FRAMECHANGED) != 0;
         if (framed) window->insets = NonClientFor(window->style, window->exStyle, !window->IsTopLevel());
         if (sized || framed) {
-            window->pixels->Resize(window->ClientWidth(), window->ClientHeight());
+            try {
+                std::lock_guard pixelsLock(window->pixels->Mutex());
+                window->pixels->Resize(window->ClientWidth(), window->ClientHeight());
+            } catch (const std::bad_alloc&) {
+                // The old pixels stay; what lies beyond them shows black until memory allows.
+            }
             window->update.ClipTo(window->ClientRect());
         }
 

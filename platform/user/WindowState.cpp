@@ -1,7 +1,7 @@
 // A window's state and relations: existence, visibility, enabling, parent, owner, z-order.
 #include "../api/WinKernel.h"
+#include "Activation.h"
 #include "MessageDelivery.h"
-#include "ThreadQueues.h"
 #include "UserLock.h"
 #include "WindowTree.h"
 
@@ -92,6 +92,7 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow)
         Send(hWnd, WM_SHOWWINDOW, FALSE, 0);
         SetWindowPos(hWnd, nullptr, 0, 0, 0, 0,
                      SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        if (topLevel) PassActivationOn(hWnd);
         return TRUE;
     }
     const bool activate = topLevel && nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE;

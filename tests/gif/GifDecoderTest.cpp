@@ -3,6 +3,7 @@
 #include "GifTestKit.h"
 
 #include "platform/codecs/GifDecoder.h"
+#include "platform/codecs/GifLzw.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,7 @@ TEST(GifDecoder, TakesTransparencyFromTheControlExtensionInForce)
         {"the later of two", {transparent2, transparent3}, 3},
         {"the later of two, clear", {transparent2, opaque2}, -1},
         {"spent on plain text", {transparent2, plainText}, -1},
+        {"too short to hold an index", {{0x21, 0xF9, 0x03, 0x01, 0, 0, 0x00}}, -1},
     };
     for (const Case& c : cases) {
         GifSpec spec;
@@ -303,6 +305,7 @@ TEST(GifDecoder, KeepsWhatDamagedCodesLeaveStanding)
         {"string cut by the image's end", OneImage(2, 1, {4, 1, 6, 5}), {1, 1}, 2},
         {"code past the next free slot", OneImage(5, 1, {4, 1, 2, 3, 9, 5}), {1, 2, 3}, 5},
         {"code past the next free slot at once", OneImage(2, 1, {4, 1, 7, 5}), {1}, 2},
+        {"nothing read after a bad code", OneImage(8, 1, {4, 1, 2, 3, 9, 1, 2, 3, 5}), {1, 2, 3}, 8},
         {"string code right after a clear", OneImage(2, 1, {4, 1, 4, 6, 5}), {1}, 2},
         {"end code before the last pixel", OneImage(2, 2, {4, 1, 5}), {1}, 4},
         // 3 + 3 + 3 + 3 + 4 bits: the codes fill two bytes, so no padding reads as another code.
@@ -400,30 +403,32 @@ TEST(GifDecoder, WritesTheLongestStringsOfAFullTable)
 {
     // One colour with the smallest code size: every new code is the one being defined, one
     // pixel longer than the last, until the table is full (codes 6 to 4095, strings of 2 to 4091
-    // pixels); then code 4095 repeats. The image ends inside one of those longest strings.
+    // pixels). Then the last entry alternates with a literal of the other colour; the image ends
+    // inside one of those longest strings.
     std::vector<int> codes = {4, 0};
-    std::size_t sent = 1;
+    Bytes expected(1, 0);
     for (int code = 6; code < 4096; ++code) {
         codes.push_back(code);
-        sent += static_cast<std::size_t>(code - 4);
+        expected.insert(expected.end(), static_cast<std::size_t>(code - 4), 0);
     }
     const int width = 4096;
     const int height = 2050;
     const std::size_t pixelCount = std::size_t{width} * height;
-    while (sent < pixelCount) {
-        codes.push_back(4095);
-        sent += 4091;
+    while (expected.size() < pixelCount) {
+        codes.insert(codes.end(), {1, 4095});
+        expected.push_back(1);
+        expected.insert(expected.end(), 4091, 0);
     }
     codes.push_back(5);
+    expected.resize(pixelCount);
 
     GifSpec spec;
     spec.width = width;
     spec.height = height;
     spec.data = giftest::PackCodes(2, codes);
     const IndexedImage image = DecodeOrFail(giftest::MakeGif(spec));
-    ASSERT_EQ(image.indices.size(), pixelCount);
     EXPECT_TRUE(image.rowDecoded.empty());
-    EXPECT_EQ(std::count(image.indices.begin(), image.indices.end(), 0), static_cast<std::ptrdiff_t>(pixelCount));
+    EXPECT_TRUE(image.indices == expected);
 }
 
 TEST(GifDecoder, MoreDataNeverTakesDecodedPixelsBack)
@@ -469,13 +474,35 @@ TEST(GifDecoder, MoreDataNeverTakesDecodedPixelsBack)
     EXPECT_EQ(before, pixels.size());
 }
 
-TEST(GifDecoder, ClearsTheRowsOfAnEarlierPartialImage)
+TEST(GifDecoder, LeavesNothingOfAnEarlierImage)
 {
-    IndexedImage image = DecodeOrFail(OneImage(2, 2, {4, 1, 5}));
+    GifSpec big;
+    big.width = big.height = 2;
+    big.globalTable = giftest::TestPalette(256);
+    big.minCodeSize = 8;
+    big.data = giftest::PackCodes(8, std::vector<int>{256, 200, 257});
+    IndexedImage image = DecodeOrFail(giftest::MakeGif(big));
     ASSERT_FALSE(image.rowDecoded.empty());
+
     ASSERT_TRUE(DecodeGif(OneImage(2, 1, {4, 1, 2, 5}), image));
     EXPECT_TRUE(image.rowDecoded.empty());
     EXPECT_EQ(image.indices, Bytes({1, 2}));
+    EXPECT_EQ(image.palette[200], 0u) << "the earlier palette's entries past the new table";
+}
+
+TEST(GifLzw, DecodesNoMoreThanThePixelsAskedFor)
+{
+    // Four pixels of codes for a three-pixel output (the last code is "1 2"), and code sizes the
+    // decoder does not take.
+    const Bytes codes = giftest::PackCodes(2, std::vector<int>{4, 1, 2, 6, 5});
+    Bytes padded = codes;
+    padded.resize(codes.size() + plat::codecs::kLzwInputPadding);
+    Bytes out(3 + plat::codecs::kLzwOutputSlack);
+    EXPECT_EQ(plat::codecs::DecodeLzw(padded, 2, out), 3u);
+    EXPECT_EQ(Bytes(out.begin(), out.begin() + 3), Bytes({1, 2, 1}));
+    for (const int minCodeSize : {0, 1, 9, 11, 12, 255}) {
+        EXPECT_EQ(plat::codecs::DecodeLzw(padded, minCodeSize, out), 0u) << minCodeSize;
+    }
 }
 
 }  // namespace

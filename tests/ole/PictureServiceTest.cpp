@@ -19,8 +19,8 @@ using plat::ObjectKind;
 HGLOBAL BlockWith(const std::vector<std::uint8_t>& bytes, UINT flags = GMEM_MOVEABLE)
 {
     HGLOBAL block = GlobalAlloc(flags, bytes.size());
-    void* p = GlobalLock(block);
-    std::memcpy(p, bytes.data(), bytes.size());
+    if (bytes.empty()) return block;  // an empty movable block cannot be locked
+    std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
     GlobalUnlock(block);
     return block;
 }

@@ -50,7 +50,8 @@ GifFile Title()
 {
     GifBuilder gif;
     gif.Screen(35, 38).GlobalTable(16).Loop(0);
-    for (int i = 0; i < 5; ++i) gif.Frame({.disposal = 2, .delay = 10, .transparentIndex = 0}, {.width = 35, .height = 38});
+    for (int i = 0; i < 5; ++i)
+        gif.Frame({.disposal = 2, .delay = 10, .transparentIndex = 0}, {.width = 35, .height = 38});
     return gif.BuildFile();
 }
 
@@ -95,7 +96,8 @@ protected:
             ASSERT_EQ(pass.counted, static_cast<int>(expected)) << "prefix of " << size << " bytes";
             ASSERT_EQ(pass.frames.size(), expected) << "prefix of " << size << " bytes";
             for (std::size_t i = 0; i < expected; ++i) {
-                ASSERT_EQ(pass.frames[i].stream, whole.frames[i].stream) << "frame " << i << ", prefix of " << size << " bytes";
+                ASSERT_EQ(pass.frames[i].stream, whole.frames[i].stream)
+                    << "frame " << i << ", prefix of " << size << " bytes";
             }
         }
     }
@@ -153,7 +155,8 @@ TEST_F(Agreement, DamagedFiles)
         {"CommentWithoutTerminator", ThreeFramesThenDamage({0x21, 0xFE, 0xFF}).bytes, 3},
         {"ControlBeforeTrailer", gceAtEnd, 5},
         {"WrongControlSizeByte", GifBuilder().Frame({.blockSize = 5}, {}).Frame({.blockSize = 0}, {}).Build(), 2},
-        {"WrongApplicationSizeByte", GifBuilder().Application({.subBlocks = {{1, 0, 0}}, .blockSize = 10}).Frame({}).Frame({}).Build(), 2},
+        {"WrongApplicationSizeByte",
+         GifBuilder().Application({.subBlocks = {{1, 0, 0}}, .blockSize = 10}).Frame({}).Frame({}).Build(), 2},
         {"FlagClearWithSizeBits", GifBuilder().ScreenPacked(0x07).Frame({}).Frame({}).Build(), 2},
         {"LocalTableOverrunsFile", GifBuilder().Frame({}).Image({.packedOverride = 0x87}).Build(), 1},
     };

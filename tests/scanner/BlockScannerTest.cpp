@@ -72,9 +72,9 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase{"GceSizeByte0", {0x21, 0xF9, 0, 0x3B, 0, 0, 0, 0}, K::GraphicControlExtension, 8},
         BlockCase{"GceSevenBytes", {0x21, 0xF9, 4, 0x09, 10, 0, 0}, K::GraphicControlExtension, 0},
         BlockCase{"Application", Join({kAppFixed, {3, 1, 0, 0, 0}}), K::ApplicationExtension, 19},
-        BlockCase{"ApplicationSizeByte10", Join({{0x21, 0xFF, 10}, Filler(11), {3, 1, 0, 0, 0}}), K::ApplicationExtension, 19},
+        BlockCase{"AppSizeByte10", Join({{0x21, 0xFF, 10}, Filler(11), {3, 1, 0, 0, 0}}), K::ApplicationExtension, 19},
         // A size byte of 3 would put the chain at offset 6; it is still read at 14.
-        BlockCase{"ApplicationSizeByte3", Join({{0x21, 0xFF, 3}, Filler(11, 0), kChain}), K::ApplicationExtension, 22},
+        BlockCase{"AppSizeByte3", Join({{0x21, 0xFF, 3}, Filler(11, 0), kChain}), K::ApplicationExtension, 22},
         BlockCase{"ApplicationEmptyChain", Join({kAppFixed, {0}}), K::ApplicationExtension, 15},
         BlockCase{"ApplicationFixedPartOnly", kAppFixed, K::ApplicationExtension, 0},
         BlockCase{"ApplicationCutInFixedPart", {0x21, 0xFF, 11, 'N'}, K::ApplicationExtension, 0},

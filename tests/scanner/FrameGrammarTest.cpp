@@ -80,7 +80,8 @@ TEST_F(FrameGrammar, ExtensionsBetweenControlAndImageAreInTheSpan)
                        .BuildFile();
     std::vector<Extracted> frames = Frames(file);
     ASSERT_EQ(frames.size(), 2u);
-    ExpectStreamOf(frames[0], file.bytes, file.Nth(BlockType::GraphicControl, 0).offset, 8 + 19 + 8 + file.Nth(BlockType::Image).length);
+    ExpectStreamOf(frames[0], file.bytes, file.Nth(BlockType::GraphicControl, 0).offset,
+                   8 + 19 + 8 + file.Nth(BlockType::Image).length);
     EXPECT_EQ(frames[0].delay, 7u);
     EXPECT_EQ(frames[0].disposal, 3u);
     EXPECT_EQ(frames[1].delay, 1u);
@@ -146,7 +147,8 @@ TEST_F(FrameGrammar, PlainTextIsAFrameWithoutSizeOrPosition)
     ExpectStreamOf(frames[1], file.bytes, gce.offset, text.End() - gce.offset);
     EXPECT_EQ(frames[1].delay, 8u);
     EXPECT_EQ(frames[1].disposal, 2u);
-    ExpectStreamOf(frames[2], file.bytes, file.Nth(BlockType::PlainText, 1).offset, file.Nth(BlockType::PlainText, 1).length);
+    ExpectStreamOf(frames[2], file.bytes, file.Nth(BlockType::PlainText, 1).offset,
+                   file.Nth(BlockType::PlainText, 1).length);
     EXPECT_EQ(frames[2].delay, 0xFFFFFFFFu);
     for (std::size_t i = 1; i < 3; ++i) {
         EXPECT_EQ(frames[i].size.cx, kUntouched) << "the caller's values stand";
@@ -171,10 +173,11 @@ TEST_F(FrameGrammar, ControlExtensionFieldsAreReadWithoutSign)
         {{.disposal = 2, .delay = 10, .transparentIndex = 0}, 10, 2},
     };
     for (const Case& c : cases) {
-        GifFile file = GifBuilder()
-                           .Frame(c.gce, {.left = 0xFFFF, .top = 0x8000, .width = 0x8001, .height = 0xFFFE, .rawData = Bytes{1}})
-                           .Frame({.width = 1, .height = 1})
-                           .BuildFile();
+        GifFile file =
+            GifBuilder()
+                .Frame(c.gce, {.left = 0xFFFF, .top = 0x8000, .width = 0x8001, .height = 0xFFFE, .rawData = Bytes{1}})
+                .Frame({.width = 1, .height = 1})
+                .BuildFile();
         std::vector<Extracted> frames = Frames(file);
         ASSERT_EQ(frames.size(), 2u);
         EXPECT_EQ(frames[0].delay, c.delay);
@@ -212,7 +215,8 @@ TEST_F(FrameGrammar, WalkEndsAtTheFirstBlockThatIsNoFrame)
     // unknown label, a missing trailer, or a cut inside the next image.
     enum class End { ControlThenTrailer, BadByte, UnknownLabel, NoTrailer, CutInImage, CutInControl };
     for (int k : {0, 1, 3}) {
-        for (End end : {End::ControlThenTrailer, End::BadByte, End::UnknownLabel, End::NoTrailer, End::CutInImage, End::CutInControl}) {
+        for (End end : {End::ControlThenTrailer, End::BadByte, End::UnknownLabel, End::NoTrailer, End::CutInImage,
+                        End::CutInControl}) {
             GifBuilder gif;
             gif.GlobalTable(8);
             for (int i = 0; i < k; ++i) gif.Frame({.delay = 2}, {.width = 5, .height = 5});
@@ -260,7 +264,8 @@ TEST_F(FrameGrammar, WalkEndsAtTheFirstBlockThatIsNoFrame)
 
 TEST_F(FrameGrammar, TheTrailerIsNeverSkipped)
 {
-    GifFile file = GifBuilder().Frame({.width = 1, .height = 1}).Frame({.width = 1, .height = 1}).Comment("end").BuildFile();
+    GifFile file =
+        GifBuilder().Frame({.width = 1, .height = 1}).Frame({.width = 1, .height = 1}).Comment("end").BuildFile();
     Load(file.bytes);
     EXPECT_EQ(scanner_test::ExtractAll(wnd).size(), 2u);
     EXPECT_EQ(wnd.blockOffset, file.Nth(BlockType::Trailer).offset) << "the comment is passed over, the trailer is not";
@@ -283,7 +288,8 @@ TEST_F(FrameGrammar, AFailedAllocationLosesOnlyThatFrame)
     const int before = scanner_test::LiveBlocks();
     EXPECT_FALSE(scanner_test::ExtractNext(wnd));
     EXPECT_EQ(scanner_test::LiveBlocks(), before);
-    EXPECT_EQ(wnd.blockOffset, file.Nth(BlockType::Image, 1).End()) << "allocation is the last step: the frame was passed";
+    EXPECT_EQ(wnd.blockOffset, file.Nth(BlockType::Image, 1).End())
+        << "allocation is the last step: the frame was passed";
     auto third = scanner_test::ExtractNext(wnd);
     ASSERT_TRUE(third);
     EXPECT_EQ(third->delay, 2u);

@@ -26,8 +26,10 @@ GifFile Banner()
     GifBuilder gif;
     gif.Screen(218, 80).GlobalTable(256).Loop(0);
     for (int i = 0; i < 38; ++i) {
-        fixture::ImageSpec image{.left = static_cast<std::uint16_t>(i % 7), .top = static_cast<std::uint16_t>(i % 3),
-                                 .width = static_cast<std::uint16_t>(180 + i), .height = 77};
+        fixture::ImageSpec image{.left = static_cast<std::uint16_t>(i % 7),
+                                 .top = static_cast<std::uint16_t>(i % 3),
+                                 .width = static_cast<std::uint16_t>(180 + i),
+                                 .height = 77};
         if (i == 0) image = {.width = 218, .height = 80};
         if (i == 1) image = {.left = 0, .top = 1, .width = 188, .height = 78};
         if (i == 37) image = {.left = 14, .top = 0, .width = 174, .height = 80};
@@ -68,7 +70,7 @@ struct Shape {
     DWORD firstBlock;
     DWORD firstSpan;
     int frames;
-    LONG width;   // of every frame, except in the banner
+    LONG width;  // of every frame, except in the banner
     LONG height;
     bool commentBeforeTrailer;
 };
@@ -130,14 +132,15 @@ TEST_P(ResourceShape, FramesSpansAndStreams)
     EXPECT_EQ(wnd.blockOffset, wnd.sourceSize);
 }
 
-INSTANTIATE_TEST_SUITE_P(Resources, ResourceShape,
-                         testing::Values(Shape{"Banner", [] { return Banner().bytes; }, 0xF7, 781, 800, 38, 218, 80, false},
-                                         Shape{"Title", [] { return Title().bytes; }, 0xB3, 61, 80, 5, 35, 38, false},
-                                         Shape{"Credit", [] { return Credit().bytes; }, 0xD5, 205, 224, 7, 40, 15, true},
-                                         Shape{"ShippedBanner", [] { return Shipped("banner.gif"); }, 0xF7, 781, 800, 38, 218, 80, false},
-                                         Shape{"ShippedTitle", [] { return Shipped("title.gif"); }, 0xB3, 61, 80, 5, 35, 38, false},
-                                         Shape{"ShippedCredit", [] { return Shipped("credit.gif"); }, 0xD5, 205, 224, 7, 40, 15, true}),
-                         [](const testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Resources, ResourceShape,
+    testing::Values(Shape{"Banner", [] { return Banner().bytes; }, 0xF7, 781, 800, 38, 218, 80, false},
+                    Shape{"Title", [] { return Title().bytes; }, 0xB3, 61, 80, 5, 35, 38, false},
+                    Shape{"Credit", [] { return Credit().bytes; }, 0xD5, 205, 224, 7, 40, 15, true},
+                    Shape{"ShippedBanner", [] { return Shipped("banner.gif"); }, 0xF7, 781, 800, 38, 218, 80, false},
+                    Shape{"ShippedTitle", [] { return Shipped("title.gif"); }, 0xB3, 61, 80, 5, 35, 38, false},
+                    Shape{"ShippedCredit", [] { return Shipped("credit.gif"); }, 0xD5, 205, 224, 7, 40, 15, true}),
+    [](const testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
 
 using ResourceDetails = scanner_test::ScannerTest;
 
@@ -157,7 +160,8 @@ TEST_F(ResourceDetails, BannerFramesKeepTheirOwnGeometry)
         EXPECT_EQ(frames[g.frame].size.cx, g.width) << "frame " << g.frame + 1;
         EXPECT_EQ(frames[g.frame].size.cy, g.height) << "frame " << g.frame + 1;
     }
-    EXPECT_EQ(frames[1].stream.size(), 14u + 768u + (file.Nth(BlockType::Image, 1).End() - file.Nth(BlockType::GraphicControl, 1).offset));
+    EXPECT_EQ(frames[1].stream.size(),
+              14u + 768u + (file.Nth(BlockType::Image, 1).End() - file.Nth(BlockType::GraphicControl, 1).offset));
 }
 
 TEST_F(ResourceDetails, CreditCommentFollowsTheLastImage)
@@ -169,7 +173,8 @@ TEST_F(ResourceDetails, CreditCommentFollowsTheLastImage)
     EXPECT_EQ(comment.End(), file.Nth(BlockType::Trailer).offset);
     Load(file.bytes);
     EXPECT_EQ(scanner_test::CountFrames(wnd), 7);
-    EXPECT_EQ(wnd.blockOffset, file.Nth(BlockType::Trailer).offset) << "the eighth call passes the comment, not the trailer";
+    EXPECT_EQ(wnd.blockOffset, file.Nth(BlockType::Trailer).offset)
+        << "the eighth call passes the comment, not the trailer";
 }
 
 }  // namespace

@@ -80,7 +80,8 @@ std::vector<Rgb> MakePalette(int entries)
 {
     std::vector<Rgb> colors(static_cast<std::size_t>(entries));
     for (int i = 0; i < entries; ++i) {
-        colors[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(i * 37 + 11), static_cast<std::uint8_t>(i * 91 + 3),
+        colors[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(i * 37 + 11),
+                                               static_cast<std::uint8_t>(i * 91 + 3),
                                                static_cast<std::uint8_t>(255 - i)};
     }
     return colors;
@@ -107,7 +108,8 @@ const BlockRecord& GifFile::Nth(BlockType type, std::size_t n) const
 
 std::size_t GifFile::Count(BlockType type) const
 {
-    return static_cast<std::size_t>(std::count_if(blocks.begin(), blocks.end(), [type](const BlockRecord& b) { return b.type == type; }));
+    return static_cast<std::size_t>(
+        std::count_if(blocks.begin(), blocks.end(), [type](const BlockRecord& b) { return b.type == type; }));
 }
 
 GifBuilder& GifBuilder::Signature(std::string_view three)
@@ -165,7 +167,8 @@ GifBuilder& GifBuilder::ScreenPacked(std::uint8_t packed)
 
 GifBuilder& GifBuilder::Loop(std::uint16_t count)
 {
-    return Application({.subBlocks = {{1, static_cast<std::uint8_t>(count & 0xFF), static_cast<std::uint8_t>(count >> 8)}}});
+    return Application(
+        {.subBlocks = {{1, static_cast<std::uint8_t>(count & 0xFF), static_cast<std::uint8_t>(count >> 8)}}});
 }
 
 GifBuilder& GifBuilder::Application(ApplicationSpec spec)
@@ -253,7 +256,7 @@ GifFile GifBuilder::BuildFile() const
     w.Word(screenWidth);
     w.Word(screenHeight);
     w.Byte(screenPacked.value_or(static_cast<std::uint8_t>((hasGlobal ? 0x80 : 0) | ((resolution - 1) & 7) << 4 |
-                                                          (globalSorted ? 0x08 : 0) | globalBits)));
+                                                           (globalSorted ? 0x08 : 0) | globalBits)));
     w.Byte(background);
     w.Byte(aspect);
     record(BlockType::ScreenDescriptor, 6);
@@ -283,14 +286,15 @@ GifFile GifBuilder::BuildFile() const
             w.Byte(0x21);
             w.Byte(0xFE);
             const std::size_t chain = w.Size();
-            w.SubBlocks(reinterpret_cast<const std::uint8_t*>(comment->text.data()), comment->text.size(), comment->subBlockSize);
+            w.SubBlocks(reinterpret_cast<const std::uint8_t*>(comment->text.data()), comment->text.size(),
+                        comment->subBlockSize);
             record(BlockType::Comment, start, chain);
         } else if (auto* gce = std::get_if<Gce>(&block)) {
             w.Byte(0x21);
             w.Byte(0xF9);
             w.Byte(gce->blockSize);
-            w.Byte(static_cast<std::uint8_t>((gce->reservedBits & 7) << 5 | (gce->disposal & 7) << 2 | (gce->userInput ? 2 : 0) |
-                                             (gce->transparentIndex ? 1 : 0)));
+            w.Byte(static_cast<std::uint8_t>((gce->reservedBits & 7) << 5 | (gce->disposal & 7) << 2 |
+                                             (gce->userInput ? 2 : 0) | (gce->transparentIndex ? 1 : 0)));
             w.Word(gce->delay);
             w.Byte(gce->transparentIndex.value_or(0));
             w.Byte(0);
@@ -321,11 +325,11 @@ GifFile GifBuilder::BuildFile() const
             w.Word(image->top);
             w.Word(image->width);
             w.Word(image->height);
-            w.Byte(image->packedOverride.value_or(static_cast<std::uint8_t>((hasLocal ? 0x80 : 0) | (image->interlaced ? 0x40 : 0) |
-                                                                            (image->sorted ? 0x20 : 0) | localBits)));
+            w.Byte(image->packedOverride.value_or(static_cast<std::uint8_t>(
+                (hasLocal ? 0x80 : 0) | (image->interlaced ? 0x40 : 0) | (image->sorted ? 0x20 : 0) | localBits)));
             if (hasLocal) w.Table(local);
 
-            const std::size_t colors = hasLocal ? std::size_t{2} << localBits
+            const std::size_t colors = hasLocal    ? std::size_t{2} << localBits
                                        : hasGlobal ? std::size_t{2} << globalBits
                                                    : 256;
             const int codeSize = image->minCodeSize ? image->minCodeSize : BitsForColors(colors);
@@ -345,7 +349,8 @@ GifFile GifBuilder::BuildFile() const
                     pixels.resize(count);
                     for (std::size_t y = 0; y < image->height; ++y) {
                         for (std::size_t x = 0; x < image->width; ++x)
-                            pixels[y * image->width + x] = static_cast<std::uint8_t>((x / 8 + y / 4 + static_cast<std::size_t>(seed)) % usable);
+                            pixels[y * image->width + x] =
+                                static_cast<std::uint8_t>((x / 8 + y / 4 + static_cast<std::size_t>(seed)) % usable);
                     }
                 }
                 if (pixels.size() != count) throw std::invalid_argument("an image needs width * height pixels");

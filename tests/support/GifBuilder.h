@@ -44,8 +44,8 @@ struct Gce {
     std::uint16_t delay = 0;
     bool userInput = false;
     std::optional<std::uint8_t> transparentIndex{};  // sets the transparent colour flag
-    int reservedBits = 0;                          // bits 5 to 7 of the packed byte
-    std::uint8_t blockSize = 4;                    // anything else is damage
+    int reservedBits = 0;                            // bits 5 to 7 of the packed byte
+    std::uint8_t blockSize = 4;                      // anything else is damage
 };
 
 struct ImageSpec {
@@ -53,16 +53,16 @@ struct ImageSpec {
     std::uint16_t top = 0;
     std::uint16_t width = 1;
     std::uint16_t height = 1;
-    int localTable = 0;          // entries of a generated local colour table; 0: none
+    int localTable = 0;              // entries of a generated local colour table; 0: none
     std::vector<Rgb> localColors{};  // or the local table's colours (padded to a power of two)
-    bool interlaced = false;     // the rows are stored in interlaced order
+    bool interlaced = false;         // the rows are stored in interlaced order
     bool sorted = false;
-    int minCodeSize = 0;         // 0: enough bits for the colour count, at least 2
+    int minCodeSize = 0;  // 0: enough bits for the colour count, at least 2
     LzwEncoder::FullTable whenFull = LzwEncoder::FullTable::Clear;
-    std::vector<std::uint8_t> pixels{};  // width * height indices, top row first; empty: a pattern
-    int patternSeed = -1;              // -1: the image's ordinal in the file
+    std::vector<std::uint8_t> pixels{};                  // width * height indices, top row first; empty: a pattern
+    int patternSeed = -1;                                // -1: the image's ordinal in the file
     std::optional<std::vector<std::uint8_t>> rawData{};  // compressed data to write instead of encoding
-    std::size_t subBlockSize = 255;                    // 1 to 255
+    std::size_t subBlockSize = 255;                      // 1 to 255
     std::optional<std::uint8_t> packedOverride{};        // the descriptor's packed byte, as given
 };
 
@@ -80,8 +80,8 @@ struct PlainTextSpec {
 };
 
 struct ApplicationSpec {
-    std::string identifier = "NETSCAPE";  // written as 8 bytes (cut or padded with spaces)
-    std::string authentication = "2.0";   // written as 3 bytes
+    std::string identifier = "NETSCAPE";                 // written as 8 bytes (cut or padded with spaces)
+    std::string authentication = "2.0";                  // written as 3 bytes
     std::vector<std::vector<std::uint8_t>> subBlocks{};  // each 1 to 255 bytes
     std::uint8_t blockSize = 11;
 };
@@ -124,8 +124,8 @@ public:
     GifBuilder& Screen(std::uint16_t width, std::uint16_t height);
     GifBuilder& Background(std::uint8_t index);
     GifBuilder& AspectRatio(std::uint8_t value);
-    GifBuilder& ColorResolution(int bits);          // 1 to 8; the table's bits unless told
-    GifBuilder& GlobalTable(int entries);           // 2, 4, ..., 256 generated colours
+    GifBuilder& ColorResolution(int bits);  // 1 to 8; the table's bits unless told
+    GifBuilder& GlobalTable(int entries);   // 2, 4, ..., 256 generated colours
     GifBuilder& GlobalTable(std::vector<Rgb> colors, bool sorted = false);
     GifBuilder& ScreenPacked(std::uint8_t packed);  // overrides the computed packed byte
 
@@ -135,8 +135,8 @@ public:
     GifBuilder& GraphicControl(Gce gce);
     GifBuilder& PlainText(PlainTextSpec spec);
     GifBuilder& Image(ImageSpec image);
-    GifBuilder& Frame(ImageSpec image);            // an image without a graphic control extension
-    GifBuilder& Frame(Gce gce, ImageSpec image);   // a graphic control extension and its image
+    GifBuilder& Frame(ImageSpec image);           // an image without a graphic control extension
+    GifBuilder& Frame(Gce gce, ImageSpec image);  // a graphic control extension and its image
     GifBuilder& Raw(std::vector<std::uint8_t> bytes);
     GifBuilder& Trailer();
 

@@ -72,8 +72,13 @@ inline GiflibFile ReadWithGiflib(const std::vector<std::uint8_t>& bytes)
         if (DGifGetRecordType(gif, &type) != GIF_OK) break;
         if (type == IMAGE_DESC_RECORD_TYPE) {
             if (DGifGetImageDesc(gif) != GIF_OK) break;
-            GiflibImage image{gif->Image.Left,      gif->Image.Top, gif->Image.Width, gif->Image.Height,
-                              gif->Image.Interlace, gif->Image.ColorMap != nullptr, {}};
+            GiflibImage image{gif->Image.Left,
+                              gif->Image.Top,
+                              gif->Image.Width,
+                              gif->Image.Height,
+                              gif->Image.Interlace,
+                              gif->Image.ColorMap != nullptr,
+                              {}};
             std::vector<std::uint8_t> row(static_cast<std::size_t>(image.width));
             for (int y = 0; y < image.height && !failed; ++y) {
                 failed = DGifGetLine(gif, row.data(), image.width) != GIF_OK;

@@ -101,6 +101,16 @@ TEST(Geometry, ClientAreaFollowsTheNonClientLayout)
         EXPECT_EQ(p.y, 0);
         DestroyWindow(w);
     }
+    HWND captioned = rec.Create(WS_POPUP | WS_CAPTION, nullptr, RECT{10, 10, 210, 110});
+    struct Hit {
+        POINT p;
+        LRESULT code;
+    };
+    for (const Hit h : {Hit{{50, 20}, HTCAPTION}, Hit{{11, 60}, HTBORDER}, Hit{{50, 60}, HTCLIENT},
+                        Hit{{5, 5}, HTNOWHERE}}) {
+        EXPECT_EQ(SendMessageA(captioned, WM_NCHITTEST, 0, MAKELPARAM(h.p.x, h.p.y)), h.code) << h.p.x << "," << h.p.y;
+    }
+
     // Children have no frame, whatever their style.
     HWND parent = rec.Create(WS_POPUP);
     HWND child = rec.Create(WS_CHILD | WS_CAPTION, parent, RECT{0, 0, 50, 40});

@@ -71,4 +71,31 @@ TEST(ThreadSafety, InvalidationFromAWorkerWhileTheOwnerPaints)
     UnregisterClassA("UserTest.Painter", nullptr);
 }
 
+TEST(ThreadSafety, DrawingThroughAWindowDcWhileTheOwnerResizesIt)
+{
+    HWND w = CreateWindowExA(0, "static", "", WS_POPUP | WS_VISIBLE | SS_BLACKRECT, 1200, 700, 40, 30, nullptr,
+                             nullptr, nullptr, nullptr);
+    ASSERT_NE(w, nullptr);
+    std::atomic<bool> stop{false};
+    std::thread worker([&] {
+        HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+        while (!stop) {
+            if (HDC dc = GetDC(w)) {
+                RECT all{0, 0, 200, 200};
+                FillRect(dc, &all, white);
+                ReleaseDC(w, dc);
+            }
+        }
+    });
+    for (int i = 0; i < 200; ++i) SetWindowPos(w, nullptr, 0, 0, 20 + i % 50, 10 + i % 30, SWP_NOMOVE | SWP_NOZORDER);
+    stop = true;
+    worker.join();
+    RECT client;
+    GetClientRect(w, &client);
+    auto pixels = plat::testing::WindowPixels(w);
+    EXPECT_EQ(pixels->width, client.right);
+    EXPECT_EQ(pixels->height, client.bottom);
+    DestroyWindow(w);
+}
+
 }  // namespace

@@ -140,4 +140,28 @@ TEST(WindowData, EnableAndShowReportThePreviousState)
     EXPECT_NE(process, 0u);
 }
 
+TEST(Activation, ShowingActivatesAndAClosingWindowHandsItBackToAnEnabledOwner)
+{
+    Recorder rec;
+    HWND main = rec.Create(WS_POPUP | WS_VISIBLE);
+    EXPECT_EQ(GetActiveWindow(), main);
+    EXPECT_EQ(GetFocus(), main) << "the default procedure focuses a window it activates";
+
+    for (BOOL ownerEnabled : {TRUE, FALSE}) {
+        SCOPED_TRACE(ownerEnabled);
+        HWND about = rec.Create(WS_POPUP | WS_VISIBLE, main);
+        EXPECT_EQ(GetActiveWindow(), about);
+        rec.Clear();
+        EnableWindow(main, ownerEnabled);
+        DestroyWindow(about);
+        EXPECT_EQ(GetActiveWindow(), ownerEnabled ? main : nullptr);
+        if (ownerEnabled) {
+            EXPECT_EQ(rec.Messages(about, {WM_ACTIVATE, WM_DESTROY}), (std::vector<UINT>{WM_ACTIVATE, WM_DESTROY}))
+                << "deactivated before it is destroyed";
+            EXPECT_EQ(rec.Count(main, WM_SETFOCUS), 1);
+        }
+        EnableWindow(main, TRUE);
+    }
+}
+
 }  // namespace
