@@ -1,0 +1,24 @@
+// The single-frame GIF streams the picture window hands the picture service, cut by the
+// window's own extraction, so the bare decoder is timed on exactly what the window decodes.
+#pragma once
+
+#include "BenchInput.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace bench {
+
+struct FrameStream {
+    std::vector<std::uint8_t> bytes;
+    int width = 0;
+    int height = 0;
+};
+
+// Every frame the window's extraction finds, in file order; empty for a file that is no GIF.
+std::vector<FrameStream> ExtractFrameStreams(const std::vector<std::uint8_t>& gif);
+
+// Fills in the screen size, the frame count and the frames' pixel count.
+void Describe(BenchInput& input);
+
+}  // namespace bench

@@ -1,0 +1,39 @@
+// The other GIF decoders the window is measured against, each through its public API and on
+// the same bytes: giflib's DGifSlurp, stb_image's stbi_load_gif_from_memory and, where it is
+// installed, gdk-pixbuf's animation loader.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// What one full decode left behind; the decoded data lives as long as `keep`.
+struct PeerDecode {
+    bool ok = false;
+    int frames = 0;
+    // The decoder's own output, counted from its public structures; 0 when it shows none.
+    std::size_t heldBytes = 0;
+    std::shared_ptr<void> keep;
+};
+
+struct Peer {
+    std::string name;
+    // Decodes every frame of the file.
+    PeerDecode (*decode)(std::span<const std::uint8_t> bytes, int expectedFrames);
+};
+
+PeerDecode DecodeWithGiflib(std::span<const std::uint8_t> bytes, int expectedFrames);
+PeerDecode DecodeWithStb(std::span<const std::uint8_t> bytes, int expectedFrames);
+// Not ok when gdk-pixbuf is not built in or has no GIF loader.
+PeerDecode DecodeWithPixbuf(std::span<const std::uint8_t> bytes, int expectedFrames);
+bool PixbufAvailable();
+
+// The peers built into this program, in table order.
+std::vector<Peer> Peers();
+
+}  // namespace bench

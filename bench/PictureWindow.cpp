@@ -1,0 +1,71 @@
+#include "PictureWindow.h"
+
+#include "platform/ole/Picture.h"
+
+#include <cstring>
+
+namespace bench {
+
+SourceBlock::SourceBlock(const std::vector<std::uint8_t>& bytes)
+    : block(GlobalAlloc(GMEM_MOVEABLE, bytes.size())), size(static_cast<DWORD>(bytes.size()))
+{
+    if (block && !bytes.empty()) {
+        std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
+        GlobalUnlock(block);
+    }
+}
+
+SourceBlock::~SourceBlock() { Free(); }
+
+void SourceBlock::Free()
+{
+    if (block) GlobalFree(block);
+    block = nullptr;
+}
+
+PictureWindow::PictureWindow(int x, int y)
+{
+    host = CreateWindowExA(0, "static", "", WS_POPUP | WS_VISIBLE, x, y, 400, 300, nullptr, nullptr, nullptr, nullptr);
+    if (host)
+        control = CreateWindowExA(0, "static", "", WS_CHILD | WS_VISIBLE | SS_BLACKRECT, 0, 0, 16, 16, host,
+                                  reinterpret_cast<HMENU>(1000), nullptr, nullptr);
+    if (control) attached = window.AttachToControl(control) != FALSE;
+}
+
+PictureWindow::~PictureWindow()
+{
+    // Destroying the host destroys the control, which stops any animation first.
+    if (host && IsWindow(host)) DestroyWindow(host);
+}
+
+bool PictureWindow::Load(const std::vector<std::uint8_t>& bytes)
+{
+    SourceBlock block(bytes);
+    return block.Handle() && window.LoadFromMemory(block.Handle(), block.Size()) != FALSE;
+}
+
+namespace {
+
+std::size_t ImageBytesOf(IPicture* picture)
+{
+    auto* ours = dynamic_cast<plat::ole::Picture*>(picture);
+    return ours ? ours->ImageBytes() : 0;
+}
+
+}  // namespace
+
+std::size_t PictureWindow::PictureBytes() const
+{
+    std::size_t bytes = ImageBytesOf(window.singlePicture);
+    for (const FrameEntry& entry : window.frames) bytes += ImageBytesOf(entry.picture);
+    return bytes;
+}
+
+std::size_t PictureWindow::SurfaceBytes() const
+{
+    BITMAP info{};
+    if (!window.surfaceBitmap || !GetObjectA(window.surfaceBitmap, sizeof info, &info)) return 0;
+    return static_cast<std::size_t>(info.bmWidthBytes) * info.bmHeight;
+}
+
+}  // namespace bench
