@@ -5,6 +5,7 @@
 #include "../gdi/SurfaceDc.h"
 #include "ImageRenderer.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace plat::ole {
@@ -12,6 +13,24 @@ namespace plat::ole {
 namespace {
 // HIMETRIC (0.01 mm) of a pixel count at 96 pixels per logical inch.
 LONG HimetricFromPixels(int pixels) { return ::MulDiv(pixels, 2540, 96); }
+
+// A monochrome bitmap holds black and white only: what the render put there becomes the
+// nearer of the two, as every other drawing into such a bitmap does.
+void KeepMonochrome(gdi::PixelBuffer& buffer, const RenderGeometry& g)
+{
+    LONG left = std::max({g.destination.left, g.clip.left, LONG{0}});
+    LONG top = std::max({g.destination.top, g.clip.top, LONG{0}});
+    LONG right = std::min({g.destination.right, g.clip.right, static_cast<LONG>(buffer.Width())});
+    LONG bottom = std::min({g.destination.bottom, g.clip.bottom, static_cast<LONG>(buffer.Height())});
+    for (LONG y = top; y < bottom; ++y) {
+        std::uint32_t* row = buffer.Row(y);
+        for (LONG x = left; x < right; ++x) {
+            std::uint32_t p = row[x];
+            int sum = static_cast<int>((p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF));
+            row[x] = sum * 2 > 3 * 255 ? 0xFFFFFF : 0;
+        }
+    }
+}
 }  // namespace
 
 Picture::Picture(codecs::IndexedImage indexed)
@@ -133,6 +152,7 @@ HRESULT Picture::Render(HDC hDC, LONG x, LONG y, LONG cx, LONG cy, OLE_XPOS_HIME
 
     std::lock_guard lock(target.buffer->Mutex());
     std::visit([&](const auto& decoded) { RenderImage(decoded, *target.buffer, g); }, image);
+    if (target.monochrome) KeepMonochrome(*target.buffer, g);
     return S_OK;
 }
 

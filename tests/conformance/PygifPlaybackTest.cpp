@@ -43,82 +43,86 @@ struct Expectation {
     const char* difference = nullptr;
 };
 
+Expectation Animation(std::vector<DWORD> waitsMs, std::vector<int> shownAfter, const char* difference = nullptr)
+{
+    Expectation e;
+    e.plays = Plays::Animation;
+    e.waitsMs = std::move(waitsMs);
+    e.shownAfter = std::move(shownAfter);
+    e.difference = difference;
+    return e;
+}
+
+Expectation Refused(const char* difference)
+{
+    Expectation e;
+    e.plays = Plays::Refused;
+    e.difference = difference;
+    return e;
+}
+
+Expectation AllOver(COLORREF colour, const char* difference)
+{
+    Expectation e;
+    e.uniform = colour;
+    e.difference = difference;
+    return e;
+}
+
+Expectation OneFrameLeft(const char* difference)
+{
+    Expectation e;
+    e.plays = Plays::OneFrameLeft;
+    e.difference = difference;
+    return e;
+}
+
 const std::map<std::string, Expectation>& Expectations()
 {
     const std::vector<DWORD> fourTimes500 = {500, 500, 500, 500};
     static const std::map<std::string, Expectation> table = {
         // Animations whose images are the suite's frames one for one.
-        {"animation", {.plays = Plays::Animation, .waitsMs = fourTimes500, .shownAfter = {0, 1, 2, 3}}},
+        {"animation", Animation(fourTimes500, {0, 1, 2, 3}}},
         {"animation-speed",
-         {.plays = Plays::Animation, .waitsMs = {250, 500, 1000, 2000}, .shownAfter = {0, 1, 2, 3}}},
-        {"dispose-none", {.plays = Plays::Animation, .waitsMs = fourTimes500, .shownAfter = {0, 1, 2, 3}}},
-        {"dispose-keep", {.plays = Plays::Animation, .waitsMs = fourTimes500, .shownAfter = {0, 1, 2, 3}}},
+         Animation({250, 500, 1000, 2000}, {0, 1, 2, 3}}},
+        {"dispose-none", Animation(fourTimes500, {0, 1, 2, 3}}},
+        {"dispose-keep", Animation(fourTimes500, {0, 1, 2, 3}}},
         {"dispose-restore-background",
-         {.plays = Plays::Animation,
-          .waitsMs = fourTimes500,
-          .shownAfter = {0, 1, 2, 3},
-          .difference = "disposal 2 fills the frame with the back colour where the suite clears it to transparent; "
+         Animation(fourTimes500, {0, 1, 2, 3}, "disposal 2 fills the frame with the back colour where the suite clears it to transparent; "
                         "flattened over that colour the two agree"}},
         {"animation-zero-delays",
-         {.plays = Plays::Animation,
-          .waitsMs = {100, 100, 100, 100},
-          .shownAfter = {0, 1, 2, 3},
-          .difference = "delays of 0: the suite gives the frames no delay (it animates them only because readers "
+         Animation({100, 100, 100, 100}, {0, 1, 2, 3}, "delays of 0: the suite gives the frames no delay (it animates them only because readers "
                         "commonly do); here delays 0 to 4 wait 100 ms"}},
         {"animation-no-delays",
-         {.plays = Plays::Animation,
-          .waitsMs = {kRest, kRest, kRest, kRest},
-          .shownAfter = {0, 1, 2, 3},
-          .difference = "no graphic control extensions: the suite animates the images anyway; here each frame "
+         Animation({kRest, kRest, kRest, kRest}, {0, 1, 2, 3}, "no graphic control extensions: the suite animates the images anyway; here each frame "
                         "rests 0xFFFFFFF6 ms, so in real time frame 0 stays until the window is stopped (the test "
                         "lets each rest end by hand)"}},
         {"gif87a-animation",
-         {.plays = Plays::Animation,
-          .waitsMs = {kRest, kRest, kRest, kRest},
-          .shownAfter = {0, 1, 2, 3},
-          .difference = "no graphic control extensions: the suite animates the images anyway; here each frame "
+         Animation({kRest, kRest, kRest, kRest}, {0, 1, 2, 3}, "no graphic control extensions: the suite animates the images anyway; here each frame "
                         "rests 0xFFFFFFF6 ms, so in real time frame 0 stays until the window is stopped (the test "
                         "lets each rest end by hand)"}},
 
         // Images the suite folds into the frame it shows next.
         {"animation-multi-image",
-         {.plays = Plays::Animation,
-          .waitsMs = {500, kRest, 500, kRest, 500, kRest, 500},
-          .shownAfter = {0, 2, 4, 6},
-          .difference = "7 images, 4 frames in the suite: it folds the images without a graphic control extension "
+         Animation({500, kRest, 500, kRest, 500, kRest, 500}, {0, 2, 4, 6}, "7 images, 4 frames in the suite: it folds the images without a graphic control extension "
                         "into the next frame it shows. Here each image is a frame, and one without a graphic "
                         "control extension rests 0xFFFFFFF6 ms, so in real time the animation stops at frame 1 "
                         "until the window is stopped"}},
         {"animation-multi-image-explicit-zero-delay",
-         {.plays = Plays::Animation,
-          .waitsMs = {500, 100, 500, 100, 500, 100, 500},
-          .shownAfter = {0, 2, 4, 6},
-          .difference = "7 images, 4 frames in the suite: it folds the images of delay 0 into the next frame it "
+         Animation({500, 100, 500, 100, 500, 100, 500}, {0, 2, 4, 6}, "7 images, 4 frames in the suite: it folds the images of delay 0 into the next frame it "
                         "shows. Here each image is a frame, and a delay of 0 waits 100 ms"}},
         {"dispose-restore-previous",
-         {.plays = Plays::Animation,
-          .waitsMs = {kRest, 500, 500, 500, 500},
-          .shownAfter = {1, 2, 3, 4},
-          .difference = "the first image has no graphic control extension: the suite folds it into its first frame; "
+         Animation({kRest, 500, 500, 500, 500}, {1, 2, 3, 4}, "the first image has no graphic control extension: the suite folds it into its first frame; "
                         "here it is frame 0 and rests 0xFFFFFFF6 ms, so in real time the four disposal-3 frames "
                         "never play"}},
         {"images-combine",
-         {.plays = Plays::Animation,
-          .waitsMs = {kRest, kRest, kRest, kRest},
-          .shownAfter = {3},
-          .difference = "the suite shows the four images together as one picture; here each is a frame without a "
+         Animation({kRest, kRest, kRest, kRest}, {3}, "the suite shows the four images together as one picture; here each is a frame without a "
                         "graphic control extension, so in real time only the first shows, resting until stopped"}},
         {"images-overlap",
-         {.plays = Plays::Animation,
-          .waitsMs = {kRest, kRest},
-          .shownAfter = {1},
-          .difference = "the suite shows the two images together as one picture; here each is a frame without a "
+         Animation({kRest, kRest}, {1}, "the suite shows the two images together as one picture; here each is a frame without a "
                         "graphic control extension, so in real time only the first shows, resting until stopped"}},
         {"high-color",
-         {.plays = Plays::Animation,
-          .waitsMs = {kRest, kRest, kRest, kRest},
-          .shownAfter = {3},
-          .difference = "the suite shows the four quarter images together as one picture; here each is a frame "
+         Animation({kRest, kRest, kRest, kRest}, {3}, "the suite shows the four quarter images together as one picture; here each is a frame "
                         "without a graphic control extension, so in real time only the first quarter shows, "
                         "resting until stopped"}},
 

@@ -291,6 +291,25 @@ TEST_F(PictureService, RenderScalesToTheDestinationAndClipsToTheBitmap)
     r.picture->Release();
 }
 
+TEST_F(PictureService, RenderIntoAMonochromeBitmapKeepsItBlackAndWhite)
+{
+    // Red, green / blue, white: only white is nearer to white than to black.
+    LoadResult r = Load(Gif(2, 2, {0, 1, 2, 3}));
+    ASSERT_EQ(r.hr, S_OK);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP mono = CreateCompatibleBitmap(dc, 2, 2);  // a fresh memory DC lends its monochrome format
+    HGDIOBJ previous = SelectObject(dc, mono);
+    EXPECT_EQ(RenderWhole(r.picture, dc, 0, 0, 2, 2), S_OK);
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 1, 0), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 0, 1), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 1, 1), kWhite);
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    DeleteObject(mono);
+    r.picture->Release();
+}
+
 TEST_F(PictureService, APictureOutlivesItsStreamAndBlockAndRendersFromAnotherThread)
 {
     LoadResult r = Load(Bmp(4, 3, kBlue));
