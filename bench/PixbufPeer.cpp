@@ -74,14 +74,3 @@ bool PixbufAvailable() { return false; }
 }  // namespace bench
 
 #endif
-
-namespace bench {
-
-std::vector<Peer> Peers()
-{
-    std::vector<Peer> peers{{"giflib", DecodeWithGiflib}, {"stb_image", DecodeWithStb}};
-    if (PixbufAvailable()) peers.push_back({"gdk-pixbuf", DecodeWithPixbuf});
-    return peers;
-}
-
-}  // namespace bench

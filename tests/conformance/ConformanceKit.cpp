@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -155,7 +156,9 @@ bool PlaybackTest::PlayOneLoop(CAnimoraWnd& w, std::vector<Step>& steps)
         const plat::testing::RecordedWait wait = waits.Waits()[before + i];
         EXPECT_EQ(wait.handle, w.stopEvent) << "step " << i << " waits on the stop event";
         steps.push_back({wait.timeoutMs, w.currentFrame, Surface(w)});
-        if (i < frameCount) EXPECT_TRUE(waits.ExpireWait());
+        if (i < frameCount) {
+            EXPECT_TRUE(waits.ExpireWait());
+        }
     }
     w.StopAnimation();
     return true;

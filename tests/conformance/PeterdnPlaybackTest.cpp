@@ -46,6 +46,8 @@ const Case kCases[] = {
      "size and drawing is clipped to it, as the suite's canvases are"},
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class PeterdnPlayback : public PlaybackTest, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(PeterdnPlayback, SurfaceShowsTheSuitesCanvases)

@@ -6,6 +6,8 @@
 // shows. So the suite's frame k is compared with the surface while the thread waits after
 // frame shownAfter[k] of ours; the surfaces in between (images the suite never shows alone)
 // have no counterpart and are not compared. Files of one image are drawn whole, once.
+// Every animation loops for ever here, whatever its loop count, so one loop is played and
+// then the wrap back to frame 0.
 #include "ConformanceKit.h"
 
 #include <algorithm>
@@ -80,116 +82,100 @@ Expectation OneFrameLeft(const char* difference)
 const std::map<std::string, Expectation>& Expectations()
 {
     const std::vector<DWORD> fourTimes500 = {500, 500, 500, 500};
+    const std::vector<int> oneForOne = {0, 1, 2, 3};
+    const char* restsUntilStopped =
+        "no graphic control extensions: the suite animates the images anyway; here each frame rests 0xFFFFFFF6 ms, "
+        "so in real time frame 0 stays until the window is stopped (the test lets each rest end by hand)";
+    const char* noImage = "no image: the suite has nothing to show either; here no frame is counted and the load fails";
+    const char* noImageData =
+        "the trailer follows the image descriptor (and its colour table) at once, without code size or data: the "
+        "image block cannot be measured inside the file, no frame is counted and the load fails; the suite shows "
+        "one transparent frame";
+    const char* tooLarge = "the picture service refuses pictures over 16384 pixels on a side, so the one image does "
+                           "not decode and the load fails; the suite shows the 65535-pixel line";
     static const std::map<std::string, Expectation> table = {
         // Animations whose images are the suite's frames one for one.
-        {"animation", Animation(fourTimes500, {0, 1, 2, 3}}},
-        {"animation-speed",
-         Animation({250, 500, 1000, 2000}, {0, 1, 2, 3}}},
-        {"dispose-none", Animation(fourTimes500, {0, 1, 2, 3}}},
-        {"dispose-keep", Animation(fourTimes500, {0, 1, 2, 3}}},
+        {"animation", Animation(fourTimes500, oneForOne)},
+        {"animation-speed", Animation({250, 500, 1000, 2000}, oneForOne)},
+        {"dispose-none", Animation(fourTimes500, oneForOne)},
+        {"dispose-keep", Animation(fourTimes500, oneForOne)},
         {"dispose-restore-background",
-         Animation(fourTimes500, {0, 1, 2, 3}, "disposal 2 fills the frame with the back colour where the suite clears it to transparent; "
-                        "flattened over that colour the two agree"}},
+         Animation(fourTimes500, oneForOne,
+                   "disposal 2 fills the frame with the back colour where the suite clears it to transparent; "
+                   "flattened over that colour the two agree")},
         {"animation-zero-delays",
-         Animation({100, 100, 100, 100}, {0, 1, 2, 3}, "delays of 0: the suite gives the frames no delay (it animates them only because readers "
-                        "commonly do); here delays 0 to 4 wait 100 ms"}},
-        {"animation-no-delays",
-         Animation({kRest, kRest, kRest, kRest}, {0, 1, 2, 3}, "no graphic control extensions: the suite animates the images anyway; here each frame "
-                        "rests 0xFFFFFFF6 ms, so in real time frame 0 stays until the window is stopped (the test "
-                        "lets each rest end by hand)"}},
-        {"gif87a-animation",
-         Animation({kRest, kRest, kRest, kRest}, {0, 1, 2, 3}, "no graphic control extensions: the suite animates the images anyway; here each frame "
-                        "rests 0xFFFFFFF6 ms, so in real time frame 0 stays until the window is stopped (the test "
-                        "lets each rest end by hand)"}},
+         Animation({100, 100, 100, 100}, oneForOne,
+                   "delays of 0: the suite gives the frames no delay (it animates them only because readers commonly "
+                   "do); here delays 0 to 4 wait 100 ms")},
+        {"animation-no-delays", Animation({kRest, kRest, kRest, kRest}, oneForOne, restsUntilStopped)},
+        {"gif87a-animation", Animation({kRest, kRest, kRest, kRest}, oneForOne, restsUntilStopped)},
 
-        // Images the suite folds into the frame it shows next.
+        // Images that the suite folds into the frame it shows next.
         {"animation-multi-image",
-         Animation({500, kRest, 500, kRest, 500, kRest, 500}, {0, 2, 4, 6}, "7 images, 4 frames in the suite: it folds the images without a graphic control extension "
-                        "into the next frame it shows. Here each image is a frame, and one without a graphic "
-                        "control extension rests 0xFFFFFFF6 ms, so in real time the animation stops at frame 1 "
-                        "until the window is stopped"}},
+         Animation({500, kRest, 500, kRest, 500, kRest, 500}, {0, 2, 4, 6},
+                   "7 images, 4 frames in the suite: it folds the images without a graphic control extension into "
+                   "the next frame it shows. Here each image is a frame, and one without a graphic control "
+                   "extension rests 0xFFFFFFF6 ms, so in real time the animation stops at frame 1 until the window "
+                   "is stopped")},
         {"animation-multi-image-explicit-zero-delay",
-         Animation({500, 100, 500, 100, 500, 100, 500}, {0, 2, 4, 6}, "7 images, 4 frames in the suite: it folds the images of delay 0 into the next frame it "
-                        "shows. Here each image is a frame, and a delay of 0 waits 100 ms"}},
+         Animation({500, 100, 500, 100, 500, 100, 500}, {0, 2, 4, 6},
+                   "7 images, 4 frames in the suite: it folds the images of delay 0 into the next frame it shows. "
+                   "Here each image is a frame, and a delay of 0 waits 100 ms")},
         {"dispose-restore-previous",
-         Animation({kRest, 500, 500, 500, 500}, {1, 2, 3, 4}, "the first image has no graphic control extension: the suite folds it into its first frame; "
-                        "here it is frame 0 and rests 0xFFFFFFF6 ms, so in real time the four disposal-3 frames "
-                        "never play"}},
+         Animation({kRest, 500, 500, 500, 500}, {1, 2, 3, 4},
+                   "the first image has no graphic control extension: the suite folds it into its first frame; here "
+                   "it is frame 0 and rests 0xFFFFFFF6 ms, so in real time the four disposal-3 frames never play")},
         {"images-combine",
-         Animation({kRest, kRest, kRest, kRest}, {3}, "the suite shows the four images together as one picture; here each is a frame without a "
-                        "graphic control extension, so in real time only the first shows, resting until stopped"}},
+         Animation({kRest, kRest, kRest, kRest}, {3},
+                   "the suite shows the four images together as one picture; here each is a frame without a graphic "
+                   "control extension, so in real time only the first shows, resting until stopped")},
         {"images-overlap",
-         Animation({kRest, kRest}, {1}, "the suite shows the two images together as one picture; here each is a frame without a "
-                        "graphic control extension, so in real time only the first shows, resting until stopped"}},
+         Animation({kRest, kRest}, {1},
+                   "the suite shows the two images together as one picture; here each is a frame without a graphic "
+                   "control extension, so in real time only the first shows, resting until stopped")},
         {"high-color",
-         Animation({kRest, kRest, kRest, kRest}, {3}, "the suite shows the four quarter images together as one picture; here each is a frame "
-                        "without a graphic control extension, so in real time only the first quarter shows, "
-                        "resting until stopped"}},
+         Animation({kRest, kRest, kRest, kRest}, {3},
+                   "the suite shows the four quarter images together as one picture; here each is a frame without a "
+                   "graphic control extension, so in real time only the first quarter shows, resting until stopped")},
 
         // Files that do not load.
-        {"no-data",
-         {.plays = Plays::Refused,
-          .difference = "no image: the suite shows one transparent frame; here no frame is counted, the load "
-                        "fails and the control stays empty"}},
-        {"zero-width", {.plays = Plays::Refused, .difference = "no image: nothing to show in the suite either"}},
-        {"zero-height", {.plays = Plays::Refused, .difference = "no image: nothing to show in the suite either"}},
-        {"zero-size", {.plays = Plays::Refused, .difference = "no image: nothing to show in the suite either"}},
-        {"max-size", {.plays = Plays::Refused, .difference = "no image: nothing to show in the suite either"}},
-        {"image-zero-width",
-         {.plays = Plays::Refused,
-          .difference = "the trailer follows the image descriptor at once, without code size or data: the image "
-                        "block cannot be measured inside the file, no frame is counted and the load fails; the "
-                        "suite shows one transparent frame"}},
-        {"image-zero-height",
-         {.plays = Plays::Refused,
-          .difference = "the trailer follows the image descriptor and its colour table at once, without code size "
-                        "or data: the image block cannot be measured inside the file, no frame is counted and the "
-                        "load fails; the suite shows one transparent frame"}},
-        {"image-zero-size",
-         {.plays = Plays::Refused,
-          .difference = "the trailer follows the image descriptor and its colour table at once, without code size "
-                        "or data: the image block cannot be measured inside the file, no frame is counted and the "
-                        "load fails; the suite shows one transparent frame"}},
+        {"no-data", Refused("no image: the suite shows one transparent frame; here no frame is counted, the load "
+                            "fails and the control stays empty")},
+        {"zero-width", Refused(noImage)},
+        {"zero-height", Refused(noImage)},
+        {"zero-size", Refused(noImage)},
+        {"max-size", Refused(noImage)},
+        {"image-zero-width", Refused(noImageData)},
+        {"image-zero-height", Refused(noImageData)},
+        {"image-zero-size", Refused(noImageData)},
         {"unknown-extension",
-         {.plays = Plays::Refused,
-          .difference = "an extension of unknown label (0x2A) before the image stops the block walk: no frame is "
-                        "counted and the load fails; the suite passes over it and shows the white dot"}},
-        {"max-width",
-         {.plays = Plays::Refused,
-          .difference = "the picture service refuses pictures over 16384 pixels on a side, so the one image does "
-                        "not decode and the load fails; the suite shows the 65535-pixel line"}},
-        {"max-height",
-         {.plays = Plays::Refused,
-          .difference = "the picture service refuses pictures over 16384 pixels on a side, so the one image does "
-                        "not decode and the load fails; the suite shows the 65535-pixel column"}},
+         Refused("an extension of unknown label (0x2A) before the image stops the block walk: no frame is counted "
+                 "and the load fails; the suite passes over it and shows the white dot")},
+        {"max-width", Refused(tooLarge)},
+        {"max-height", Refused(tooLarge)},
 
         // Damaged image data: the picture service keeps what decoded before the damage.
         {"invalid-code",
-         {.uniform = FlatFill(),
-          .difference = "the suite shows no frame (a decode error); here the pixels before the bad code stand, "
-                        "which is none of them, so the picture loads and the surface keeps its fill"}},
+         AllOver(FlatFill(), "the suite shows no frame (a decode error); here the pixels before the bad code stand, "
+                             "which is none of them, so the picture loads and the surface keeps its fill")},
         {"overflow-codes",
-         {.uniform = FlatFill(),
-          .difference = "the suite shows no frame (minimum code size 12); here decoding stops before the first "
-                        "pixel, so the picture loads and the surface keeps its fill"}},
+         AllOver(FlatFill(), "the suite shows no frame (minimum code size 12); here decoding stops before the first "
+                             "pixel, so the picture loads and the surface keeps its fill")},
         {"overflow-codes-max",
-         {.uniform = FlatFill(),
-          .difference = "the suite shows no frame (minimum code size 255); here decoding stops before the first "
-                        "pixel, so the picture loads and the surface keeps its fill"}},
+         AllOver(FlatFill(), "the suite shows no frame (minimum code size 255); here decoding stops before the first "
+                             "pixel, so the picture loads and the surface keeps its fill")},
         {"max-codes",
-         {.uniform = FlatFill(),
-          .difference = "a minimum code size of 11 lies outside the 2 to 8 that GIF allows: here decoding stops "
-                        "before the first pixel and the surface keeps its fill; the suite decodes the whole image"}},
+         AllOver(FlatFill(), "a minimum code size of 11 lies outside the 2 to 8 that GIF allows: here decoding stops "
+                             "before the first pixel and the surface keeps its fill; the suite decodes the whole "
+                             "image")},
         {"invalid-colors",
-         {.uniform = RGB(0, 0, 0),
-          .difference = "an index past the colour table draws black here; the suite shows no frame"}},
+         AllOver(RGB(0, 0, 0), "an index past the colour table draws black here; the suite shows no frame")},
 
         {"plain-text",
-         {.plays = Plays::OneFrameLeft,
-          .difference = "the plain text extension is a frame of its own here, but its stream holds no image and the "
-                        "picture service refuses it; of the two frames only the image decodes, and a list of one "
-                        "frame is neither animated nor drawn, so the surface keeps its fill. The suite shows "
-                        "nothing for this file either"}},
+         OneFrameLeft("the plain text extension is a frame of its own here, but its stream holds no image and the "
+                      "picture service refuses it; of the two frames only the image decodes, and a list of one "
+                      "frame is neither animated nor drawn, so the surface keeps its fill. The suite shows nothing "
+                      "for this file either")},
     };
     return table;
 }
@@ -296,8 +282,9 @@ TEST_P(PygifPlayback, SurfaceShowsTheSuitesCanvases)
                 const Step& step = steps[static_cast<std::size_t>(expect.shownAfter[k])];
                 EXPECT_TRUE(SameCanvas(step.surface, SuiteCanvas(shown[k])));
                 // The suite's delay belongs to the image that ends its frame.
-                if (conf[shown[k]].count("delay"))
+                if (conf[shown[k]].count("delay")) {
                     EXPECT_EQ(step.timeoutMs, WaitFor(static_cast<unsigned>(std::stoul(conf[shown[k]]["delay"]))));
+                }
             }
             // The file loops for ever here, whatever its loop count says: after the wrap the
             // picture area starts again from the back colour, as at the first frame.
@@ -319,7 +306,9 @@ TEST(PygifCases, TheTableNamesOnlyCasesOfTheSuite)
     EXPECT_EQ(cases.size(), 84u);
     for (const auto& [name, expectation] : Expectations()) {
         EXPECT_NE(std::find(cases.begin(), cases.end(), name), cases.end()) << name;
-        if (expectation.plays == Plays::Animation) EXPECT_FALSE(expectation.shownAfter.empty()) << name;
+        if (expectation.plays == Plays::Animation) {
+            EXPECT_FALSE(expectation.shownAfter.empty()) << name;
+        }
     }
 }
 
