@@ -5,11 +5,21 @@
 
 namespace {
 
-// Decodes `byteCount` bytes of the stream into a picture; null when the service refuses.
-IPicture* DecodePicture(IStream* stream, LONG byteCount)
+// Has the picture service decode `byteCount` bytes of the block; null when it refuses. With
+// `owned` the stream takes the block and frees it on release; when no stream can be made,
+// such a block is freed here.
+IPicture* DecodeBlock(HGLOBAL block, BOOL owned, DWORD byteCount)
 {
+    IStream* stream = nullptr;
+    if (::CreateStreamOnHGlobal(block, owned, &stream) != S_OK || !stream) {
+        if (stream) stream->Release();
+        if (owned) ::GlobalFree(block);
+        return nullptr;
+    }
     IPicture* picture = nullptr;
-    HRESULT hr = ::OleLoadPicture(stream, byteCount, FALSE, IID_IPicture, reinterpret_cast<LPVOID*>(&picture));
+    HRESULT hr = ::OleLoadPicture(stream, static_cast<LONG>(byteCount), FALSE, IID_IPicture,
+                                  reinterpret_cast<LPVOID*>(&picture));
+    stream->Release();
     if (hr != S_OK) {
         // Only an exact zero counts as success; anything else leaves no picture behind.
         if (picture) picture->Release();
@@ -92,14 +102,7 @@ BOOL CAnimoraWnd::LoadFromMemory(HGLOBAL block, DWORD size)
                 HGLOBAL frameBlock = ExtractFrameStream(streamSize, entry.delay, frameSize, position, entry.disposal);
                 if (!frameBlock) break;
 
-                IStream* stream = nullptr;
-                if (::CreateStreamOnHGlobal(frameBlock, TRUE, &stream) != S_OK || !stream) {
-                    if (stream) stream->Release();
-                    ::GlobalFree(frameBlock);
-                    continue;
-                }
-                entry.picture = DecodePicture(stream, static_cast<LONG>(streamSize));
-                stream->Release();
+                entry.picture = DecodeBlock(frameBlock, TRUE, streamSize);
                 if (!entry.picture) continue;
 
                 entry.width = frameSize.cx;
@@ -119,13 +122,7 @@ BOOL CAnimoraWnd::LoadFromMemory(HGLOBAL block, DWORD size)
         FindSingleImageArea();
         sourceData = nullptr;
         ::GlobalUnlock(block);
-        IStream* stream = nullptr;
-        if (::CreateStreamOnHGlobal(block, FALSE, &stream) != S_OK || !stream) {
-            if (stream) stream->Release();
-            return FALSE;
-        }
-        singlePicture = DecodePicture(stream, static_cast<LONG>(size));
-        stream->Release();
+        singlePicture = DecodeBlock(block, FALSE, size);
         if (!singlePicture) return FALSE;
         return CreateSurface(pictureWidth, pictureHeight);
     }
@@ -133,13 +130,7 @@ BOOL CAnimoraWnd::LoadFromMemory(HGLOBAL block, DWORD size)
     // Any other format, decoded whole at the picture's own size.
     sourceData = nullptr;
     ::GlobalUnlock(block);
-    IStream* stream = nullptr;
-    if (::CreateStreamOnHGlobal(block, FALSE, &stream) != S_OK || !stream) {
-        if (stream) stream->Release();
-        return FALSE;
-    }
-    singlePicture = DecodePicture(stream, static_cast<LONG>(size));
-    stream->Release();
+    singlePicture = DecodeBlock(block, FALSE, size);
     if (!singlePicture) return FALSE;
 
     OLE_XSIZE_HIMETRIC himetricWidth = 0;

@@ -104,6 +104,12 @@ public:
 private:
     std::optional<double> Ns(const std::string& name) const { return r.timings->Nanoseconds(name); }
 
+    bool Failed(const std::string& name) const
+    {
+        auto t = r.timings->Find(name);
+        return t && !t->error.empty();
+    }
+
     void Problem(const std::string& what)
     {
         broken = true;
@@ -127,7 +133,7 @@ private:
         for (const BenchInput& in : r.inputs) {
             std::printf("  %s\n", in.name.c_str());
             const auto ours = Ns(LoadBenchmarkName(in, kOurs));
-            if (!ours) Problem("LoadFromMemory of " + in.name + " was not measured");
+            if (Failed(LoadBenchmarkName(in, kOurs))) Problem("LoadFromMemory failed on " + in.name);
             std::vector<std::string> rows{kOurs, kBare};
             rows.insert(rows.end(), r.peerNames.begin(), r.peerNames.end());
             for (const std::string& who : rows) {
@@ -140,7 +146,7 @@ private:
                     auto t = r.timings->Find(name);
                     std::printf("    %-50s %11s   %s\n", label.c_str(), "n/a",
                                 t && !t->error.empty() ? t->error.c_str() : "not run");
-                    if (who == kBare && t && !t->error.empty()) Problem("DecodeGif failed on " + in.name);
+                    if (who == kBare && Failed(name)) Problem("DecodeGif failed on " + in.name);
                     continue;
                 }
                 const double s = *ns / 1e9;
@@ -174,12 +180,8 @@ private:
             std::printf("  %s\n", in.name.c_str());
             const MemoryFigures* ours = Mem(in, kOurs);
             const MemoryFigures* stb = Mem(in, "stb_image");
-            if (!ours) {
-                auto a = r.memory.find(in.name);
-                std::string why = "not run";
-                if (a != r.memory.end() && a->second.count(kOurs)) why = a->second.at(kOurs).error;
-                Problem("memory of " + in.name + ": " + why);
-            }
+            if (auto a = r.memory.find(in.name); !ours && a != r.memory.end() && a->second.count(kOurs))
+                Problem("memory of " + in.name + ": " + a->second.at(kOurs).error);
             std::vector<std::string> rows{kOurs};
             rows.insert(rows.end(), r.peerNames.begin(), r.peerNames.end());
             for (const std::string& who : rows) {
@@ -217,7 +219,8 @@ private:
             auto render = Ns(RenderBenchmarkName(*in));
             auto copy = Ns(CopyBenchmarkName(*in));
             if (!render || !copy) {
-                Problem("render of " + in->name + " was not measured");
+                if (Failed(RenderBenchmarkName(*in)) || Failed(CopyBenchmarkName(*in)))
+                    Problem("render of " + in->name + " failed");
                 std::printf("  %-40s %12s\n", in->name.c_str(), "n/a");
                 continue;
             }

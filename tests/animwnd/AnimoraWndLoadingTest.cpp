@@ -1,5 +1,6 @@
 // Loading: resources and memory blocks become a frame list or a single picture.
 #include "WindowHarness.h"
+#include "tests/support/BmpBuilder.h"
 
 namespace {
 
@@ -15,26 +16,8 @@ std::vector<std::uint8_t> FiveFrames()
     return gif.Build();
 }
 
-// A 24-bit BMP of one colour, bottom-up.
-std::vector<std::uint8_t> Bmp(int width, int height)
-{
-    int stride = (width * 3 + 3) & ~3;
-    std::vector<std::uint8_t> b(54 + static_cast<std::size_t>(stride) * height, 0x80);
-    auto put32 = [&](std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-    };
-    std::memset(b.data(), 0, 54);
-    b[0] = 'B';
-    b[1] = 'M';
-    put32(2, static_cast<std::uint32_t>(b.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, static_cast<std::uint32_t>(width));
-    put32(22, static_cast<std::uint32_t>(height));
-    b[26] = 1;
-    b[28] = 24;
-    return b;
-}
+// Every pixel 0x808080.
+std::vector<std::uint8_t> Bmp(int width, int height) { return fixture::SolidBmp(width, height, RGB(0x80, 0x80, 0x80)); }
 
 using LoadingTest = WindowTest;
 

@@ -73,7 +73,8 @@ TEST_P(PeterdnPlayback, SurfaceShowsTheSuitesCanvases)
             std::vector<PixelImage> canvases;
             for (std::size_t i = 0; i < c.waitsMs.size(); ++i) {
                 SCOPED_TRACE("frame " + std::to_string(i));
-                auto canvas = ReadPngCanvas(kSuite / "frames" / (std::string(c.name) + "-" + std::to_string(i) + ".png"));
+                const std::string file = std::string(c.name) + "-" + std::to_string(i) + ".png";
+                auto canvas = ReadPngCanvas(kSuite / "frames" / file);
                 ASSERT_TRUE(canvas);
                 canvases.push_back(*canvas);
                 EXPECT_EQ(steps[i].frame, static_cast<int>(i));

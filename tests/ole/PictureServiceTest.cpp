@@ -4,6 +4,7 @@
 #include "platform/gdi/PixelBuffer.h"
 #include "platform/gdi/SurfaceDc.h"
 #include "platform/win32.h"
+#include "tests/support/BmpBuilder.h"
 #include "tests/support/GifBuilder.h"
 
 #include <gtest/gtest.h>
@@ -62,34 +63,7 @@ std::vector<std::uint8_t> Gif(int width, int height, std::vector<std::uint8_t> p
     return gif.Build();
 }
 
-// A 24-bit bottom-up BMP of one colour.
-std::vector<std::uint8_t> Bmp(int width, int height, COLORREF color)
-{
-    int stride = (width * 3 + 3) & ~3;
-    std::uint32_t dataSize = static_cast<std::uint32_t>(stride * height);
-    std::vector<std::uint8_t> b(54 + dataSize, 0);
-    auto put32 = [&](std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-    };
-    b[0] = 'B';
-    b[1] = 'M';
-    put32(2, static_cast<std::uint32_t>(b.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, static_cast<std::uint32_t>(width));
-    put32(22, static_cast<std::uint32_t>(height));
-    b[26] = 1;
-    b[28] = 24;
-    put32(34, dataSize);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            std::size_t at = 54 + static_cast<std::size_t>(y * stride + x * 3);
-            b[at] = GetBValue(color);
-            b[at + 1] = GetGValue(color);
-            b[at + 2] = GetRValue(color);
-        }
-    return b;
-}
+std::vector<std::uint8_t> Bmp(int width, int height, COLORREF color) { return fixture::SolidBmp(width, height, color); }
 
 // A DC over a pixel buffer the test reads directly, filled with one colour.
 struct Surface {

@@ -1,0 +1,154 @@
+// animora-bench: how fast the picture window loads, renders and plays, against other GIF
+// decoders on the same bytes, with one line per target saying whether it is met.
+//
+//     animora-bench [--min-time=S] [--repetitions=N] [--playback-seconds=S]
+//                   [--no-memory] [--no-playback] [Google Benchmark flags]
+//
+// The exit code is non-zero only when the run itself is broken (one of our measurements
+// could not be taken); a missed target is reported, not failed.
+#include "BenchInput.h"
+#include "BenchOptions.h"
+#include "FrameStreams.h"
+#include "LoadBenchmarks.h"
+#include "MemoryProbe.h"
+#include "Peer.h"
+#include "Playback.h"
+#include "RenderBenchmarks.h"
+#include "Summary.h"
+#include "Timings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace bench;
+
+const char* const kUsage =
+    "usage: animora-bench [--min-time=S] [--repetitions=N] [--playback-seconds=S]\n"
+    "                     [--no-memory] [--no-playback] [Google Benchmark flags]\n";
+
+bool TakeOption(const char* arg, const char* name, std::string& value)
+{
+    const std::size_t n = std::strlen(name);
+    if (std::strncmp(arg, name, n) != 0 || arg[n] != '=') return false;
+    value = arg + n + 1;
+    return true;
+}
+
+// Our own options are taken out; what is left goes to Google Benchmark.
+bool ParseOptions(int& argc, char** argv, BenchOptions& options)
+{
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        std::string value;
+        if (TakeOption(argv[i], "--min-time", value)) options.minTime = std::atof(value.c_str());
+        else if (TakeOption(argv[i], "--repetitions", value)) options.repetitions = std::atoi(value.c_str());
+        else if (TakeOption(argv[i], "--playback-seconds", value)) options.playbackSeconds = std::atof(value.c_str());
+        else if (std::strcmp(argv[i], "--no-memory") == 0) options.memory = false;
+        else if (std::strcmp(argv[i], "--no-playback") == 0) options.playback = false;
+        else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) return false;
+        else argv[kept++] = argv[i];
+    }
+    argc = kept;
+    return options.minTime > 0 && options.repetitions > 0 && options.playbackSeconds > 0;
+}
+
+std::string LoadAverage()
+{
+    std::ifstream in("/proc/loadavg");
+    std::string one, five;
+    in >> one >> five;
+    return one + " " + five;
+}
+
+const BenchInput* Named(const std::vector<BenchInput>& inputs, const std::string& name)
+{
+    for (const BenchInput& in : inputs)
+        if (in.name == name) return &in;
+    return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc >= 2 && std::strcmp(argv[1], kMemoryProbeFlag) == 0) return RunMemoryProbe(argc, argv);
+
+    BenchOptions options;
+    if (!ParseOptions(argc, argv, options)) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+
+    std::printf("animora-bench: %u hardware threads, load average %s at the start (other work on the machine\n"
+                "makes every figure noisier; each benchmark keeps its best of %d repetitions of >= %.2f s)\n",
+                std::thread::hardware_concurrency(), LoadAverage().c_str(), options.repetitions, options.minTime);
+    std::fflush(stdout);
+
+    CoInitialize(nullptr);
+    RunResults results;
+    const auto madeAt = std::chrono::steady_clock::now();
+    results.inputs = MakeSyntheticInputs();
+    for (BenchInput& in : results.inputs) Describe(in);
+    for (BenchInput& in : ReadCorpusAnimations(std::string(ANIMORA_CORPUS_DIR) + "/peterdn-gif-test-suite")) {
+        in.name = "peterdn/" + in.name;
+        results.inputs.push_back(std::move(in));
+    }
+    std::fprintf(stderr, "inputs made in %.2f s\n",
+                 std::chrono::duration<double>(std::chrono::steady_clock::now() - madeAt).count());
+    for (const Peer& peer : Peers()) results.peerNames.push_back(peer.name);
+    if (!PixbufAvailable()) std::printf("gdk-pixbuf is not built in or has no GIF loader: left out\n");
+
+    PictureWindow loadWindow(0, 0);
+    PictureWindow renderWindow(0, 400);
+    if (!loadWindow.Ready() || !renderWindow.Ready()) {
+        std::fprintf(stderr, "animora-bench: cannot make the windows\n");
+        return 1;
+    }
+    RegisterLoadBenchmarks(results.inputs, loadWindow, options);
+    for (const char* name : {"photo", "banner", "screencast"})
+        if (const BenchInput* in = Named(results.inputs, name)) {
+            RegisterRenderBenchmarks(*in, renderWindow, options);
+            results.renderInputs.push_back(in);
+        }
+
+    Timings timings;
+    std::fprintf(stderr, "benchmarks: ");
+    benchmark::RunSpecifiedBenchmarks(&timings);
+    std::fprintf(stderr, " %zu done\n", timings.Count());
+    results.timings = &timings;
+
+    if (options.memory) {
+        std::fprintf(stderr, "memory probes: ");
+        for (const BenchInput& in : results.inputs) {
+            results.memory[in.name][kOurs] = ProbeMemory(in, kOurs);
+            for (const std::string& peer : results.peerNames) results.memory[in.name][peer] = ProbeMemory(in, peer);
+            std::fputc('.', stderr);
+        }
+        std::fprintf(stderr, " done\n");
+    }
+
+    if (options.playback) {
+        const BenchInput* banner = Named(results.inputs, "banner");
+        const BenchInput small1 = MakeSmallAnimation(35, 38, 5, 10, 104);
+        const BenchInput small2 = MakeSmallAnimation(40, 15, 7, 10, 105);
+        if (banner) {
+            std::fprintf(stderr, "playback: %.1f s\n", options.playbackSeconds);
+            results.playback = RunPlayback({banner, &small1, &small2}, options.playbackSeconds);
+        }
+    }
+
+    const bool whole = PrintSummary(results);
+    CoUninitialize();
+    return whole ? 0 : 1;
+}
