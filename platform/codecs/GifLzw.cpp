@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <type_traits>
 
 namespace plat::codecs {
 
@@ -10,8 +11,6 @@ namespace {
 
 constexpr std::uint32_t kMaxCodeBits = 12;
 constexpr std::uint32_t kTableSize = 1u << kMaxCodeBits;
-constexpr std::size_t kChunk = 16;
-static_assert(kLzwOutputSlack >= kChunk);
 
 // A code's string is kept as the place in the output where it was first written. A new code
 // stands for the previous code's string followed by the first pixel of the string after it, and
@@ -31,16 +30,6 @@ struct LzwString {
     std::uint32_t Length() const { return static_cast<std::uint32_t>(bits >> 32); }
 };
 
-// Every byte value in order: the strings of the literal codes. The tail covers the chunk read
-// from the last value.
-constexpr std::array<std::uint8_t, 256 + kChunk> kByteValues = [] {
-    std::array<std::uint8_t, 256 + kChunk> values{};
-    for (std::size_t i = 0; i < 256; ++i) {
-        values[i] = static_cast<std::uint8_t>(i);
-    }
-    return values;
-}();
-
 inline std::uint64_t LoadLittleEndian64(const std::uint8_t* bytes)
 {
     std::uint64_t value;
@@ -51,13 +40,13 @@ inline std::uint64_t LoadLittleEndian64(const std::uint8_t* bytes)
     return value;
 }
 
-// Copies in whole chunks. Correct as long as the source's first length bytes lie wholly before
-// dst (each chunk is read before anything at or after dst is written); what is read past them
-// lands past dst + length, in bytes that later output or the slack takes.
+// Copies in 16-byte chunks. Correct as long as the source's first length bytes lie wholly
+// before dst (they are read before anything at or after dst is written); whatever is read past
+// them lands past dst + length, in bytes that later output or the slack overwrites.
 inline void CopyRun(std::uint8_t* dst, const std::uint8_t* src, std::size_t length)
 {
     for (;;) {
-        std::uint8_t chunk[kChunk];
+        std::uint8_t chunk[16];
         std::memcpy(chunk, src, sizeof chunk);
         std::memcpy(dst, chunk, sizeof chunk);
         if (length <= sizeof chunk) {
@@ -69,87 +58,60 @@ inline void CopyRun(std::uint8_t* dst, const std::uint8_t* src, std::size_t leng
     }
 }
 
-enum class Step { Go, Clear, Stop };
+// Every byte value in order, the source that literal codes copy from; the tail covers the
+// 16-byte chunk read from the last value.
+constexpr std::array<std::uint8_t, 256 + 16> kByteValues = [] {
+    std::array<std::uint8_t, 256 + 16> values{};
+    for (std::size_t i = 0; i < 256; ++i) {
+        values[i] = static_cast<std::uint8_t>(i);
+    }
+    return values;
+}();
 
-class LzwDecoder {
-public:
-    LzwDecoder(std::span<const std::uint8_t> paddedCodes, int minCodeSize, std::span<std::uint8_t> paddedOut)
-        : in(paddedCodes.data()),
-          totalBits(std::uint64_t{paddedCodes.size() - kLzwInputPadding} * 8),
-          out(paddedOut.data()),
-          end(paddedOut.size() - kLzwOutputSlack),
-          carefreeBits(totalBits > kMaxCodeBits ? totalBits - kMaxCodeBits : 0),
-          carefreeEnd(end > kTableSize ? end - kTableSize : 0),
-          minCodeSize(static_cast<std::uint32_t>(minCodeSize)),
-          clearCode(1u << minCodeSize)
-    {
-        for (std::uint32_t literal = 0; literal < clearCode; ++literal) {
-            table[literal] = LzwString::Make(literal, 1);
-        }
+}  // namespace
+
+std::size_t DecodeLzw(std::span<const std::uint8_t> paddedCodes, int minCodeSize, std::span<std::uint8_t> paddedOut)
+{
+    if (minCodeSize < kLzwMinCodeSizeLow || minCodeSize > kLzwMinCodeSizeHigh ||
+        paddedCodes.size() < kLzwInputPadding || paddedOut.size() < kLzwOutputSlack) {
+        return 0;
     }
 
-    std::size_t Run()
-    {
-        for (;;) {
-            if (!StartTable()) {
-                return cur;
-            }
-            // Literal-heavy data (noise, dithering) goes fastest with literals tested first;
-            // anything else with literals and strings on one path, free of a branch that
-            // mispredicts on every switch between the two. Each batch of codes picks its way
-            // from how many literals the one before held.
-            bool literalsFirst = false;
-            Step result;
-            do {
-                literals = 0;
-                result = literalsFirst ? Batch<true>() : Batch<false>();
-                literalsFirst = literals > kBatch * 3 / 4;
-            } while (result == Step::Go);
-            if (result == Step::Stop) {
-                return cur;
-            }
-        }
+    const std::uint8_t* const in = paddedCodes.data();
+    const std::uint64_t totalBits = std::uint64_t{paddedCodes.size() - kLzwInputPadding} * 8;
+    std::uint8_t* const out = paddedOut.data();
+    const std::size_t end = paddedOut.size() - kLzwOutputSlack;
+    // Away from both ends a code can neither run out of bits nor out of room, whatever it is,
+    // and is decoded without testing for either.
+    const std::uint64_t carefreeBits = totalBits > kMaxCodeBits ? totalBits - kMaxCodeBits : 0;
+    const std::size_t carefreeEnd = end > kTableSize ? end - kTableSize : 0;
+
+    const std::uint32_t clearCode = 1u << minCodeSize;
+
+    // Only entries below `next` are ever read, and each is written before `next` passes it.
+    std::array<LzwString, kTableSize> table;
+    // Literal codes copy from a table of every byte value, other codes from earlier output; the
+    // two share one path, so a mix of literals and strings costs no unpredictable branch.
+    for (std::uint32_t literal = 0; literal < clearCode; ++literal) {
+        table[literal] = LzwString::Make(literal, 1);
     }
 
-private:
-    static constexpr int kBatch = 256;
+    std::uint64_t bitPos = 0;
+    std::size_t cur = 0;
+    std::uint32_t codeSize = 0;
+    std::uint32_t codeMask = 0;
+    std::uint32_t next = 0;
+    std::size_t prevPos = 0;
+    std::uint32_t prevLength = 0;
 
-    std::uint32_t ReadCode()
-    {
+    const auto readCode = [&] {
         const auto code = static_cast<std::uint32_t>(LoadLittleEndian64(in + (bitPos >> 3)) >> (bitPos & 7)) & codeMask;
         bitPos += codeSize;
         return code;
-    }
-
-    // A fresh table, at the very start and after every clear code, and its first code: false
-    // when the image ends there.
-    bool StartTable()
-    {
-        codeSize = minCodeSize + 1;
-        codeMask = (1u << codeSize) - 1;
-        next = clearCode + 2;
-        std::uint32_t code;
-        do {
-            if (bitPos + codeSize > totalBits) {
-                return false;
-            }
-            code = ReadCode();
-        } while (code == clearCode);
-        // With nothing in the table only a literal can follow; the end code ends the image and
-        // any code above it lies past the next free slot.
-        if (code >= clearCode || cur >= end) {
-            return false;
-        }
-        out[cur] = static_cast<std::uint8_t>(code);
-        prevPos = cur++;
-        prevLength = 1;
-        return true;
-    }
-
+    };
     // The entry every code but clear and end adds: the previous string one pixel longer. A full
     // table adds nothing and the codes stay 12 bits wide until a clear code.
-    void AddEntry(std::uint32_t length)
-    {
+    const auto addEntry = [&](std::uint32_t length) {
         if (next < kTableSize) {
             table[next] = LzwString::Make(prevPos, length);
             ++next;
@@ -158,33 +120,21 @@ private:
                 codeMask = codeMask * 2 + 1;
             }
         }
-    }
-
-    template <bool kLiteralsFirst>
-    Step Batch()
-    {
-        for (int n = 0; n < kBatch; ++n) {
-            // Away from both ends a code can neither run out of bits nor out of room, whatever
-            // it is, and is decoded without testing for either.
-            const Step step = bitPos <= carefreeBits && cur <= carefreeEnd ? Decode<kLiteralsFirst, false>()
-                                                                           : Decode<kLiteralsFirst, true>();
-            if (step != Step::Go) {
-                return step;
-            }
-        }
-        return Step::Go;
-    }
-
-    template <bool kLiteralsFirst, bool kChecked>
-    Step Decode()
-    {
+    };
+    enum class Step { Go, Clear, Stop };
+    int literals = 0;
+    // One code after the first of a table; `checked` when near the end of the codes or of the
+    // pixels, `literalsFirst` to test for a literal before anything else.
+    const auto step = [&](auto literalsFirst, auto checked) {
+        constexpr bool kLiteralsFirst = decltype(literalsFirst)::value;
+        constexpr bool kChecked = decltype(checked)::value;
         if (kChecked && (cur >= end || bitPos + codeSize > totalBits)) {
             return Step::Stop;
         }
-        const std::uint32_t code = ReadCode();
+        const std::uint32_t code = readCode();
         if (kLiteralsFirst && code < clearCode) {
             ++literals;
-            AddEntry(prevLength + 1);
+            addEntry(prevLength + 1);
             out[cur] = static_cast<std::uint8_t>(code);
             prevPos = cur++;
             prevLength = 1;
@@ -195,7 +145,7 @@ private:
             literals += code < clearCode;
             const LzwString string = table[code];
             const std::uint8_t* const source = (code < clearCode ? kByteValues.data() : out) + string.Offset();
-            AddEntry(prevLength + 1);
+            addEntry(prevLength + 1);
             if (kChecked && string.Length() >= end - cur) {
                 CopyRun(out + cur, source, end - cur);
                 cur = end;
@@ -210,7 +160,7 @@ private:
         if (code == next) {
             // The code being defined right now: the previous string and its own first pixel.
             const std::uint32_t length = prevLength + 1;
-            AddEntry(length);
+            addEntry(length);
             if (kChecked && length > end - cur) {
                 CopyRun(out + cur, out + prevPos, end - cur);
                 cur = end;
@@ -225,40 +175,56 @@ private:
         }
         // The clear code, the end code, or a code past the next free slot, where the image stops.
         return code == clearCode ? Step::Clear : Step::Stop;
+    };
+    constexpr int kBatch = 256;
+    const auto batch = [&](auto literalsFirst) {
+        for (int n = 0; n < kBatch; ++n) {
+            // Away from both ends a code can neither run out of bits nor out of room, whatever
+            // it is, and is decoded without testing for either.
+            const Step result = (bitPos <= carefreeBits && cur <= carefreeEnd) ? step(literalsFirst, std::false_type{})
+                                                                               : step(literalsFirst, std::true_type{});
+            if (result != Step::Go) {
+                return result;
+            }
+        }
+        return Step::Go;
+    };
+
+    for (;;) {
+        // A fresh table: at the very start and after every clear code.
+        codeSize = static_cast<std::uint32_t>(minCodeSize) + 1;
+        codeMask = (1u << codeSize) - 1;
+        next = clearCode + 2;
+        std::uint32_t code;
+        do {
+            if (bitPos + codeSize > totalBits) {
+                return cur;
+            }
+            code = readCode();
+        } while (code == clearCode);
+        // With nothing in the table only a literal can follow; the end code ends the image and
+        // any code above it lies past the next free slot.
+        if (code >= clearCode || cur >= end) {
+            return cur;
+        }
+        out[cur] = static_cast<std::uint8_t>(code);
+        prevPos = cur++;
+        prevLength = 1;
+
+        // Literal-heavy data (noise, dithering) goes fastest with literals tested first; anything
+        // else with literals and strings on one path, free of a branch that mispredicts at every
+        // switch between the two. Each batch of codes picks its way by the literals of the last.
+        bool literalsFirst = false;
+        Step result;
+        do {
+            literals = 0;
+            result = literalsFirst ? batch(std::true_type{}) : batch(std::false_type{});
+            literalsFirst = literals > kBatch * 3 / 4;
+        } while (result == Step::Go);
+        if (result == Step::Stop) {
+            return cur;
+        }
     }
-
-    const std::uint8_t* const in;
-    const std::uint64_t totalBits;
-    std::uint8_t* const out;
-    const std::size_t end;
-    const std::uint64_t carefreeBits;
-    const std::size_t carefreeEnd;
-    const std::uint32_t minCodeSize;
-    const std::uint32_t clearCode;
-
-    std::uint64_t bitPos = 0;
-    std::size_t cur = 0;
-    std::uint32_t codeSize = 0;
-    std::uint32_t codeMask = 0;
-    std::uint32_t next = 0;
-    // Where the last code's string was written, and its length.
-    std::size_t prevPos = 0;
-    std::uint32_t prevLength = 0;
-    int literals = 0;
-    // Only entries below `next` are ever read, and each is written before `next` passes it.
-    std::array<LzwString, kTableSize> table;
-};
-
-}  // namespace
-
-std::size_t DecodeLzw(std::span<const std::uint8_t> paddedCodes, int minCodeSize, std::span<std::uint8_t> paddedOut)
-{
-    if (minCodeSize < kLzwMinCodeSizeLow || minCodeSize > kLzwMinCodeSizeHigh ||
-        paddedCodes.size() < kLzwInputPadding || paddedOut.size() < kLzwOutputSlack) {
-        return 0;
-    }
-    LzwDecoder decoder(paddedCodes, minCodeSize, paddedOut);
-    return decoder.Run();
 }
 
 }  // namespace plat::codecs
