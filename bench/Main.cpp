@@ -80,6 +80,7 @@ const BenchInput* Named(const std::vector<BenchInput>& inputs, const std::string
 
 int main(int argc, char** argv)
 {
+    KeepAllocationsOnTheHeap();
     if (argc >= 2 && std::strcmp(argv[1], kMemoryProbeFlag) == 0) return RunMemoryProbe(argc, argv);
 
     BenchOptions options;

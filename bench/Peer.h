@@ -33,6 +33,16 @@ PeerDecode DecodeWithStb(std::span<const std::uint8_t> bytes, int expectedFrames
 PeerDecode DecodeWithPixbuf(std::span<const std::uint8_t> bytes, int expectedFrames);
 bool PixbufAvailable();
 
+// stb_image (Debian's 2022 build) keeps a pointer to the canvas two frames back across the
+// realloc that grows its output, and reads through it for a frame with disposal 3. When the
+// old block was a mapping of its own, the read faults. With every allocation served from the
+// heap the stale read lands in memory that is still mapped (the pixels it composes for such
+// a frame may be wrong; neither its time nor its memory changes). Called first thing in
+// every process of the suite, so that all decoders run under the same allocator settings;
+// in a long run glibc ends up there anyway, as its mapping threshold climbs to the largest
+// block freed.
+void KeepAllocationsOnTheHeap();
+
 // The peers built into this program, in table order.
 std::vector<Peer> Peers();
 

@@ -4,6 +4,8 @@
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
+#include <algorithm>
+
 namespace bench {
 
 PeerDecode DecodeWithPixbuf(std::span<const std::uint8_t> bytes, int expectedFrames)
@@ -15,7 +17,12 @@ PeerDecode DecodeWithPixbuf(std::span<const std::uint8_t> bytes, int expectedFra
         g_clear_error(&error);
         return result;
     }
-    bool written = gdk_pixbuf_loader_write(loader, bytes.data(), bytes.size(), &error);
+    // Fed in pieces, as a stream reader feeds it: handed all of a large file in one write, the
+    // loader spends time that grows with the square of the size (23 s on the 16 MB photo).
+    constexpr std::size_t kPiece = 64 * 1024;
+    bool written = true;
+    for (std::size_t at = 0; written && at < bytes.size(); at += kPiece)
+        written = gdk_pixbuf_loader_write(loader, bytes.data() + at, std::min(kPiece, bytes.size() - at), &error);
     // Closing is required even after a failed write, or the loader complains when it dies.
     bool closed = gdk_pixbuf_loader_close(loader, written ? &error : nullptr);
     g_clear_error(&error);

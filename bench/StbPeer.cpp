@@ -3,8 +3,11 @@
 #include <stb_image.h>
 
 #include <cstdlib>
+#include <malloc.h>
 
 namespace bench {
+
+void KeepAllocationsOnTheHeap() { mallopt(M_MMAP_MAX, 0); }
 
 PeerDecode DecodeWithStb(std::span<const std::uint8_t> bytes, int)
 {

@@ -65,7 +65,7 @@ double MemoryLimit(const BenchInput& input)
 
 void Target(const std::string& what, bool measured, bool met, const std::string& figure)
 {
-    std::printf("  %-58s %-12s %s\n", what.c_str(), measured ? (met ? "met" : "NOT MET") : "not measured",
+    std::printf("  %-58s %-12s %s\n", what.c_str(), measured ? (met ? "met" : "not met") : "not measured",
                 figure.c_str());
 }
 
@@ -119,16 +119,16 @@ private:
     void Inputs()
     {
         std::printf("\nInputs (generated at run time by the fixture builder, and the corpus's animations)\n");
-        std::printf("  %-52s %10s %9s %6s %10s\n", "input", "bytes", "screen", "frames", "frame Mpx");
+        std::printf("  %-56s %10s %9s %6s %10s\n", "input", "bytes", "screen", "frames", "frame Mpx");
         for (const BenchInput& in : r.inputs)
-            std::printf("  %-52s %10zu %4dx%-4d %6d %10.3f\n", in.name.c_str(), in.bytes.size(), in.screenWidth,
+            std::printf("  %-56s %10zu %4dx%-4d %6d %10.3f\n", in.name.c_str(), in.bytes.size(), in.screenWidth,
                         in.screenHeight, in.frames, static_cast<double>(in.framePixels) / 1e6);
     }
 
     void Load()
     {
         std::printf("\nLoad: the whole file into frames (best of the repetitions)\n");
-        std::printf("  %-52s %11s %9s %9s %9s %11s\n", "input / decoder", "time", "MB/s", "Mpx/s", "frames/s",
+        std::printf("  %-56s %11s %9s %9s %9s %11s\n", "input / decoder", "time", "MB/s", "Mpx/s", "frames/s",
                     "vs animora");
         for (const BenchInput& in : r.inputs) {
             std::printf("  %s\n", in.name.c_str());
@@ -144,7 +144,7 @@ private:
                                                          : who;
                 if (!ns) {
                     auto t = r.timings->Find(name);
-                    std::printf("    %-50s %11s   %s\n", label.c_str(), "n/a",
+                    std::printf("    %-54s %11s   %s\n", label.c_str(), "n/a",
                                 t && !t->error.empty() ? t->error.c_str() : "not run");
                     if (who == kBare && Failed(name)) Problem("DecodeGif failed on " + in.name);
                     continue;
@@ -153,7 +153,7 @@ private:
                 std::string versus = "";
                 if (who == kBare && ours) versus = Format("%.0f%% of load", 100 * *ns / *ours);
                 else if (who != kOurs && ours) versus = Format("%.2fx", *ns / *ours);
-                std::printf("    %-50s %11s %9.1f %9.1f %9.0f %11s\n", label.c_str(), Time(*ns).c_str(),
+                std::printf("    %-54s %11s %9.1f %9.1f %9.0f %11s\n", label.c_str(), Time(*ns).c_str(),
                             static_cast<double>(in.bytes.size()) / 1e6 / s, static_cast<double>(in.framePixels) / 1e6 / s,
                             in.frames / s, versus.c_str());
             }
@@ -207,7 +207,9 @@ private:
         }
         std::printf("  (held: the decoder's own count of its output - giflib's SavedImages, stb_image's canvases;\n"
                     "   limit: 1.1 x (frame pixels + 4 x screen pixels) + 64 KiB; heap: malloc's bytes in use, after\n"
-                    "   minus before; RSS figures above the probe's baseline.)\n");
+                    "   minus before (for animora it also counts the control window's own pixels); RSS: above the\n"
+                    "   probe's baseline; animora's peak includes the caller's block, freed after the load, and\n"
+                    "   \"after\" counts freed memory the allocator kept.)\n");
     }
 
     void Render()
@@ -267,6 +269,8 @@ private:
                 if (in.name == "screencast") screencast = *g / *ours;
             }
             if (auto s = Ns(LoadBenchmarkName(in, "stb_image"))) stb.Low(*s / *ours, in.name);
+        }
+        for (const BenchInput& in : r.inputs) {
             if (const MemoryFigures* f = Mem(in, kOurs)) {
                 memory.High(static_cast<double>(f->accounted) / MemoryLimit(in), in.name);
                 if (const MemoryFigures* s = Mem(in, "stb_image"); s && s->accounted > 0)

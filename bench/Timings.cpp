@@ -17,11 +17,16 @@ void Timings::ReportRuns(const std::vector<Run>& runs)
     for (const Run& run : runs) {
         const std::string& name = run.run_name.function_name;
         if (run.error_occurred) {
+            // Every repetition reports the same failure; saying it once is enough.
+            if (timings[name].error.empty())
+                std::fprintf(stderr, "\n  %s: %s\n", name.c_str(), run.error_message.c_str());
             timings[name].error = run.error_message;
-            std::fprintf(stderr, "\n  %s: %s\n", name.c_str(), run.error_message.c_str());
             continue;
         }
-        if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "min") continue;
+        // With a single repetition there are no aggregates, only the run itself.
+        const bool best = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
+        const bool only = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+        if (!best && !only) continue;
         double scale = 1;
         switch (run.time_unit) {
         case benchmark::kNanosecond: scale = 1; break;

@@ -1,5 +1,6 @@
 #include "GifLzw.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -81,17 +82,11 @@ std::size_t DecodeLzw(std::span<const std::uint8_t> paddedCodes, int minCodeSize
     const std::uint64_t totalBits = std::uint64_t{paddedCodes.size() - kLzwInputPadding} * 8;
     std::uint8_t* const out = paddedOut.data();
     const std::size_t end = paddedOut.size() - kLzwOutputSlack;
-    // Away from both ends a code can neither run out of bits nor out of room, whatever it is,
-    // and is decoded without testing for either.
-    const std::uint64_t carefreeBits = totalBits > kMaxCodeBits ? totalBits - kMaxCodeBits : 0;
-    const std::size_t carefreeEnd = end > kTableSize ? end - kTableSize : 0;
-
     const std::uint32_t clearCode = 1u << minCodeSize;
 
-    // Only entries below `next` are ever read, and each is written before `next` passes it.
+    // Only entries below `next` are ever read, and each is written before `next` passes it. A
+    // literal's string is its own value in kByteValues.
     std::array<LzwString, kTableSize> table;
-    // Literal codes copy from a table of every byte value, other codes from earlier output; the
-    // two share one path, so a mix of literals and strings costs no unpredictable branch.
     for (std::uint32_t literal = 0; literal < clearCode; ++literal) {
         table[literal] = LzwString::Make(literal, 1);
     }
@@ -101,6 +96,7 @@ std::size_t DecodeLzw(std::span<const std::uint8_t> paddedCodes, int minCodeSize
     std::uint32_t codeSize = 0;
     std::uint32_t codeMask = 0;
     std::uint32_t next = 0;
+    // Where the last code's string was written, and its length.
     std::size_t prevPos = 0;
     std::uint32_t prevLength = 0;
 
@@ -122,72 +118,62 @@ std::size_t DecodeLzw(std::span<const std::uint8_t> paddedCodes, int minCodeSize
         }
     };
     enum class Step { Go, Clear, Stop };
-    int literals = 0;
-    // One code after the first of a table; `checked` when near the end of the codes or of the
-    // pixels, `literalsFirst` to test for a literal before anything else.
-    const auto step = [&](auto literalsFirst, auto checked) {
-        constexpr bool kLiteralsFirst = decltype(literalsFirst)::value;
-        constexpr bool kChecked = decltype(checked)::value;
-        if (kChecked && (cur >= end || bitPos + codeSize > totalBits)) {
-            return Step::Stop;
-        }
-        const std::uint32_t code = readCode();
-        if (kLiteralsFirst && code < clearCode) {
-            ++literals;
-            addEntry(prevLength + 1);
-            out[cur] = static_cast<std::uint8_t>(code);
-            prevPos = cur++;
-            prevLength = 1;
-            return Step::Go;
-        }
-        // Any code in the table but the clear code and the end code right after it.
-        if (code < next && code - clearCode > 1) {
-            literals += code < clearCode;
-            const LzwString string = table[code];
-            const std::uint8_t* const source = (code < clearCode ? kByteValues.data() : out) + string.Offset();
-            addEntry(prevLength + 1);
-            if (kChecked && string.Length() >= end - cur) {
-                CopyRun(out + cur, source, end - cur);
-                cur = end;
+    // Decodes codes after the first of a table until the pixels reach runEnd. With
+    // literalsFirst, literals are tested for before anything else, the fastest way through
+    // literal-heavy data (noise, dithering); without it literals and strings share one path,
+    // free of a branch that would mispredict at every switch between the two. (Bounding the run
+    // by pixels rather than by a count of codes spares the loop a counter, which the compiler
+    // may well keep in memory.)
+    const auto run = [&](auto literalsFirst, std::size_t runEnd) {
+        while (cur < runEnd) {
+            if (bitPos + codeSize > totalBits) {
                 return Step::Stop;
             }
-            CopyRun(out + cur, source, string.Length());
-            prevPos = cur;
-            prevLength = string.Length();
-            cur += string.Length();
-            return Step::Go;
-        }
-        if (code == next) {
-            // The code being defined right now: the previous string and its own first pixel.
-            const std::uint32_t length = prevLength + 1;
-            addEntry(length);
-            if (kChecked && length > end - cur) {
-                CopyRun(out + cur, out + prevPos, end - cur);
-                cur = end;
-                return Step::Stop;
+            const std::uint32_t code = readCode();
+            if (decltype(literalsFirst)::value && code < clearCode) {
+                addEntry(prevLength + 1);
+                out[cur] = static_cast<std::uint8_t>(code);
+                prevPos = cur++;
+                prevLength = 1;
+                continue;
             }
-            CopyRun(out + cur, out + prevPos, prevLength);
-            out[cur + prevLength] = out[prevPos];
-            prevPos = cur;
-            prevLength = length;
-            cur += length;
-            return Step::Go;
-        }
-        // The clear code, the end code, or a code past the next free slot, where the image stops.
-        return code == clearCode ? Step::Clear : Step::Stop;
-    };
-    constexpr int kBatch = 256;
-    const auto batch = [&](auto literalsFirst) {
-        for (int n = 0; n < kBatch; ++n) {
-            // Away from both ends a code can neither run out of bits nor out of room, whatever
-            // it is, and is decoded without testing for either.
-            const Step result = (bitPos <= carefreeBits && cur <= carefreeEnd) ? step(literalsFirst, std::false_type{})
-                                                                               : step(literalsFirst, std::true_type{});
-            if (result != Step::Go) {
-                return result;
+            // Any code in the table but the clear code and the end code right after it.
+            if (code < next && code - clearCode > 1) {
+                const LzwString string = table[code];
+                const std::uint8_t* const source = (code < clearCode ? kByteValues.data() : out) + string.Offset();
+                addEntry(prevLength + 1);
+                if (string.Length() >= end - cur) {
+                    CopyRun(out + cur, source, end - cur);
+                    cur = end;
+                    return Step::Stop;
+                }
+                CopyRun(out + cur, source, string.Length());
+                prevPos = cur;
+                prevLength = string.Length();
+                cur += string.Length();
+                continue;
             }
+            if (code == next) {
+                // The code being defined right now: the previous string and its own first pixel.
+                const std::uint32_t length = prevLength + 1;
+                addEntry(length);
+                if (length > end - cur) {
+                    CopyRun(out + cur, out + prevPos, end - cur);
+                    cur = end;
+                    return Step::Stop;
+                }
+                CopyRun(out + cur, out + prevPos, prevLength);
+                out[cur + prevLength] = out[prevPos];
+                prevPos = cur;
+                prevLength = length;
+                cur += length;
+                continue;
+            }
+            // The clear code, the end code, or a code past the next free slot, where the image
+            // stops.
+            return code == clearCode ? Step::Clear : Step::Stop;
         }
-        return Step::Go;
+        return cur < end ? Step::Go : Step::Stop;
     };
 
     for (;;) {
@@ -211,15 +197,18 @@ std::size_t DecodeLzw(std::span<const std::uint8_t> paddedCodes, int minCodeSize
         prevPos = cur++;
         prevLength = 1;
 
-        // Literal-heavy data (noise, dithering) goes fastest with literals tested first; anything
-        // else with literals and strings on one path, free of a branch that mispredicts at every
-        // switch between the two. Each batch of codes picks its way by the literals of the last.
+        // Each run goes the way that suits the one before: literals first when its codes were
+        // nearly all single pixels.
+        constexpr std::size_t kRunPixels = 1024;
         bool literalsFirst = false;
         Step result;
         do {
-            literals = 0;
-            result = literalsFirst ? batch(std::true_type{}) : batch(std::false_type{});
-            literalsFirst = literals > kBatch * 3 / 4;
+            const std::size_t pixelsBefore = cur;
+            const std::uint64_t bitsBefore = bitPos;
+            const std::size_t runEnd = std::min(end, cur + kRunPixels);
+            result = literalsFirst ? run(std::true_type{}, runEnd) : run(std::false_type{}, runEnd);
+            // Codes read, near enough: bits over the code size at the end.
+            literalsFirst = (cur - pixelsBefore) * codeSize * 4 < (bitPos - bitsBefore) * 5;
         } while (result == Step::Go);
         if (result == Step::Stop) {
             return cur;
