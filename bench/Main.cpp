@@ -54,7 +54,6 @@ bool ParseOptions(int& argc, char** argv, BenchOptions& options)
         else if (TakeOption(argv[i], "--playback-seconds", value)) options.playbackSeconds = std::atof(value.c_str());
         else if (std::strcmp(argv[i], "--no-memory") == 0) options.memory = false;
         else if (std::strcmp(argv[i], "--no-playback") == 0) options.playback = false;
-        else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) return false;
         else argv[kept++] = argv[i];
     }
     argc = kept;
@@ -76,27 +75,10 @@ const BenchInput* Named(const std::vector<BenchInput>& inputs, const std::string
     return nullptr;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// Everything between CoInitialize and CoUninitialize: the windows and their pictures are
+// gone before COM is.
+bool RunSuite(const BenchOptions& options)
 {
-    KeepAllocationsOnTheHeap();
-    if (argc >= 2 && std::strcmp(argv[1], kMemoryProbeFlag) == 0) return RunMemoryProbe(argc, argv);
-
-    BenchOptions options;
-    if (!ParseOptions(argc, argv, options)) {
-        std::fputs(kUsage, stderr);
-        return 2;
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
-
-    std::printf("animora-bench: %u hardware threads, load average %s at the start (other work on the machine\n"
-                "makes every figure noisier; each benchmark keeps its best of %d repetitions of >= %.2f s)\n",
-                std::thread::hardware_concurrency(), LoadAverage().c_str(), options.repetitions, options.minTime);
-    std::fflush(stdout);
-
-    CoInitialize(nullptr);
     RunResults results;
     const auto madeAt = std::chrono::steady_clock::now();
     results.inputs = MakeSyntheticInputs();
@@ -114,7 +96,7 @@ int main(int argc, char** argv)
     PictureWindow renderWindow(0, 400);
     if (!loadWindow.Ready() || !renderWindow.Ready()) {
         std::fprintf(stderr, "animora-bench: cannot make the windows\n");
-        return 1;
+        return false;
     }
     RegisterLoadBenchmarks(results.inputs, loadWindow, options);
     for (const char* name : {"photo", "banner", "screencast"})
@@ -149,7 +131,36 @@ int main(int argc, char** argv)
         }
     }
 
-    const bool whole = PrintSummary(results);
+    return PrintSummary(results);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    KeepAllocationsOnTheHeap();
+    if (argc >= 2 && std::strcmp(argv[1], kMemoryProbeFlag) == 0) return RunMemoryProbe(argc, argv);
+
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    BenchOptions options;
+    if (!ParseOptions(argc, argv, options)) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+
+    std::printf("animora-bench: %u hardware threads, load average %s at the start (other work on the machine\n"
+                "makes every figure noisier; each benchmark keeps its best of %d repetitions of >= %.2f s)\n",
+                std::thread::hardware_concurrency(), LoadAverage().c_str(), options.repetitions, options.minTime);
+    std::fflush(stdout);
+
+    CoInitialize(nullptr);
+    const bool whole = RunSuite(options);
     CoUninitialize();
     return whole ? 0 : 1;
 }

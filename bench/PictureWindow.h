@@ -30,7 +30,7 @@ private:
 class PictureWindow {
 public:
     // The top-level window's top-left corner on the screen.
-    PictureWindow(int x = 0, int y = 0);
+    explicit PictureWindow(int x = 0, int y = 0);
     ~PictureWindow();
     PictureWindow(const PictureWindow&) = delete;
     PictureWindow& operator=(const PictureWindow&) = delete;
