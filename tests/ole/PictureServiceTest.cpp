@@ -233,6 +233,34 @@ TEST_F(PictureService, RenderDrawsUprightAndLeavesTransparentPixelsUntouched)
     r.picture->Release();
 }
 
+TEST_F(PictureService, RenderOfWideRowsKeepsExactlyTheTransparentPixels)
+{
+    // Rows long enough for the renderer's groups of eight: runs of transparent pixels, runs of
+    // colour and mixed stretches, at every alignment, with and without a transparent colour.
+    const int width = 45, height = 4;
+    std::vector<std::uint8_t> pixels(width * height);
+    for (int i = 0; i < width * height; ++i) pixels[i] = static_cast<std::uint8_t>((i / 9) % 3 == 0 ? 1 : (i * 7 + i / 5) % 4);
+    const COLORREF colours[] = {kRed, kGreen, kBlue, kWhite};
+    for (std::optional<std::uint8_t> transparent : {std::optional<std::uint8_t>{1}, std::optional<std::uint8_t>{}}) {
+        LoadResult r = Load(Gif(width, height, pixels, transparent));
+        ASSERT_EQ(r.hr, S_OK);
+        Surface s(width + 3, height, kGrey);
+        EXPECT_EQ(RenderWhole(r.picture, s.dc, 3, 0, width, height), S_OK);
+        int wrong = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width + 3; ++x) {
+                COLORREF want = kGrey;
+                if (x >= 3) {
+                    std::uint8_t v = pixels[y * width + (x - 3)];
+                    want = transparent && v == *transparent ? kGrey : colours[v];
+                }
+                if (s.At(x, y) != want) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << (transparent ? "with" : "without") << " a transparent colour";
+        r.picture->Release();
+    }
+}
+
 TEST_F(PictureService, RenderScalesToTheDestinationAndClipsToTheBitmap)
 {
     // 2 x 2: red green / blue white.
