@@ -27,13 +27,18 @@ struct IndexedImage {
     int height = 0;
     // width * height indices, rows top-down (interlaced images already put in row order).
     std::vector<std::uint8_t> indices;
-    // 0x00RRGGBB; entries past the colour table's size are black.
-    std::array<std::uint32_t, 256> palette{};
+    // 0x00RRGGBB, one entry for every index the image data can hold (the colour table's
+    // entries, or 2^code size when that is more, at most 256); entries past the colour table
+    // are black. Sized to the image, not to 256, since small animations have many frames.
+    std::vector<std::uint32_t> palette;
     // Index whose pixels are left untouched when rendered; -1 when none.
     int transparentIndex = -1;
     // Empty when every pixel was decoded. When the data stopped early: for each row, how many
     // of its pixels (from the left) were decoded; the rest of the row is transparent.
     std::vector<std::uint32_t> rowDecoded;
+
+    // The colour of an index, black past the palette.
+    std::uint32_t PaletteEntry(std::size_t index) const { return index < palette.size() ? palette[index] : 0; }
 
     bool PixelDecoded(int x, int y) const
     {

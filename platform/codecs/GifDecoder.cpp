@@ -35,11 +35,14 @@ std::size_t ColorTableBytes(std::uint8_t packed)
     return (packed & kColorTableFlag) ? 3u << ((packed & 7) + 1) : 0;
 }
 
-// Fills the palette from a colour table and blackens the entries the table does not reach.
-void SetPalette(IndexedImage& image, std::span<const std::uint8_t> table)
+// Fills the palette from a colour table, with an entry for every index the image data can
+// hold: LZW strings are made of literal codes, all below 2^code size, so no index reaches past
+// max(table entries, 2^code size). Entries the table does not reach are black.
+void SetPalette(IndexedImage& image, std::span<const std::uint8_t> table, int minCodeSize)
 {
-    image.palette.fill(0);
-    const std::size_t entries = std::min<std::size_t>(table.size() / 3, image.palette.size());
+    const std::size_t literals = std::size_t{1} << std::clamp(minCodeSize, 1, 8);
+    const std::size_t entries = std::min<std::size_t>(table.size() / 3, 256);
+    image.palette.assign(std::max(entries, literals), 0);
     for (std::size_t i = 0; i < entries; ++i) {
         image.palette[i] = (std::uint32_t{table[3 * i]} << 16) | (std::uint32_t{table[3 * i + 1]} << 8) |
                            std::uint32_t{table[3 * i + 2]};
@@ -201,7 +204,7 @@ bool DecodeGif(std::span<const std::uint8_t> data, IndexedImage& out, GifDecodeE
     out.width = static_cast<int>(width);
     out.height = static_cast<int>(height);
     out.indices = std::move(indices);
-    SetPalette(out, colorTable);
+    SetPalette(out, colorTable, minCodeSize);
     out.transparentIndex = transparentIndex;
     out.rowDecoded.clear();
     if (decoded < pixelCount) {

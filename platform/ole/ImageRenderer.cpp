@@ -100,7 +100,15 @@ void RenderImage(const codecs::IndexedImage& image, gdi::PixelBuffer& buffer, co
 {
     const RECT& d = geometry.destination;
     const int transparent = image.transparentIndex;
+    // A table of 256 entries, so no index of any image can read past it. The decoder's own
+    // palette serves when it is that long; a shorter one is copied out (and the rest is black).
+    std::uint32_t padded[256];
     const std::uint32_t* palette = image.palette.data();
+    if (image.palette.size() < 256) {
+        std::memset(padded, 0, sizeof padded);
+        std::memcpy(padded, image.palette.data(), image.palette.size() * sizeof padded[0]);
+        palette = padded;
+    }
 
     // The common case, a frame drawn at its own size: no sampling tables at all.
     int firstColumn = 0, firstRow = 0;

@@ -60,7 +60,7 @@ Picture::~Picture() = default;
 std::size_t Picture::ImageBytes() const
 {
     if (auto* indexed = std::get_if<codecs::IndexedImage>(&image))
-        return indexed->indices.capacity() + sizeof indexed->palette +
+        return indexed->indices.capacity() + indexed->palette.capacity() * sizeof(std::uint32_t) +
                indexed->rowDecoded.capacity() * sizeof(std::uint32_t);
     return std::get<codecs::RgbaImage>(image).pixels.capacity() * sizeof(std::uint32_t);
 }

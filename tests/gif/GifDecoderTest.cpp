@@ -70,7 +70,7 @@ TEST(GifDecoder, DecodesTheImageAtItsOwnSize)
     EXPECT_EQ(image.indices, Bytes({0, 1, 2, 3, 3, 3})) << "code 9 is the one being defined: 3 then 3 again";
     EXPECT_EQ(image.palette[0], 0x102030u);
     EXPECT_EQ(image.palette[3], 0xA0B0C0u);
-    EXPECT_EQ(image.palette[4], 0u) << "entries past the table are black";
+    EXPECT_EQ(image.PaletteEntry(4), 0u) << "entries past the table are black";
     EXPECT_EQ(image.transparentIndex, -1);
     EXPECT_TRUE(image.rowDecoded.empty());
 }
@@ -96,7 +96,7 @@ TEST(GifDecoder, TakesThePaletteFromTheLocalTableElseTheGlobalOne)
         spec.data = giftest::PackCodes(2, std::vector<int>{4, 1, 5});
         const IndexedImage image = DecodeOrFail(giftest::MakeGif(spec));
         for (std::size_t i = 0; i < 256; ++i) {
-            ASSERT_EQ(image.palette[i], i < c.expected.size() ? c.expected[i] : 0u) << c.name << ", entry " << i;
+            ASSERT_EQ(image.PaletteEntry(i), i < c.expected.size() ? c.expected[i] : 0u) << c.name << ", entry " << i;
         }
     }
 }
@@ -487,7 +487,7 @@ TEST(GifDecoder, LeavesNothingOfAnEarlierImage)
     ASSERT_TRUE(DecodeGif(OneImage(2, 1, {4, 1, 2, 5}), image));
     EXPECT_TRUE(image.rowDecoded.empty());
     EXPECT_EQ(image.indices, Bytes({1, 2}));
-    EXPECT_EQ(image.palette[200], 0u) << "the earlier palette's entries past the new table";
+    EXPECT_EQ(image.PaletteEntry(200), 0u) << "the earlier palette's entries past the new table";
 }
 
 TEST(GifLzw, DecodesNoMoreThanThePixelsAskedFor)
