@@ -96,17 +96,18 @@ bool OneToOne(double s0, double s1, int destLength, int sourceLength, int& first
 
 }  // namespace
 
-void RenderImage(const codecs::IndexedImage& image, gdi::PixelBuffer& buffer, const RenderGeometry& geometry)
+void RenderImage(const codecs::IndexedImage& image, std::span<const std::uint32_t> colors, gdi::PixelBuffer& buffer,
+                 const RenderGeometry& geometry)
 {
     const RECT& d = geometry.destination;
     const int transparent = image.transparentIndex;
     // A table of 256 entries, so no index of any image can read past it. The decoder's own
     // palette serves when it is that long; a shorter one is copied out (and the rest is black).
     std::uint32_t padded[256];
-    const std::uint32_t* palette = image.palette.data();
-    if (image.palette.size() < 256) {
+    const std::uint32_t* palette = colors.data();
+    if (colors.size() < 256) {
         std::memset(padded, 0, sizeof padded);
-        std::memcpy(padded, image.palette.data(), image.palette.size() * sizeof padded[0]);
+        std::memcpy(padded, colors.data(), colors.size() * sizeof padded[0]);
         palette = padded;
     }
 

@@ -10,6 +10,8 @@
 #include "../codecs/DecodedImage.h"
 #include "../gdi/PixelBuffer.h"
 
+#include <span>
+
 namespace plat::ole {
 
 struct RenderGeometry {
@@ -23,7 +25,9 @@ struct RenderGeometry {
 };
 
 // The buffer must be locked by the caller.
-void RenderImage(const codecs::IndexedImage& image, gdi::PixelBuffer& buffer, const RenderGeometry& geometry);
+// `palette` stands in for the image's own (pictures share theirs); indices past it are black.
+void RenderImage(const codecs::IndexedImage& image, std::span<const std::uint32_t> palette, gdi::PixelBuffer& buffer,
+                 const RenderGeometry& geometry);
 void RenderImage(const codecs::RgbaImage& image, gdi::PixelBuffer& buffer, const RenderGeometry& geometry);
 
 }  // namespace plat::ole

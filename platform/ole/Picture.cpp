@@ -42,6 +42,9 @@ Picture::Picture(codecs::IndexedImage indexed)
       himetricHeight(HimetricFromPixels(pixelHeight)),
       type(PICTYPE_BITMAP)
 {
+    auto& held = std::get<codecs::IndexedImage>(image);
+    palette = InternPalette(std::move(held.palette));
+    held.palette = {};
 }
 
 Picture::Picture(codecs::RgbaImage rgba, SHORT pictureType)
@@ -60,8 +63,9 @@ Picture::~Picture() = default;
 std::size_t Picture::ImageBytes() const
 {
     if (auto* indexed = std::get_if<codecs::IndexedImage>(&image))
-        return indexed->indices.capacity() + indexed->palette.capacity() * sizeof(std::uint32_t) +
-               indexed->rowDecoded.capacity() * sizeof(std::uint32_t);
+        // A shared palette is counted in shares, so a sum over pictures counts it once.
+        return indexed->indices.capacity() + indexed->rowDecoded.capacity() * sizeof(std::uint32_t) +
+               palette->size() * sizeof(std::uint32_t) / static_cast<std::size_t>(palette.use_count());
     return std::get<codecs::RgbaImage>(image).pixels.capacity() * sizeof(std::uint32_t);
 }
 
@@ -151,7 +155,10 @@ HRESULT Picture::Render(HDC hDC, LONG x, LONG y, LONG cx, LONG cy, OLE_XPOS_HIME
     g.clip = target.clip;
 
     std::lock_guard lock(target.buffer->Mutex());
-    std::visit([&](const auto& decoded) { RenderImage(decoded, *target.buffer, g); }, image);
+    if (auto* indexed = std::get_if<codecs::IndexedImage>(&image))
+        RenderImage(*indexed, *palette, *target.buffer, g);
+    else
+        RenderImage(std::get<codecs::RgbaImage>(image), *target.buffer, g);
     if (target.monochrome) KeepMonochrome(*target.buffer, g);
     return S_OK;
 }

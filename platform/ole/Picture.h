@@ -9,6 +9,7 @@
 #include "../api/WinOle.h"
 #include "../codecs/DecodedImage.h"
 #include "../core/Object.h"
+#include "PaletteCache.h"
 
 #include <atomic>
 #include <variant>
@@ -51,6 +52,8 @@ public:
 private:
     std::atomic<ULONG> references{1};
     std::variant<codecs::IndexedImage, codecs::RgbaImage> image;
+    // An indexed image's palette, shared with every other picture of the same colours.
+    SharedPalette palette;
     int pixelWidth;
     int pixelHeight;
     LONG himetricWidth;

@@ -1,0 +1,52 @@
+#include "PaletteCache.h"
+
+#include <mutex>
+#include <unordered_map>
+
+namespace plat::ole {
+
+namespace {
+
+struct Cache {
+    std::mutex mutex;
+    // By a hash of the entries; the cache never keeps a palette alive by itself.
+    std::unordered_multimap<std::size_t, std::weak_ptr<const std::vector<std::uint32_t>>> palettes;
+    std::size_t insertsSinceSweep = 0;
+};
+
+Cache& Palettes()
+{
+    static Cache* cache = new Cache;  // outlives pictures released by static destructors
+    return *cache;
+}
+
+std::size_t HashOf(const std::vector<std::uint32_t>& entries)
+{
+    std::size_t h = entries.size();
+    for (std::uint32_t e : entries) h = (h ^ e) * 0x100000001B3ull;
+    return h;
+}
+
+}  // namespace
+
+SharedPalette InternPalette(std::vector<std::uint32_t> entries)
+{
+    Cache& cache = Palettes();
+    const std::size_t hash = HashOf(entries);
+    std::lock_guard lock(cache.mutex);
+    auto [first, last] = cache.palettes.equal_range(hash);
+    for (auto it = first; it != last; ++it) {
+        if (SharedPalette live = it->second.lock(); live && *live == entries) return live;
+    }
+    // Forget palettes nobody holds any more, now and then, so the table stays small.
+    if (++cache.insertsSinceSweep >= 64) {
+        cache.insertsSinceSweep = 0;
+        for (auto it = cache.palettes.begin(); it != cache.palettes.end();)
+            it = it->second.expired() ? cache.palettes.erase(it) : std::next(it);
+    }
+    auto made = std::make_shared<const std::vector<std::uint32_t>>(std::move(entries));
+    cache.palettes.emplace(hash, made);
+    return made;
+}
+
+}  // namespace plat::ole
