@@ -12,8 +12,11 @@ IPicture* DecodeBlock(HGLOBAL block, BOOL owned, DWORD byteCount)
 {
     IStream* stream = nullptr;
     if (::CreateStreamOnHGlobal(block, owned, &stream) != S_OK || !stream) {
-        if (stream) stream->Release();
-        if (owned) ::GlobalFree(block);
+        // A stream that came back all the same owns the block; its release frees it.
+        if (stream)
+            stream->Release();
+        else if (owned)
+            ::GlobalFree(block);
         return nullptr;
     }
     IPicture* picture = nullptr;

@@ -11,6 +11,8 @@ namespace {
 using namespace harness;
 using plat::testing::WaitObserver;
 
+constexpr COLORREF kBackColor = RGB(1, 2, 3);
+
 class AnimationTest : public WindowTest {
 protected:
     // Starts the animation and holds it at its first wait.
@@ -19,6 +21,9 @@ protected:
         ASSERT_TRUE(w.AttachToControl(control));
         ASSERT_TRUE(Load(w, gif));
         ASSERT_EQ(w.IsMultiFrameGif(), 1);
+        // The button-face and menu colours are alike here; a back colour of its own tells a
+        // fill from the surface's first colour.
+        w.backColor = kBackColor;
         std::size_t count = waits.WaitCount();
         EXPECT_EQ(w.StartAnimation(), 0) << "the multi-frame path reports 0 while it plays";
         ASSERT_NE(w.animationThread, nullptr);
@@ -33,7 +38,8 @@ protected:
         ASSERT_TRUE(waits.WaitForWaitCount(count + 1));
     }
 
-    // The surface as rows of characters: '.' background, 'r' red, 'g' green, 'b' blue,
+    // The surface as rows of characters: '.' back colour, ',' the surface's first fill (the
+    // menu colour), 'r' red, 'g' green, 'b' blue,
     // 'y' yellow, 'm' magenta, 'w' white, '?' anything else.
     std::vector<std::string> Picture(const CAnimoraWnd& w)
     {
@@ -43,14 +49,15 @@ protected:
             std::string row;
             for (int x = 0; x < s.width; ++x) {
                 COLORREF c = s.At(x, y);
-                row += c == w.backColor ? '.'
-                       : c == kRed      ? 'r'
-                       : c == kGreen    ? 'g'
-                       : c == kBlue     ? 'b'
-                       : c == kYellow   ? 'y'
-                       : c == kMagenta  ? 'm'
-                       : c == kWhite    ? 'w'
-                                        : '?';
+                row += c == w.backColor                ? '.'
+                       : c == GetSysColor(COLOR_MENU) ? ','
+                       : c == kRed                    ? 'r'
+                       : c == kGreen                  ? 'g'
+                       : c == kBlue                   ? 'b'
+                       : c == kYellow                 ? 'y'
+                       : c == kMagenta                ? 'm'
+                       : c == kWhite                  ? 'w'
+                                                      : '?';
             }
             rows.push_back(row);
         }
@@ -127,7 +134,7 @@ TEST_F(AnimationTest, TheWrapFillsThePictureAreaBeforeFrameZero)
     gif.Frame({.disposal = 0, .delay = 10}, Solid(2, 1, 2, 1, 3));
     Play(w, gif.Build());
     Next();
-    EXPECT_EQ(Picture(w), (std::vector<std::string>{"rr..", "..bb"}));
+    EXPECT_EQ(Picture(w), (std::vector<std::string>{"rr,,", ",,bb"}));
     Next();
     EXPECT_EQ(w.currentFrame, 0);
     EXPECT_EQ(Picture(w), (std::vector<std::string>{"rr..", "...."})) << "frame 1 cleared by the wrap";
@@ -145,7 +152,7 @@ TEST_F(AnimationTest, ThePendingDisposalRunsBeforeTheFirstFrameAndOnARestart)
     ASSERT_TRUE(w.AttachToControl(control));
     ASSERT_TRUE(Load(w, gif.Build()));
     // A back colour unlike the surface's first fill shows where the pending fill went.
-    w.backColor = RGB(1, 2, 3);
+    w.backColor = kBackColor;
     w.StartAnimation();
     ASSERT_TRUE(waits.WaitForWaitCount(1));
     EXPECT_EQ(Picture(w), (std::vector<std::string>{"r.r"}));

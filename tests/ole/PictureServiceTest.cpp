@@ -3,6 +3,7 @@
 #include "platform/core/Object.h"
 #include "platform/gdi/PixelBuffer.h"
 #include "platform/gdi/SurfaceDc.h"
+#include "platform/ole/PictureFactory.h"
 #include "platform/win32.h"
 #include "tests/support/BmpBuilder.h"
 #include "tests/support/GifBuilder.h"
@@ -310,6 +311,26 @@ TEST_F(PictureService, RenderIntoAMonochromeBitmapKeepsItBlackAndWhite)
     DeleteDC(dc);
     DeleteObject(mono);
     r.picture->Release();
+}
+
+TEST_F(PictureService, PicturesOfTheSameColoursShareOnePalette)
+{
+    // Frames of one animation carry the same table: the second costs its pixels only.
+    auto frame = Gif(8, 8, std::vector<std::uint8_t>(64, 2));
+    plat::ole::Picture* first = plat::ole::CreatePictureFromBytes(frame);
+    ASSERT_NE(first, nullptr);
+    const std::size_t alone = first->ImageBytes();
+    plat::ole::Picture* second = plat::ole::CreatePictureFromBytes(frame);
+    ASSERT_NE(second, nullptr);
+    EXPECT_LT(first->ImageBytes() + second->ImageBytes(), 2 * alone) << "the palette is counted once between them";
+
+    // Still rendered each through its own colours.
+    Surface s(8, 8, kGrey);
+    EXPECT_EQ(RenderWhole(second, s.dc, 0, 0, 8, 8), S_OK);
+    EXPECT_EQ(s.At(7, 7), kBlue);
+    first->Release();
+    EXPECT_EQ(RenderWhole(second, s.dc, 0, 0, 8, 8), S_OK) << "the shared palette outlives the first picture";
+    second->Release();
 }
 
 TEST_F(PictureService, APictureOutlivesItsStreamAndBlockAndRendersFromAnotherThread)
