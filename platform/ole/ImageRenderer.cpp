@@ -50,8 +50,9 @@ bool PlanSampling(const RenderGeometry& g, const gdi::PixelBuffer& buffer, int s
 
 // One row drawn one to one through the palette. With a transparent index, `marked` is the
 // palette with that entry replaced by a marker whose top bit is set; a shift spreads the bit
-// into a mask that keeps the destination pixel, so no pixel costs a branch, and groups of
-// eight that are all transparent are passed over whole.
+// into a mask that keeps the destination pixel, so no pixel costs a branch. Groups of eight
+// that are all transparent are passed over whole, and groups without a transparent pixel
+// are looked up plainly.
 void PaletteRow(const std::uint8_t* from, std::uint32_t* to, int count, const std::uint32_t* palette,
                 const std::uint32_t* marked, int transparent)
 {
@@ -72,6 +73,11 @@ void PaletteRow(const std::uint8_t* from, std::uint32_t* to, int count, const st
         std::uint64_t group;
         std::memcpy(&group, from + i, 8);
         if (group == spread) continue;  // nothing to draw here
+        const std::uint64_t x = group ^ spread;  // a zero byte where the index is transparent
+        if (((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) == 0) {
+            for (int k = 0; k < 8; ++k) to[i + k] = palette[from[i + k]];
+            continue;
+        }
         for (int k = 0; k < 8; ++k) {
             std::uint32_t p = marked[from[i + k]];
             std::uint32_t keep = static_cast<std::uint32_t>(static_cast<std::int32_t>(p) >> 31);
