@@ -14,7 +14,7 @@
 // saved, so it runs as fast as the machine allows.
 #include "PngWriter.h"
 #include "animwnd/AnimoraWnd.h"
-#include "platform/testing/GdiInspect.h"
+#include "platform/testing/GdiReadback.h"
 #include "platform/testing/WaitObserver.h"
 
 #include <cerrno>

@@ -1,6 +1,6 @@
 // What tests read of windows and of the screen.
 //
-// Both return copies as PixelImage (COLORREF values, rows top-down; see GdiInspect.h), so a
+// Both return copies as PixelImage (COLORREF values, rows top-down; see GdiReadback.h), so a
 // test compares with RGB() and never holds a lock.
 //
 //     HWND w = CreateWindowExA(0, "static", "", WS_POPUP | WS_VISIBLE | SS_BLACKRECT,
@@ -12,7 +12,7 @@
 #pragma once
 
 #include "../api/WinTypes.h"
-#include "GdiInspect.h"
+#include "GdiReadback.h"
 
 #include <optional>
 

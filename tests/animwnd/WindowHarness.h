@@ -4,7 +4,7 @@
 #include "animwnd/AnimoraWnd.h"
 #include "platform/core/FaultInjection.h"
 #include "platform/core/Object.h"
-#include "platform/testing/GdiInspect.h"
+#include "platform/testing/GdiReadback.h"
 #include "tests/support/GifBuilder.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "platform/core/FaultInjection.h"
 #include "platform/core/Object.h"
 #include "platform/gdi/SurfaceDc.h"
-#include "platform/testing/GdiInspect.h"
+#include "platform/testing/GdiReadback.h"
 #include "platform/win32.h"
 
 #include <gtest/gtest.h>

@@ -40,12 +40,12 @@ IndexedImage DecodeOrFail(const Bytes& gif)
 
 Bytes OneImage(int width, int height, std::vector<int> codes, int minCodeSize = 2)
 {
-    GifSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.minCodeSize = minCodeSize;
-    spec.data = giftest::PackCodes(minCodeSize, codes);
-    return giftest::MakeGif(spec);
+    GifSpec shape;
+    shape.width = width;
+    shape.height = height;
+    shape.minCodeSize = minCodeSize;
+    shape.data = giftest::PackCodes(minCodeSize, codes);
+    return giftest::MakeGif(shape);
 }
 
 TEST(GifDecoder, DecodesTheImageAtItsOwnSize)
@@ -90,11 +90,11 @@ TEST(GifDecoder, TakesThePaletteFromTheLocalTableElseTheGlobalOne)
         {"no table at all", {}, {}, {}},
     };
     for (const Case& c : cases) {
-        GifSpec spec;
-        spec.globalTable = c.global;
-        spec.localTable = c.local;
-        spec.data = giftest::PackCodes(2, std::vector<int>{4, 1, 5});
-        const IndexedImage image = DecodeOrFail(giftest::MakeGif(spec));
+        GifSpec shape;
+        shape.globalTable = c.global;
+        shape.localTable = c.local;
+        shape.data = giftest::PackCodes(2, std::vector<int>{4, 1, 5});
+        const IndexedImage image = DecodeOrFail(giftest::MakeGif(shape));
         for (std::size_t i = 0; i < 256; ++i) {
             ASSERT_EQ(image.PaletteEntry(i), i < c.expected.size() ? c.expected[i] : 0u) << c.name << ", entry " << i;
         }
@@ -124,31 +124,31 @@ TEST(GifDecoder, TakesTransparencyFromTheControlExtensionInForce)
         {"too short to hold an index", {{0x21, 0xF9, 0x03, 0x01, 0, 0, 0x00}}, -1},
     };
     for (const Case& c : cases) {
-        GifSpec spec;
+        GifSpec shape;
         for (const Bytes& block : c.blocks) {
-            spec.beforeImage.insert(spec.beforeImage.end(), block.begin(), block.end());
+            shape.beforeImage.insert(shape.beforeImage.end(), block.begin(), block.end());
         }
-        spec.data = giftest::PackCodes(2, std::vector<int>{4, 2, 5});
-        EXPECT_EQ(DecodeOrFail(giftest::MakeGif(spec)).transparentIndex, c.expected) << c.name;
+        shape.data = giftest::PackCodes(2, std::vector<int>{4, 2, 5});
+        EXPECT_EQ(DecodeOrFail(giftest::MakeGif(shape)).transparentIndex, c.expected) << c.name;
     }
 }
 
 TEST(GifDecoder, PassesOverEveryExtensionBeforeTheImage)
 {
-    GifSpec spec;
-    spec.width = 3;
-    spec.data = giftest::PackCodes(2, std::vector<int>{4, 3, 1, 2, 5});
-    spec.beforeImage = {
+    GifSpec shape;
+    shape.width = 3;
+    shape.data = giftest::PackCodes(2, std::vector<int>{4, 3, 1, 2, 5});
+    shape.beforeImage = {
         0x21, 0xFF, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1, 0, 0, 0x00,  // application
         0x21, 0xFE, 2, 'h', 'i', 1, '!', 0x00,                                                 // comment, 2 blocks
         0x21, 0xFE, 0x00,                                                                      // empty comment
         0x21, 0x2A, 5, 'H', 'e', 'l', 'l', 'o', 0x00,                                          // unknown label
         0x21, 0x01, 12, 0, 0, 0, 0, 8, 0, 8, 0, 8, 8, 1, 0, 1, 'x', 0x00,                     // plain text
     };
-    EXPECT_EQ(DecodeOrFail(giftest::MakeGif(spec)).indices, Bytes({3, 1, 2}));
+    EXPECT_EQ(DecodeOrFail(giftest::MakeGif(shape)).indices, Bytes({3, 1, 2}));
 
     // GIF87a reads the same.
-    Bytes gif87 = giftest::MakeGif(spec);
+    Bytes gif87 = giftest::MakeGif(shape);
     gif87[4] = '7';
     EXPECT_EQ(DecodeOrFail(gif87).indices, Bytes({3, 1, 2}));
 }
@@ -174,13 +174,13 @@ TEST(GifDecoder, PutsInterlacedRowsInPlace)
         for (const int row : InterlacedOrder(height)) {
             sent.insert(sent.end(), width, static_cast<std::uint8_t>(row));
         }
-        GifSpec spec;
-        spec.width = width;
-        spec.height = height;
-        spec.interlaced = true;
-        spec.minCodeSize = 5;
-        spec.data = giftest::EncodeLzw(sent, 5);
-        const IndexedImage image = DecodeOrFail(giftest::MakeGif(spec));
+        GifSpec shape;
+        shape.width = width;
+        shape.height = height;
+        shape.interlaced = true;
+        shape.minCodeSize = 5;
+        shape.data = giftest::EncodeLzw(sent, 5);
+        const IndexedImage image = DecodeOrFail(giftest::MakeGif(shape));
         for (int row = 0; row < height; ++row) {
             ASSERT_EQ(image.indices[static_cast<std::size_t>(row * width)], row) << "height " << height;
         }
@@ -192,18 +192,18 @@ TEST(GifDecoder, CountsDecodedPixelsPerRowWhenTheDataStopsEarly)
 {
     // 22 pixels of a 4 x 10 image: five whole rows and half of the sixth in sending order.
     const Bytes sent(22, 1);
-    GifSpec spec;
-    spec.width = 4;
-    spec.height = 10;
-    spec.data = giftest::EncodeLzw(sent, 2);
+    GifSpec shape;
+    shape.width = 4;
+    shape.height = 10;
+    shape.data = giftest::EncodeLzw(sent, 2);
 
-    const IndexedImage straight = DecodeOrFail(giftest::MakeGif(spec));
+    const IndexedImage straight = DecodeOrFail(giftest::MakeGif(shape));
     EXPECT_EQ(straight.rowDecoded, std::vector<std::uint32_t>({4, 4, 4, 4, 4, 2, 0, 0, 0, 0}));
     EXPECT_TRUE(straight.PixelDecoded(1, 5));
     EXPECT_FALSE(straight.PixelDecoded(2, 5));
 
-    spec.interlaced = true;
-    const IndexedImage interlaced = DecodeOrFail(giftest::MakeGif(spec));
+    shape.interlaced = true;
+    const IndexedImage interlaced = DecodeOrFail(giftest::MakeGif(shape));
     // Sent: rows 0, 8 (first pass), 4 (second), 2, 6 (third), then half of row 1.
     EXPECT_EQ(interlaced.rowDecoded, std::vector<std::uint32_t>({4, 2, 4, 0, 4, 0, 4, 0, 4, 0}));
 }
@@ -215,16 +215,16 @@ TEST(GifDecoder, RefusesWhatCannotBeAPicture)
     const Bytes valid = giftest::MakeGif(good);  // 13 + 12 (table) + 10 + 1 + data + trailer
     const auto prefix = [&](std::size_t n) { return Bytes(valid.begin(), valid.begin() + static_cast<std::ptrdiff_t>(n)); };
     const auto sized = [](int width, int height) {
-        GifSpec spec;
-        spec.width = width;
-        spec.height = height;
-        spec.screenWidth = spec.screenHeight = 1;
-        return giftest::MakeGif(spec);
+        GifSpec shape;
+        shape.width = width;
+        shape.height = height;
+        shape.screenWidth = shape.screenHeight = 1;
+        return giftest::MakeGif(shape);
     };
     const auto withBlock = [](Bytes block) {
-        GifSpec spec;
-        spec.beforeImage = std::move(block);
-        return giftest::MakeGif(spec);
+        GifSpec shape;
+        shape.beforeImage = std::move(block);
+        return giftest::MakeGif(shape);
     };
     const Bytes afterTable = prefix(25);
 
@@ -279,12 +279,12 @@ TEST(GifDecoder, RefusesWhatCannotBeAPicture)
 TEST(GifDecoder, KeepsWhatDamagedCodesLeaveStanding)
 {
     const auto raw = [](int minCodeSize, Bytes codes) {
-        GifSpec spec;
-        spec.width = 3;
-        spec.height = 2;
-        spec.minCodeSize = minCodeSize;
-        spec.data = std::move(codes);
-        return giftest::MakeGif(spec);
+        GifSpec shape;
+        shape.width = 3;
+        shape.height = 2;
+        shape.minCodeSize = minCodeSize;
+        shape.data = std::move(codes);
+        return giftest::MakeGif(shape);
     };
     const Bytes someCodes = giftest::PackCodes(2, std::vector<int>{4, 1, 2, 3, 1, 2, 3, 5});
     const auto cutOff = [](Bytes gif, std::size_t drop) {
@@ -362,14 +362,14 @@ TEST(GifDecoder, DecodesWhatAnEncoderWrites)
                 const int width = 131;
                 const int height = 97;
                 const Bytes pixels = Pattern(kind, width * height, 1 << minCodeSize, static_cast<std::uint32_t>(minCodeSize));
-                GifSpec spec;
-                spec.width = width;
-                spec.height = height;
-                spec.minCodeSize = minCodeSize;
+                GifSpec shape;
+                shape.width = width;
+                shape.height = height;
+                shape.minCodeSize = minCodeSize;
                 giftest::LzwOptions options;
                 options.clearWhenFull = !deferredClear;
-                spec.data = giftest::EncodeLzw(pixels, minCodeSize, options);
-                const IndexedImage image = DecodeOrFail(giftest::MakeGif(spec));
+                shape.data = giftest::EncodeLzw(pixels, minCodeSize, options);
+                const IndexedImage image = DecodeOrFail(giftest::MakeGif(shape));
                 EXPECT_TRUE(image.indices == pixels && image.rowDecoded.empty())
                     << kind << ", minimum code size " << minCodeSize << (deferredClear ? ", deferred clear" : "");
             }
@@ -390,11 +390,11 @@ TEST(GifDecoder, GoesOnWithAFullTableWhenNoClearComes)
     ASSERT_GT(codes.size(), 4096u + 1000u) << "the table must be full well before the end";
     ASSERT_EQ(std::count(codes.begin(), codes.end(), 4), 1) << "only the first clear code";
 
-    GifSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.data = giftest::PackCodes(2, codes);
-    const IndexedImage image = DecodeOrFail(giftest::MakeGif(spec));
+    GifSpec shape;
+    shape.width = width;
+    shape.height = height;
+    shape.data = giftest::PackCodes(2, codes);
+    const IndexedImage image = DecodeOrFail(giftest::MakeGif(shape));
     EXPECT_EQ(image.indices, pixels);
     EXPECT_TRUE(image.rowDecoded.empty());
 }
@@ -422,11 +422,11 @@ TEST(GifDecoder, WritesTheLongestStringsOfAFullTable)
     codes.push_back(5);
     expected.resize(pixelCount);
 
-    GifSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.data = giftest::PackCodes(2, codes);
-    const IndexedImage image = DecodeOrFail(giftest::MakeGif(spec));
+    GifSpec shape;
+    shape.width = width;
+    shape.height = height;
+    shape.data = giftest::PackCodes(2, codes);
+    const IndexedImage image = DecodeOrFail(giftest::MakeGif(shape));
     EXPECT_TRUE(image.rowDecoded.empty());
     EXPECT_TRUE(image.indices == expected);
 }
@@ -438,16 +438,16 @@ TEST(GifDecoder, MoreDataNeverTakesDecodedPixelsBack)
     const int width = 23;
     const int height = 19;
     const Bytes pixels = Pattern("gradient", width * height, 16, 3);
-    GifSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.interlaced = true;
-    spec.minCodeSize = 4;
-    spec.globalTable = giftest::TestPalette(16);
-    spec.control = giftest::GraphicControl{true, 5};
-    spec.beforeImage = {0x21, 0xFE, 3, 'a', 'b', 'c', 0x00};
-    spec.data = giftest::EncodeLzw(pixels, 4);
-    const Bytes gif = giftest::MakeGif(spec);
+    GifSpec shape;
+    shape.width = width;
+    shape.height = height;
+    shape.interlaced = true;
+    shape.minCodeSize = 4;
+    shape.globalTable = giftest::TestPalette(16);
+    shape.control = giftest::GraphicControl{true, 5};
+    shape.beforeImage = {0x21, 0xFE, 3, 'a', 'b', 'c', 0x00};
+    shape.data = giftest::EncodeLzw(pixels, 4);
+    const Bytes gif = giftest::MakeGif(shape);
     const IndexedImage whole = DecodeOrFail(gif);
     ASSERT_TRUE(whole.rowDecoded.empty());
 

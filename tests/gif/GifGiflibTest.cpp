@@ -182,17 +182,17 @@ TEST_F(MadeFiles, GifsicleOutputMatchesGiflib)
         GTEST_SKIP() << "gifsicle is not installed: no files made by it to compare";
     }
     // gifsicle rewrites the LZW data with an encoder of its own; its inputs are written here.
-    giftest::GifSpec spec;
-    spec.width = 150;
-    spec.height = 100;
-    spec.globalTable = giftest::TestPalette(256);
-    spec.minCodeSize = 8;
-    Bytes pixels(static_cast<std::size_t>(spec.width * spec.height));
+    giftest::GifSpec shape;
+    shape.width = 150;
+    shape.height = 100;
+    shape.globalTable = giftest::TestPalette(256);
+    shape.minCodeSize = 8;
+    Bytes pixels(static_cast<std::size_t>(shape.width * shape.height));
     for (std::size_t i = 0; i < pixels.size(); ++i) {
         pixels[i] = static_cast<std::uint8_t>((i % 150) / 9 + (i / 150) / 7 * 16 + (i * 2654435761u >> 29));
     }
-    spec.data = giftest::EncodeLzw(pixels, 8);
-    const Bytes source = giftest::MakeGif(spec);
+    shape.data = giftest::EncodeLzw(pixels, 8);
+    const Bytes source = giftest::MakeGif(shape);
     std::ofstream(dir / "source.gif", std::ios::binary)
         .write(reinterpret_cast<const char*>(source.data()), static_cast<std::streamsize>(source.size()));
     struct Case {

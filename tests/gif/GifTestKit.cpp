@@ -168,35 +168,35 @@ std::size_t SkipChain(std::span<const std::uint8_t> d, std::size_t pos)
 
 }  // namespace
 
-Bytes MakeGif(const GifSpec& spec)
+Bytes MakeGif(const GifSpec& shape)
 {
     Bytes out = {'G', 'I', 'F', '8', '9', 'a'};
-    PutU16(out, spec.screenWidth ? spec.screenWidth : spec.width);
-    PutU16(out, spec.screenHeight ? spec.screenHeight : spec.height);
-    out.push_back(TableBits(spec.globalTable));
+    PutU16(out, shape.screenWidth ? shape.screenWidth : shape.width);
+    PutU16(out, shape.screenHeight ? shape.screenHeight : shape.height);
+    out.push_back(TableBits(shape.globalTable));
     out.push_back(0);  // background index
     out.push_back(0);  // aspect ratio
-    PutTable(out, spec.globalTable);
-    if (spec.control) {
-        out.insert(out.end(), {0x21, 0xF9, 0x04, static_cast<std::uint8_t>(spec.control->transparent ? 1 : 0), 0, 0,
-                               spec.control->index, 0x00});
+    PutTable(out, shape.globalTable);
+    if (shape.control) {
+        out.insert(out.end(), {0x21, 0xF9, 0x04, static_cast<std::uint8_t>(shape.control->transparent ? 1 : 0), 0, 0,
+                               shape.control->index, 0x00});
     }
-    out.insert(out.end(), spec.beforeImage.begin(), spec.beforeImage.end());
+    out.insert(out.end(), shape.beforeImage.begin(), shape.beforeImage.end());
     out.push_back(0x2C);
     PutU16(out, 0);
     PutU16(out, 0);
-    PutU16(out, spec.width);
-    PutU16(out, spec.height);
-    out.push_back(static_cast<std::uint8_t>(TableBits(spec.localTable) | (spec.interlaced ? 0x40 : 0)));
-    PutTable(out, spec.localTable);
-    out.push_back(static_cast<std::uint8_t>(spec.minCodeSize));
-    if (spec.rawData) {
-        out.insert(out.end(), spec.data.begin(), spec.data.end());
+    PutU16(out, shape.width);
+    PutU16(out, shape.height);
+    out.push_back(static_cast<std::uint8_t>(TableBits(shape.localTable) | (shape.interlaced ? 0x40 : 0)));
+    PutTable(out, shape.localTable);
+    out.push_back(static_cast<std::uint8_t>(shape.minCodeSize));
+    if (shape.rawData) {
+        out.insert(out.end(), shape.data.begin(), shape.data.end());
     } else {
-        const Bytes blocks = SubBlocks(spec.data);
+        const Bytes blocks = SubBlocks(shape.data);
         out.insert(out.end(), blocks.begin(), blocks.end());
     }
-    if (spec.trailer) {
+    if (shape.trailer) {
         out.push_back(0x3B);
     }
     return out;

@@ -67,7 +67,7 @@ struct GifSpec {
     bool trailer = true;
 };
 
-Bytes MakeGif(const GifSpec& spec);
+Bytes MakeGif(const GifSpec& shape);
 
 // One image of a file with everything needed to draw it: a standalone stream of the file's
 // header, screen descriptor and global table, the image's own blocks and a trailer, which is what

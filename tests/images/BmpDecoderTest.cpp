@@ -48,7 +48,7 @@ TEST(BmpDecoder, DecodesAFileWrittenByHand)
 
 struct BmpCase {
     const char* name;
-    DibSpec spec;
+    DibSpec shape;
     std::vector<std::uint32_t> expected;  // top row first
     std::size_t gap = 0;
 };
@@ -127,10 +127,10 @@ TEST(BmpDecoder, DecodesEachLayout)
     };
     for (const BmpCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::optional<RgbaImage> image = DecodeBmp(BuildBmp(c.spec, c.gap));
+        std::optional<RgbaImage> image = DecodeBmp(BuildBmp(c.shape, c.gap));
         ASSERT_TRUE(image);
-        EXPECT_EQ(image->width, c.spec.width);
-        EXPECT_EQ(image->height, std::abs(c.spec.height));
+        EXPECT_EQ(image->width, c.shape.width);
+        EXPECT_EQ(image->height, std::abs(c.shape.height));
         EXPECT_EQ(image->pixels, c.expected);
         bool translucent = std::any_of(c.expected.begin(), c.expected.end(), [](std::uint32_t p) { return p >> 24 != 0xFF; });
         EXPECT_EQ(image->hasAlpha, translucent);
@@ -139,8 +139,8 @@ TEST(BmpDecoder, DecodesEachLayout)
 
 TEST(BmpDecoder, AcceptsALastRowWithoutItsPadding)
 {
-    DibSpec spec{.width = 1, .height = 2, .bitCount = 24, .bits = {0, 0, 0xFF, 0, /* top, unpadded */ 0xFF, 0, 0}};
-    std::optional<RgbaImage> image = DecodeBmp(BuildBmp(spec));
+    DibSpec shape{.width = 1, .height = 2, .bitCount = 24, .bits = {0, 0, 0xFF, 0, /* top, unpadded */ 0xFF, 0, 0}};
+    std::optional<RgbaImage> image = DecodeBmp(BuildBmp(shape));
     ASSERT_TRUE(image);
     EXPECT_EQ(image->pixels, Pixels({"B", "R"}, kColors));
 }
@@ -167,9 +167,9 @@ TEST(BmpDecoder, RefusesWhatItCannotRead)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DibSpec spec = base;
-        c.change(spec);
-        EXPECT_FALSE(DecodeBmp(BuildBmp(spec)));
+        DibSpec shape = base;
+        c.change(shape);
+        EXPECT_FALSE(DecodeBmp(BuildBmp(shape)));
     }
     Bytes good = BuildBmp(base);
     EXPECT_FALSE(DecodeBmp(std::span(good).first(14))) << "file header alone";

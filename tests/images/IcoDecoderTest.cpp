@@ -41,11 +41,11 @@ TEST(IcoDecoder, AndMaskMakesPixelsTransparent)
 
 Bytes SolidPng(int side, std::uint32_t argb)
 {
-    PngSpec spec{.width = side, .height = side, .colorType = 6};
+    PngSpec shape{.width = side, .height = side, .colorType = 6};
     for (int i = 0; i < side * side; ++i)
-        spec.rows.insert(spec.rows.end(), {static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8),
+        shape.rows.insert(shape.rows.end(), {static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8),
                                            static_cast<std::uint8_t>(argb), static_cast<std::uint8_t>(argb >> 24)});
-    return WritePng(spec);
+    return WritePng(shape);
 }
 
 TEST(IcoDecoder, ChoosesTheLargestThenDeepestImage)
@@ -87,9 +87,9 @@ TEST(IcoDecoder, ChoosesTheLargestThenDeepestImage)
 TEST(IcoDecoder, ThirtyTwoBitImagesUseTheirAlphaUnlessItIsEmpty)
 {
     auto icon = [](std::uint8_t leftAlpha, std::uint8_t rightAlpha, std::uint8_t mask) {
-        DibSpec spec{.width = 2, .height = 2, .bitCount = 32,
+        DibSpec shape{.width = 2, .height = 2, .bitCount = 32,
                      .bits = {0, 0, 0xFF, leftAlpha, 0, 0xFF, 0, rightAlpha, /* AND mask */ mask, 0, 0, 0}};
-        return BuildIconFile(1, {{BuildDib(spec), 2, 1}});
+        return BuildIconFile(1, {{BuildDib(shape), 2, 1}});
     };
     std::optional<RgbaImage> withAlpha = DecodeIco(icon(0x80, 0xFF, 0xC0));
     ASSERT_TRUE(withAlpha);

@@ -15,9 +15,9 @@ using plat::codecs::RgbaImage;
 
 JpegSpec Flat(int width, int height, std::initializer_list<std::uint8_t> sample, bool progressive = false)
 {
-    JpegSpec spec{.width = width, .height = height, .components = static_cast<int>(sample.size()), .progressive = progressive};
-    for (int i = 0; i < width * height; ++i) spec.samples.insert(spec.samples.end(), sample);
-    return spec;
+    JpegSpec shape{.width = width, .height = height, .components = static_cast<int>(sample.size()), .progressive = progressive};
+    for (int i = 0; i < width * height; ++i) shape.samples.insert(shape.samples.end(), sample);
+    return shape;
 }
 
 // Lossy: within `tolerance` on each channel, and opaque.
@@ -35,7 +35,7 @@ TEST(JpegDecoder, DecodesFlatColoursInEachColourSpace)
 {
     struct Case {
         const char* name;
-        JpegSpec spec;
+        JpegSpec shape;
         std::uint32_t expected;
     };
     const std::vector<Case> cases{
@@ -47,10 +47,10 @@ TEST(JpegDecoder, DecodesFlatColoursInEachColourSpace)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::optional<RgbaImage> image = DecodeJpeg(WriteJpeg(c.spec));
+        std::optional<RgbaImage> image = DecodeJpeg(WriteJpeg(c.shape));
         ASSERT_TRUE(image);
-        EXPECT_EQ(image->width, c.spec.width);
-        EXPECT_EQ(image->height, c.spec.height);
+        EXPECT_EQ(image->width, c.shape.width);
+        EXPECT_EQ(image->height, c.shape.height);
         EXPECT_FALSE(image->hasAlpha);
         ExpectNear(image->pixels.front(), c.expected, 3);
         ExpectNear(image->pixels.back(), c.expected, 3);
@@ -61,15 +61,15 @@ TEST(JpegDecoder, KeepsRowsAndChannelsInPlace)
 {
     // Quadrants red, green / blue, white; their centres are far enough from the edges to be
     // nearly exact despite chroma subsampling.
-    JpegSpec spec{.width = 32, .height = 32, .components = 3};
+    JpegSpec shape{.width = 32, .height = 32, .components = 3};
     const std::uint32_t quadrant[2][2] = {{0xFF0000, 0x00FF00}, {0x0000FF, 0xFFFFFF}};
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
             std::uint32_t rgb = quadrant[y / 16][x / 16];
-            spec.samples.insert(spec.samples.end(), {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+            shape.samples.insert(shape.samples.end(), {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
                                                      static_cast<std::uint8_t>(rgb)});
         }
-    std::optional<RgbaImage> image = DecodeJpeg(WriteJpeg(spec));
+    std::optional<RgbaImage> image = DecodeJpeg(WriteJpeg(shape));
     ASSERT_TRUE(image);
     for (int qy = 0; qy < 2; ++qy)
         for (int qx = 0; qx < 2; ++qx) {

@@ -14,7 +14,7 @@ using plat::codecs::RgbaImage;
 
 struct PngCase {
     const char* name;
-    PngSpec spec;
+    PngSpec shape;
     std::vector<std::uint32_t> expected;
 };
 
@@ -46,10 +46,10 @@ TEST(PngDecoder, ConvertsEveryColourTypeToRgba)
     };
     for (const PngCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::optional<RgbaImage> image = DecodePng(WritePng(c.spec));
+        std::optional<RgbaImage> image = DecodePng(WritePng(c.shape));
         ASSERT_TRUE(image);
-        EXPECT_EQ(image->width, c.spec.width);
-        EXPECT_EQ(image->height, c.spec.height);
+        EXPECT_EQ(image->width, c.shape.width);
+        EXPECT_EQ(image->height, c.shape.height);
         EXPECT_EQ(image->pixels, c.expected);
         bool translucent = std::any_of(c.expected.begin(), c.expected.end(), [](std::uint32_t p) { return p >> 24 != 0xFF; });
         EXPECT_EQ(image->hasAlpha, translucent);
@@ -58,17 +58,17 @@ TEST(PngDecoder, ConvertsEveryColourTypeToRgba)
 
 TEST(PngDecoder, InterlacedPicturesComeOutInRowOrder)
 {
-    PngSpec spec{.width = 11, .height = 9, .colorType = PNG_COLOR_TYPE_RGBA};
+    PngSpec shape{.width = 11, .height = 9, .colorType = PNG_COLOR_TYPE_RGBA};
     std::vector<std::uint32_t> expected;
-    for (int y = 0; y < spec.height; ++y) {
-        for (int x = 0; x < spec.width; ++x) {
+    for (int y = 0; y < shape.height; ++y) {
+        for (int x = 0; x < shape.width; ++x) {
             std::uint8_t r = static_cast<std::uint8_t>(x * 20), g = static_cast<std::uint8_t>(y * 25), b = static_cast<std::uint8_t>(x ^ y);
-            spec.rows.insert(spec.rows.end(), {r, g, b, 0xFF});
+            shape.rows.insert(shape.rows.end(), {r, g, b, 0xFF});
             expected.push_back(0xFF000000u | (r << 16) | (g << 8) | b);
         }
     }
-    spec.interlaced = true;
-    std::optional<RgbaImage> image = DecodePng(WritePng(spec));
+    shape.interlaced = true;
+    std::optional<RgbaImage> image = DecodePng(WritePng(shape));
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width, 11);
     EXPECT_EQ(image->height, 9);
@@ -78,9 +78,9 @@ TEST(PngDecoder, InterlacedPicturesComeOutInRowOrder)
 
 TEST(PngDecoder, RefusesDamagedStreams)
 {
-    const PngSpec spec{.width = 4, .colorType = PNG_COLOR_TYPE_PALETTE, .bitDepth = 2, .rows = {0x1B},
+    const PngSpec shape{.width = 4, .colorType = PNG_COLOR_TYPE_PALETTE, .bitDepth = 2, .rows = {0x1B},
                        .palette = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}, .paletteAlpha = {0x00, 0x80}};
-    const Bytes file = WritePng(spec);
+    const Bytes file = WritePng(shape);
     const std::optional<RgbaImage> whole = DecodePng(file);
     ASSERT_TRUE(whole);
 

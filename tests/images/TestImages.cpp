@@ -49,48 +49,48 @@ void ByteWriter::PatchU32(std::size_t offset, std::uint32_t value)
 
 namespace {
 
-std::size_t TablesSize(const DibSpec& spec)
+std::size_t TablesSize(const DibSpec& shape)
 {
-    std::size_t size = spec.headerSize;
-    if (spec.headerSize < 52) size += 4 * spec.masks.size();
-    size += spec.palette.size() * (spec.headerSize == 12 ? 3 : 4);
+    std::size_t size = shape.headerSize;
+    if (shape.headerSize < 52) size += 4 * shape.masks.size();
+    size += shape.palette.size() * (shape.headerSize == 12 ? 3 : 4);
     return size;
 }
 
 }  // namespace
 
-Bytes BuildDib(const DibSpec& spec)
+Bytes BuildDib(const DibSpec& shape)
 {
     ByteWriter out;
-    out.U32(spec.headerSize);
-    if (spec.headerSize == 12) {
-        out.U16(static_cast<std::uint16_t>(spec.width)).U16(static_cast<std::uint16_t>(spec.height));
-        out.U16(1).U16(spec.bitCount);
+    out.U32(shape.headerSize);
+    if (shape.headerSize == 12) {
+        out.U16(static_cast<std::uint16_t>(shape.width)).U16(static_cast<std::uint16_t>(shape.height));
+        out.U16(1).U16(shape.bitCount);
     } else {
-        out.U32(static_cast<std::uint32_t>(spec.width)).U32(static_cast<std::uint32_t>(spec.height));
-        out.U16(1).U16(spec.bitCount);
-        out.U32(spec.compression).U32(static_cast<std::uint32_t>(spec.bits.size()));
+        out.U32(static_cast<std::uint32_t>(shape.width)).U32(static_cast<std::uint32_t>(shape.height));
+        out.U16(1).U16(shape.bitCount);
+        out.U32(shape.compression).U32(static_cast<std::uint32_t>(shape.bits.size()));
         out.U32(3780).U32(3780);  // 96 dpi
-        out.U32(spec.colorsUsed).U32(0);
-        std::size_t headerEnd = spec.headerSize;
-        if (spec.headerSize >= 52)
-            for (std::uint32_t mask : spec.masks) out.U32(mask);
+        out.U32(shape.colorsUsed).U32(0);
+        std::size_t headerEnd = shape.headerSize;
+        if (shape.headerSize >= 52)
+            for (std::uint32_t mask : shape.masks) out.U32(mask);
         while (out.Size() < headerEnd) out.U8(0);
-        if (spec.headerSize < 52)
-            for (std::uint32_t mask : spec.masks) out.U32(mask);
+        if (shape.headerSize < 52)
+            for (std::uint32_t mask : shape.masks) out.U32(mask);
     }
-    for (std::uint32_t rgb : spec.palette) {
+    for (std::uint32_t rgb : shape.palette) {
         out.U8(static_cast<std::uint8_t>(rgb)).U8(static_cast<std::uint8_t>(rgb >> 8)).U8(static_cast<std::uint8_t>(rgb >> 16));
-        if (spec.headerSize != 12) out.U8(0);
+        if (shape.headerSize != 12) out.U8(0);
     }
-    out.Append(spec.bits);
+    out.Append(shape.bits);
     return out.Data();
 }
 
-Bytes BuildBmp(const DibSpec& spec, std::size_t gap)
+Bytes BuildBmp(const DibSpec& shape, std::size_t gap)
 {
-    Bytes dib = BuildDib(spec);
-    std::size_t tables = TablesSize(spec);
+    Bytes dib = BuildDib(shape);
+    std::size_t tables = TablesSize(shape);
     ByteWriter out;
     out.Append({'B', 'M'});
     out.U32(static_cast<std::uint32_t>(14 + dib.size() + gap)).U32(0);
@@ -118,10 +118,10 @@ Bytes BuildIconFile(std::uint16_t type, const std::vector<IconEntry>& entries)
 
 Bytes SolidIconDib(int width, int height, int bitCount, std::uint32_t rgb)
 {
-    DibSpec spec;
-    spec.width = width;
-    spec.height = 2 * height;
-    spec.bitCount = static_cast<std::uint16_t>(bitCount);
+    DibSpec shape;
+    shape.width = width;
+    shape.height = 2 * height;
+    shape.bitCount = static_cast<std::uint16_t>(bitCount);
     std::size_t stride = (static_cast<std::size_t>(width) * bitCount + 31) / 32 * 4;
     ByteWriter rows;
     for (int y = 0; y < height; ++y) {
@@ -138,13 +138,13 @@ Bytes SolidIconDib(int width, int height, int bitCount, std::uint32_t rgb)
         rows.Append(row.Data());
     }
     if (bitCount == 8) {
-        spec.palette = {0x000000, rgb};
-        spec.colorsUsed = 2;
+        shape.palette = {0x000000, rgb};
+        shape.colorsUsed = 2;
     }
     std::size_t maskStride = (static_cast<std::size_t>(width) + 31) / 32 * 4;
     for (std::size_t i = 0; i < maskStride * height; ++i) rows.U8(0);
-    spec.bits = rows.Data();
-    return BuildDib(spec);
+    shape.bits = rows.Data();
+    return BuildDib(shape);
 }
 
 namespace {
@@ -167,18 +167,18 @@ void FlushNothing(png_structp) {}
     png_longjmp(png, 1);
 }
 
-bool WritePngInto(const PngSpec& spec, png_structp png, png_infop info, PngOutput& output, png_bytepp rows,
+bool WritePngInto(const PngSpec& shape, png_structp png, png_infop info, PngOutput& output, png_bytepp rows,
                   png_colorp palette, png_color_16p transparent)
 {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_write_fn(png, &output, WriteToVector, FlushNothing);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(spec.width), static_cast<png_uint_32>(spec.height), spec.bitDepth,
-                 spec.colorType, spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(shape.width), static_cast<png_uint_32>(shape.height), shape.bitDepth,
+                 shape.colorType, shape.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!spec.palette.empty()) png_set_PLTE(png, info, palette, static_cast<int>(spec.palette.size()));
-    if (!spec.paletteAlpha.empty())
-        png_set_tRNS(png, info, spec.paletteAlpha.data(), static_cast<int>(spec.paletteAlpha.size()), nullptr);
-    if (spec.transparentGray || spec.transparentRgb) png_set_tRNS(png, info, nullptr, 0, transparent);
+    if (!shape.palette.empty()) png_set_PLTE(png, info, palette, static_cast<int>(shape.palette.size()));
+    if (!shape.paletteAlpha.empty())
+        png_set_tRNS(png, info, shape.paletteAlpha.data(), static_cast<int>(shape.paletteAlpha.size()), nullptr);
+    if (shape.transparentGray || shape.transparentRgb) png_set_tRNS(png, info, nullptr, 0, transparent);
     png_write_info(png, info);
     png_write_image(png, rows);
     png_write_end(png, info);
@@ -187,26 +187,26 @@ bool WritePngInto(const PngSpec& spec, png_structp png, png_infop info, PngOutpu
 
 }  // namespace
 
-Bytes WritePng(const PngSpec& spec)
+Bytes WritePng(const PngSpec& shape)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnWriteError, nullptr);
     png_infop info = png_create_info_struct(png);
     PngOutput output;
-    std::size_t rowBytes = spec.rows.size() / static_cast<std::size_t>(spec.height);
-    Bytes rowsCopy = spec.rows;
+    std::size_t rowBytes = shape.rows.size() / static_cast<std::size_t>(shape.height);
+    Bytes rowsCopy = shape.rows;
     std::vector<png_bytep> rows;
-    for (int y = 0; y < spec.height; ++y) rows.push_back(rowsCopy.data() + y * rowBytes);
+    for (int y = 0; y < shape.height; ++y) rows.push_back(rowsCopy.data() + y * rowBytes);
     std::vector<png_color> palette;
-    for (std::uint32_t rgb : spec.palette)
+    for (std::uint32_t rgb : shape.palette)
         palette.push_back(png_color{static_cast<png_byte>(rgb >> 16), static_cast<png_byte>(rgb >> 8), static_cast<png_byte>(rgb)});
     png_color_16 transparent{};
-    if (spec.transparentGray) transparent.gray = *spec.transparentGray;
-    if (spec.transparentRgb) {
-        transparent.red = (*spec.transparentRgb)[0];
-        transparent.green = (*spec.transparentRgb)[1];
-        transparent.blue = (*spec.transparentRgb)[2];
+    if (shape.transparentGray) transparent.gray = *shape.transparentGray;
+    if (shape.transparentRgb) {
+        transparent.red = (*shape.transparentRgb)[0];
+        transparent.green = (*shape.transparentRgb)[1];
+        transparent.blue = (*shape.transparentRgb)[2];
     }
-    bool written = WritePngInto(spec, png, info, output, rows.data(), palette.data(), &transparent);
+    bool written = WritePngInto(shape, png, info, output, rows.data(), palette.data(), &transparent);
     png_destroy_write_struct(&png, &info);
     if (!written) throw std::runtime_error("libpng could not write the test picture");
     return output.bytes;
@@ -262,23 +262,23 @@ struct JpegWriteError {
     std::longjmp(reinterpret_cast<JpegWriteError*>(info->err)->jump, 1);
 }
 
-bool CompressInto(const JpegSpec& spec, jpeg_compress_struct& info, JpegWriteError& errors, unsigned char** buffer,
+bool CompressInto(const JpegSpec& shape, jpeg_compress_struct& info, JpegWriteError& errors, unsigned char** buffer,
                   unsigned long* size)
 {
     if (setjmp(errors.jump)) return false;
     jpeg_create_compress(&info);
     jpeg_mem_dest(&info, buffer, size);
-    info.image_width = static_cast<JDIMENSION>(spec.width);
-    info.image_height = static_cast<JDIMENSION>(spec.height);
-    info.input_components = spec.components;
-    info.in_color_space = spec.components == 1 ? JCS_GRAYSCALE : spec.components == 3 ? JCS_RGB : JCS_CMYK;
+    info.image_width = static_cast<JDIMENSION>(shape.width);
+    info.image_height = static_cast<JDIMENSION>(shape.height);
+    info.input_components = shape.components;
+    info.in_color_space = shape.components == 1 ? JCS_GRAYSCALE : shape.components == 3 ? JCS_RGB : JCS_CMYK;
     jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, spec.quality, TRUE);
-    if (spec.progressive) jpeg_simple_progression(&info);
+    jpeg_set_quality(&info, shape.quality, TRUE);
+    if (shape.progressive) jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPLE*>(spec.samples.data()) +
-                       static_cast<std::size_t>(info.next_scanline) * spec.width * spec.components;
+        JSAMPROW row = const_cast<JSAMPLE*>(shape.samples.data()) +
+                       static_cast<std::size_t>(info.next_scanline) * shape.width * shape.components;
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);
@@ -287,7 +287,7 @@ bool CompressInto(const JpegSpec& spec, jpeg_compress_struct& info, JpegWriteErr
 
 }  // namespace
 
-Bytes WriteJpeg(const JpegSpec& spec)
+Bytes WriteJpeg(const JpegSpec& shape)
 {
     jpeg_compress_struct info{};
     JpegWriteError errors{};
@@ -295,7 +295,7 @@ Bytes WriteJpeg(const JpegSpec& spec)
     errors.base.error_exit = OnJpegWriteError;
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
-    bool written = CompressInto(spec, info, errors, &buffer, &size);
+    bool written = CompressInto(shape, info, errors, &buffer, &size);
     jpeg_destroy_compress(&info);
     Bytes out;
     if (written) out.assign(buffer, buffer + size);

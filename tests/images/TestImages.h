@@ -46,9 +46,9 @@ struct DibSpec {
     Bytes bits{};                          // pixel data exactly as stored, padding included
 };
 
-Bytes BuildDib(const DibSpec& spec);
+Bytes BuildDib(const DibSpec& shape);
 // With the 14-byte file header; `gap` unused bytes go between the tables and the pixels.
-Bytes BuildBmp(const DibSpec& spec, std::size_t gap = 0);
+Bytes BuildBmp(const DibSpec& shape, std::size_t gap = 0);
 
 struct IconEntry {
     Bytes image{};
@@ -74,7 +74,7 @@ struct PngSpec {
     std::optional<std::uint16_t> transparentGray{};
     std::optional<std::array<std::uint16_t, 3>> transparentRgb{};
 };
-Bytes WritePng(const PngSpec& spec);
+Bytes WritePng(const PngSpec& shape);
 // Signature, an IHDR of the given size (8-bit RGBA) with a valid CRC, and IEND.
 Bytes PngHeaderOnly(std::uint32_t width, std::uint32_t height);
 
@@ -86,7 +86,7 @@ struct JpegSpec {
     int quality = 95;
     Bytes samples{};     // width * height * components
 };
-Bytes WriteJpeg(const JpegSpec& spec);
+Bytes WriteJpeg(const JpegSpec& shape);
 
 // Rows of letters, top row first; each letter is looked up in the legend.
 std::vector<std::uint32_t> Pixels(std::initializer_list<std::string_view> rows, const std::map<char, std::uint32_t>& legend);

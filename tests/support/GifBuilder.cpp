@@ -171,9 +171,9 @@ GifBuilder& GifBuilder::Loop(std::uint16_t count)
         {.subBlocks = {{1, static_cast<std::uint8_t>(count & 0xFF), static_cast<std::uint8_t>(count >> 8)}}});
 }
 
-GifBuilder& GifBuilder::Application(ApplicationSpec spec)
+GifBuilder& GifBuilder::Application(ApplicationSpec shape)
 {
-    blocks.emplace_back(std::move(spec));
+    blocks.emplace_back(std::move(shape));
     return *this;
 }
 
@@ -189,9 +189,9 @@ GifBuilder& GifBuilder::GraphicControl(Gce gce)
     return *this;
 }
 
-GifBuilder& GifBuilder::PlainText(PlainTextSpec spec)
+GifBuilder& GifBuilder::PlainText(PlainTextSpec shape)
 {
-    blocks.emplace_back(std::move(spec));
+    blocks.emplace_back(std::move(shape));
     return *this;
 }
 

@@ -130,10 +130,10 @@ public:
     GifBuilder& ScreenPacked(std::uint8_t packed);  // overrides the computed packed byte
 
     GifBuilder& Loop(std::uint16_t count);  // NETSCAPE2.0 loop count, 0 = for ever
-    GifBuilder& Application(ApplicationSpec spec);
+    GifBuilder& Application(ApplicationSpec shape);
     GifBuilder& Comment(std::string_view text, std::size_t subBlockSize = 255);
     GifBuilder& GraphicControl(Gce gce);
-    GifBuilder& PlainText(PlainTextSpec spec);
+    GifBuilder& PlainText(PlainTextSpec shape);
     GifBuilder& Image(ImageSpec image);
     GifBuilder& Frame(ImageSpec image);           // an image without a graphic control extension
     GifBuilder& Frame(Gce gce, ImageSpec image);  // a graphic control extension and its image

@@ -1,4 +1,4 @@
-#include "GdiInspect.h"
+#include "GdiReadback.h"
 
 #include "../core/HandleTable.h"
 #include "../gdi/Bitmap.h"
