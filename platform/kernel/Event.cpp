@@ -117,24 +117,22 @@ HANDLE WINAPI CreateEventA(LPSECURITY_ATTRIBUTES, BOOL bManualReset, BOOL bIniti
     return plat::HandleTable::Get().Add(std::move(event));
 }
 
-BOOL WINAPI SetEvent(HANDLE hEvent)
+namespace {
+
+// An injected failure of `call` looks like a bad handle.
+BOOL ChangeEvent(const char* call, HANDLE hEvent, void (Event::*change)())
 {
-    auto event = plat::ShouldFail("SetEvent") ? nullptr : plat::HandleTable::Get().Find<Event>(hEvent);
+    auto event = plat::ShouldFail(call) ? nullptr : plat::HandleTable::Get().Find<Event>(hEvent);
     if (!event) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    event->Set();
+    ((*event).*change)();
     return TRUE;
 }
 
-BOOL WINAPI ResetEvent(HANDLE hEvent)
-{
-    auto event = plat::ShouldFail("ResetEvent") ? nullptr : plat::HandleTable::Get().Find<Event>(hEvent);
-    if (!event) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
-    event->Reset();
-    return TRUE;
-}
+}  // namespace
+
+BOOL WINAPI SetEvent(HANDLE hEvent) { return ChangeEvent("SetEvent", hEvent, &Event::Set); }
+
+BOOL WINAPI ResetEvent(HANDLE hEvent) { return ChangeEvent("ResetEvent", hEvent, &Event::Reset); }

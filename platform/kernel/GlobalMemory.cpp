@@ -41,6 +41,15 @@ std::shared_ptr<GlobalBlock> FindBlock(const void* handle)
     return plat::HandleTable::Get().Find<GlobalBlock>(handle);
 }
 
+// The block behind a handle the call was given; null, with ERROR_INVALID_HANDLE, when there
+// is none.
+std::shared_ptr<GlobalBlock> FindBlockOrFail(HGLOBAL handle)
+{
+    auto block = FindBlock(handle);
+    if (!block) SetLastError(ERROR_INVALID_HANDLE);
+    return block;
+}
+
 }  // namespace
 
 HGLOBAL WINAPI GlobalAlloc(UINT uFlags, SIZE_T dwBytes)
@@ -82,11 +91,8 @@ LPVOID WINAPI GlobalLock(HGLOBAL hMem)
         SetLastError(ERROR_DISCARDED);
         return nullptr;
     }
-    auto block = FindBlock(hMem);
-    if (!block) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return nullptr;
-    }
+    auto block = FindBlockOrFail(hMem);
+    if (!block) return nullptr;
     if (block->IsDiscarded()) {
         SetLastError(ERROR_DISCARDED);
         return nullptr;
@@ -98,11 +104,8 @@ LPVOID WINAPI GlobalLock(HGLOBAL hMem)
 
 BOOL WINAPI GlobalUnlock(HGLOBAL hMem)
 {
-    auto block = FindBlock(hMem);
-    if (!block) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
+    auto block = FindBlockOrFail(hMem);
+    if (!block) return FALSE;
     if (!block->IsMoveable()) return TRUE;
     unsigned remaining = 0;
     if (!block->Unlock(remaining)) {
@@ -140,21 +143,15 @@ HGLOBAL WINAPI GlobalFree(HGLOBAL hMem)
 
 SIZE_T WINAPI GlobalSize(HGLOBAL hMem)
 {
-    auto block = FindBlock(hMem);
-    if (!block) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return 0;
-    }
+    auto block = FindBlockOrFail(hMem);
+    if (!block) return 0;
     return block->Size();
 }
 
 UINT WINAPI GlobalFlags(HGLOBAL hMem)
 {
-    auto block = FindBlock(hMem);
-    if (!block) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return GMEM_INVALID_HANDLE;
-    }
+    auto block = FindBlockOrFail(hMem);
+    if (!block) return GMEM_INVALID_HANDLE;
     unsigned count = block->LockCount();
     UINT flags = count < GMEM_LOCKCOUNT ? count : GMEM_LOCKCOUNT;
     if (block->IsDiscardable()) flags |= GMEM_DISCARDABLE;

@@ -2,6 +2,7 @@
 
 #include "../api/WinKernel.h"
 #include "AtomTable.h"
+#include "CallFailure.h"
 #include "StaticControl.h"
 #include "UserLock.h"
 #include "Window.h"
@@ -215,8 +216,7 @@ BOOL WINAPI GetClassInfoExA(HINSTANCE hInstance, LPCSTR lpszClass, WNDCLASSEXA* 
     UserLock lock(UserMutex());
     auto c = ClassRegistry::Get().FindLocked(lpszClass, hInstance);
     if (!c) {
-        lock.unlock();
-        SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
+        UnlockAndFail(lock, ERROR_CLASS_DOES_NOT_EXIST);
         return FALSE;
     }
     // The class name points into the registry, as the platform's points into its own
@@ -228,12 +228,8 @@ BOOL WINAPI GetClassInfoExA(HINSTANCE hInstance, LPCSTR lpszClass, WNDCLASSEXA* 
 int WINAPI GetClassNameA(HWND hWnd, LPSTR lpClassName, int nMaxCount)
 {
     UserLock lock(UserMutex());
-    auto window = FindWindowLocked(hWnd);
-    if (!window) {
-        lock.unlock();
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
-    }
+    auto window = FindWindowOrFail(lock, hWnd);
+    if (!window) return 0;
     if (!lpClassName || nMaxCount <= 0) return 0;
     const std::string& name = window->windowClass->name;
     const int n = std::min(static_cast<int>(name.size()), nMaxCount - 1);

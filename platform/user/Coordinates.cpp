@@ -1,5 +1,6 @@
 // Window and client rectangles, coordinate conversion and WindowFromPoint.
 #include "../api/WinKernel.h"
+#include "CallFailure.h"
 #include "MessageDelivery.h"
 #include "ThreadQueues.h"
 #include "UserLock.h"
@@ -30,67 +31,57 @@ void Candidates(const Window& parent, POINT p, std::vector<std::pair<HWND, DWORD
     }
 }
 
+// The calls that answer through a pointer: a bad handle fails before a null pointer does.
+// `answer` runs under the lock.
+template <typename Out, typename Answer>
+BOOL AnswerFor(HWND hWnd, Out* out, Answer answer)
+{
+    UserLock lock(UserMutex());
+    auto window = FindWindowOrFail(lock, hWnd);
+    if (!window) return FALSE;
+    if (!out) {
+        UnlockAndFail(lock, ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    answer(*window, *out);
+    return TRUE;
+}
+
 }  // namespace
 
 BOOL WINAPI GetWindowRect(HWND hWnd, LPRECT lpRect)
 {
-    UserLock lock(UserMutex());
-    auto window = FindWindowLocked(hWnd);
-    if (!window || !lpRect) {
-        lock.unlock();
-        SetLastError(window ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    *lpRect = ScreenRectLocked(*window);
-    return TRUE;
+    return AnswerFor(hWnd, lpRect, [](const Window& window, RECT& rect) { rect = ScreenRectLocked(window); });
 }
 
 BOOL WINAPI GetClientRect(HWND hWnd, LPRECT lpRect)
 {
-    UserLock lock(UserMutex());
-    auto window = FindWindowLocked(hWnd);
-    if (!window || !lpRect) {
-        lock.unlock();
-        SetLastError(window ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    if (window->isDesktop) {
-        RECT screen = ScreenRectLocked(*window);
-        *lpRect = RECT{0, 0, screen.right, screen.bottom};
-    } else {
-        *lpRect = window->ClientRect();
-    }
-    return TRUE;
+    return AnswerFor(hWnd, lpRect, [](const Window& window, RECT& rect) {
+        if (window.isDesktop) {
+            const RECT screen = ScreenRectLocked(window);
+            rect = RECT{0, 0, screen.right, screen.bottom};
+        } else {
+            rect = window.ClientRect();
+        }
+    });
 }
 
 BOOL WINAPI ClientToScreen(HWND hWnd, LPPOINT lpPoint)
 {
-    UserLock lock(UserMutex());
-    auto window = FindWindowLocked(hWnd);
-    if (!window || !lpPoint) {
-        lock.unlock();
-        SetLastError(window ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    const POINT origin = ClientOriginLocked(*window);
-    lpPoint->x += origin.x;
-    lpPoint->y += origin.y;
-    return TRUE;
+    return AnswerFor(hWnd, lpPoint, [](const Window& window, POINT& point) {
+        const POINT origin = ClientOriginLocked(window);
+        point.x += origin.x;
+        point.y += origin.y;
+    });
 }
 
 BOOL WINAPI ScreenToClient(HWND hWnd, LPPOINT lpPoint)
 {
-    UserLock lock(UserMutex());
-    auto window = FindWindowLocked(hWnd);
-    if (!window || !lpPoint) {
-        lock.unlock();
-        SetLastError(window ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    const POINT origin = ClientOriginLocked(*window);
-    lpPoint->x -= origin.x;
-    lpPoint->y -= origin.y;
-    return TRUE;
+    return AnswerFor(hWnd, lpPoint, [](const Window& window, POINT& point) {
+        const POINT origin = ClientOriginLocked(window);
+        point.x -= origin.x;
+        point.y -= origin.y;
+    });
 }
 
 HWND WINAPI WindowFromPoint(POINT Point)

@@ -6,6 +6,7 @@
 // their siblings, so the first child created is the topmost, as dialog tab order expects.
 #include "../api/WinKernel.h"
 #include "../core/HandleTable.h"
+#include "CallFailure.h"
 #include "ClassRegistry.h"
 #include "DestroyWindow.h"
 #include "MessageDelivery.h"
@@ -37,8 +38,7 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
         UserLock lock(UserMutex());
         auto windowClass = ClassRegistry::Get().FindLocked(lpClassName, hInstance);
         if (!windowClass) {
-            lock.unlock();
-            SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
+            UnlockAndFail(lock, ERROR_CANNOT_FIND_WND_CLASS);
             return nullptr;
         }
 
@@ -46,12 +46,8 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
         Window* parent = &DesktopLocked();
         HWND owner = nullptr;
         if (hWndParent && !IsDesktopHandle(hWndParent)) {
-            auto given = FindWindowLocked(hWndParent);
-            if (!given) {
-                lock.unlock();
-                SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-                return nullptr;
-            }
+            auto given = FindWindowOrFail(lock, hWndParent);
+            if (!given) return nullptr;
             if (child) {
                 parent = given.get();
             } else {
@@ -60,8 +56,7 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
                 owner = TopLevelOfLocked(*given).handle;
             }
         } else if (child && !hWndParent) {
-            lock.unlock();
-            SetLastError(ERROR_TLW_WITH_WSCHILD);
+            UnlockAndFail(lock, ERROR_TLW_WITH_WSCHILD);
             return nullptr;
         }
         // A child of the desktop is a top-level window in all but its style bit.
@@ -96,8 +91,7 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
             window->pixels = std::make_shared<plat::gdi::PixelBuffer>(window->ClientWidth(), window->ClientHeight());
             CurrentQueueLocked();
         } catch (const std::bad_alloc&) {
-            lock.unlock();
-            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            UnlockAndFail(lock, ERROR_NOT_ENOUGH_MEMORY);
             return nullptr;
         }
         handle = static_cast<HWND>(plat::HandleTable::Get().Add(window));

@@ -7,6 +7,7 @@
 #include "../api/WinKernel.h"
 #include "../core/HandleTable.h"
 #include "Activation.h"
+#include "CallFailure.h"
 #include "MessageDelivery.h"
 #include "Painting.h"
 #include "ThreadQueues.h"
@@ -20,11 +21,15 @@ namespace plat::user {
 
 namespace {
 
-std::vector<HWND> ChildHandlesLocked(const Window& window)
+// The window's children as they are now, for messages sent without the lock; false when
+// the window is gone.
+bool ChildHandles(HWND handle, std::vector<HWND>& out)
 {
-    std::vector<HWND> handles;
-    for (const auto& child : window.children) handles.push_back(child->handle);
-    return handles;
+    UserLock lock(UserMutex());
+    auto window = FindWindowLocked(handle);
+    if (!window) return false;
+    for (const auto& child : window->children) out.push_back(child->handle);
+    return true;
 }
 
 // Takes the window out of the table and its queue's care. Lock held.
@@ -63,24 +68,14 @@ void SendDestroy(HWND handle)
 {
     Send(handle, WM_DESTROY, 0, 0);
     std::vector<HWND> children;
-    {
-        UserLock lock(UserMutex());
-        auto window = FindWindowLocked(handle);
-        if (!window) return;
-        children = ChildHandlesLocked(*window);
-    }
+    if (!ChildHandles(handle, children)) return;
     for (HWND child : children) SendDestroy(child);
 }
 
 void SendNcDestroy(HWND handle)
 {
     std::vector<HWND> children;
-    {
-        UserLock lock(UserMutex());
-        auto window = FindWindowLocked(handle);
-        if (!window) return;
-        children = ChildHandlesLocked(*window);
-    }
+    if (!ChildHandles(handle, children)) return;
     for (HWND child : children) SendNcDestroy(child);
     Send(handle, WM_NCDESTROY, 0, 0);
 
@@ -126,15 +121,10 @@ BOOL WINAPI DestroyWindow(HWND hWnd)
     std::vector<HWND> owned;
     {
         UserLock lock(UserMutex());
-        auto window = FindWindowLocked(hWnd);
-        if (!window) {
-            lock.unlock();
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return FALSE;
-        }
+        auto window = FindWindowOrFail(lock, hWnd);
+        if (!window) return FALSE;
         if (window->isDesktop || window->threadId != CurrentThreadId()) {
-            lock.unlock();
-            SetLastError(ERROR_ACCESS_DENIED);
+            UnlockAndFail(lock, ERROR_ACCESS_DENIED);
             return FALSE;
         }
         // Called again from a handler of the destruction under way: that one finishes it.

@@ -6,6 +6,7 @@
 #include "Activation.h"
 
 #include "../api/WinKernel.h"
+#include "CallFailure.h"
 #include "MessageDelivery.h"
 #include "ThreadQueues.h"
 #include "UserLock.h"
@@ -35,12 +36,8 @@ HWND WINAPI SetActiveWindow(HWND hWnd)
         auto queue = CurrentQueueLocked();
         previous = queue->active;
         if (hWnd) {
-            auto window = FindWindowLocked(hWnd);
-            if (!window || window->threadId != queue->threadId) {
-                lock.unlock();
-                SetLastError(window ? ERROR_ACCESS_DENIED : ERROR_INVALID_WINDOW_HANDLE);
-                return nullptr;
-            }
+            auto window = FindOwnWindowOrFail(lock, hWnd);
+            if (!window) return nullptr;
             hWnd = TopLevelOfLocked(*window).handle;
         }
         if (previous == hWnd) return previous;
@@ -65,12 +62,8 @@ HWND WINAPI SetFocus(HWND hWnd)
         UserLock lock(UserMutex());
         auto queue = CurrentQueueLocked();
         if (hWnd) {
-            auto window = FindWindowLocked(hWnd);
-            if (!window || window->threadId != queue->threadId) {
-                lock.unlock();
-                SetLastError(window ? ERROR_ACCESS_DENIED : ERROR_INVALID_WINDOW_HANDLE);
-                return nullptr;
-            }
+            auto window = FindOwnWindowOrFail(lock, hWnd);
+            if (!window) return nullptr;
             top = TopLevelOfLocked(*window).handle;
             activate = queue->active != top;
         }

@@ -1,6 +1,7 @@
 #include "MessageDelivery.h"
 
 #include "../api/WinKernel.h"
+#include "CallFailure.h"
 #include "ThreadQueues.h"
 #include "WindowTree.h"
 
@@ -21,12 +22,8 @@ LRESULT CallProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     UserLock lock(UserMutex());
-    auto target = FindWindowLocked(window);
-    if (!target) {
-        lock.unlock();
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
-    }
+    auto target = FindWindowOrFail(lock, window);
+    if (!target) return 0;
     const DWORD self = CurrentThreadId();
     // The desktop belongs to no thread of ours: its default procedure runs anywhere.
     if (target->threadId == self || target->threadId == 0) {

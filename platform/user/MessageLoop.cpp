@@ -7,6 +7,7 @@
 // not validate it is asked again.
 #include "../api/WinKernel.h"
 #include "../display/Display.h"
+#include "CallFailure.h"
 #include "Cursor.h"
 #include "MessageDelivery.h"
 #include "ThreadQueues.h"
@@ -39,12 +40,15 @@ bool WindowMatchesLocked(const Filter& filter, HWND target)
     return window && ancestor && IsAncestorLocked(*ancestor, *window);
 }
 
-// True when the filter names a window the thread may read messages of.
-bool FilterValidLocked(const Filter& filter)
+// True when the filter names a window the thread may read messages of; else the lock is
+// released and the call fails with ERROR_INVALID_WINDOW_HANDLE.
+bool CheckFilter(UserLock& lock, const Filter& filter)
 {
     if (!filter.window || filter.window == kThreadOnly) return true;
-    auto window = FindWindowLocked(filter.window);
-    return window && window->threadId == CurrentThreadId();
+    if (auto window = FindWindowLocked(filter.window); window && window->threadId == CurrentThreadId())
+        return true;
+    UnlockAndFail(lock, ERROR_INVALID_WINDOW_HANDLE);
+    return false;
 }
 
 MSG Stamped(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -108,11 +112,7 @@ BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFil
     plat::display::Current().PumpEvents();
     const Filter filter{hWnd, wMsgFilterMin, wMsgFilterMax};
     UserLock lock(UserMutex());
-    if (!FilterValidLocked(filter)) {
-        lock.unlock();
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return -1;
-    }
+    if (!CheckFilter(lock, filter)) return -1;
     auto queue = CurrentQueueLocked();
     for (;;) {
         switch (LookLocked(lock, *queue, filter, true, *lpMsg)) {
@@ -130,11 +130,7 @@ BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFi
     plat::display::Current().PumpEvents();
     const Filter filter{hWnd, wMsgFilterMin, wMsgFilterMax};
     UserLock lock(UserMutex());
-    if (!FilterValidLocked(filter)) {
-        lock.unlock();
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
+    if (!CheckFilter(lock, filter)) return FALSE;
     auto queue = CurrentQueueLocked();
     return LookLocked(lock, *queue, filter, (wRemoveMsg & PM_REMOVE) != 0, *lpMsg) != Found::Nothing ? TRUE
                                                                                                   : FALSE;
@@ -147,8 +143,7 @@ BOOL WINAPI PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     auto window = FindWindowLocked(hWnd);
     auto queue = window ? QueueOfThreadLocked(window->threadId) : nullptr;
     if (!queue || queue->retired) {
-        lock.unlock();
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        UnlockAndFail(lock, ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
     queue->PostLocked(Stamped(hWnd, Msg, wParam, lParam));
@@ -160,8 +155,7 @@ BOOL WINAPI PostThreadMessageA(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM l
     UserLock lock(UserMutex());
     auto queue = idThread == CurrentThreadId() ? CurrentQueueLocked() : QueueOfThreadLocked(idThread);
     if (!queue || queue->retired) {
-        lock.unlock();
-        SetLastError(ERROR_INVALID_THREAD_ID);
+        UnlockAndFail(lock, ERROR_INVALID_THREAD_ID);
         return FALSE;
     }
     queue->PostLocked(Stamped(nullptr, Msg, wParam, lParam));
@@ -192,8 +186,7 @@ LRESULT WINAPI DispatchMessageA(const MSG* lpMsg)
         UserLock lock(UserMutex());
         auto window = FindWindowLocked(lpMsg->hwnd);
         if (!window || window->threadId != CurrentThreadId()) {
-            lock.unlock();
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            UnlockAndFail(lock, ERROR_INVALID_WINDOW_HANDLE);
             return 0;
         }
         procedure = window->procedure;

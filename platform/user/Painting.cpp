@@ -4,6 +4,7 @@
 #include "../api/WinKernel.h"
 #include "../core/FaultInjection.h"
 #include "../gdi/SurfaceDc.h"
+#include "CallFailure.h"
 #include "InvalidationHooks.h"
 #include "MessageDelivery.h"
 #include "ThreadQueues.h"
@@ -96,12 +97,8 @@ BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase)
         for (const auto& w : all) InvalidateLocked(*w, nullptr, true);
         return TRUE;
     }
-    auto window = FindWindowLocked(hWnd);
-    if (!window) {
-        lock.unlock();
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
+    auto window = FindWindowOrFail(lock, hWnd);
+    if (!window) return FALSE;
     InvalidateLocked(*window, lpRect, bErase != FALSE);
     return TRUE;
 }
@@ -110,12 +107,8 @@ BOOL WINAPI ValidateRect(HWND hWnd, const RECT* lpRect)
 {
     UserLock lock(UserMutex());
     if (!hWnd) return TRUE;
-    auto window = FindWindowLocked(hWnd);
-    if (!window) {
-        lock.unlock();
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
+    auto window = FindWindowOrFail(lock, hWnd);
+    if (!window) return FALSE;
     ValidateLocked(*window, lpRect);
     return TRUE;
 }
@@ -123,12 +116,8 @@ BOOL WINAPI ValidateRect(HWND hWnd, const RECT* lpRect)
 BOOL WINAPI GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase)
 {
     UserLock lock(UserMutex());
-    auto window = FindWindowLocked(hWnd);
-    if (!window) {
-        lock.unlock();
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
+    auto window = FindWindowOrFail(lock, hWnd);
+    if (!window) return FALSE;
     if (window->update.Empty()) {
         if (lpRect) *lpRect = RECT{0, 0, 0, 0};
         return FALSE;
@@ -158,12 +147,8 @@ BOOL WINAPI UpdateWindow(HWND hWnd)
     std::vector<HWND> invalid;
     {
         UserLock lock(UserMutex());
-        auto window = FindWindowLocked(hWnd);
-        if (!window) {
-            lock.unlock();
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return FALSE;
-        }
+        auto window = FindWindowOrFail(lock, hWnd);
+        if (!window) return FALSE;
         // The window first, then its children, as the platform updates a whole tree.
         std::vector<std::shared_ptr<Window>> tree;
         CollectTreeLocked(*window, tree);
@@ -186,10 +171,8 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint)
 {
     if (!lpPaint) return nullptr;
     UserLock lock(UserMutex());
-    auto window = FindWindowLocked(hWnd);
+    auto window = FindWindowOrFail(lock, hWnd);
     if (!window) {
-        lock.unlock();
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         lpPaint->hdc = nullptr;
         return nullptr;
     }
@@ -233,17 +216,8 @@ HDC WINAPI GetDC(HWND hWnd)
 {
     if (ShouldFail("GetDC")) return nullptr;
     UserLock lock(UserMutex());
-    std::shared_ptr<Window> window;
-    if (!hWnd) {
-        window = FindWindowLocked(DesktopLocked().handle);
-    } else {
-        window = FindWindowLocked(hWnd);
-    }
-    if (!window) {
-        lock.unlock();
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
-    }
+    auto window = FindWindowOrFail(lock, hWnd ? hWnd : DesktopLocked().handle);
+    if (!window) return nullptr;
     if (window->isDesktop && !window->pixels) {
         // Drawing on the desktop shows nowhere, but a screen DC is what callers ask for
         // when they want the screen's properties.

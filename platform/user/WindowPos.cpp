@@ -5,6 +5,7 @@
 // turns it into WM_MOVE and WM_SIZE. A new size resizes the window's pixels and repaints
 // all of its client area.
 #include "../api/WinKernel.h"
+#include "CallFailure.h"
 #include "MessageDelivery.h"
 #include "NonClientLayout.h"
 #include "Painting.h"
@@ -30,8 +31,7 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
         UserLock lock(UserMutex());
         auto window = FindWindowLocked(hWnd);
         if (!window || window->isDesktop) {
-            lock.unlock();
-            SetLastError(window ? ERROR_ACCESS_DENIED : ERROR_INVALID_WINDOW_HANDLE);
+            UnlockAndFail(lock, window ? ERROR_ACCESS_DENIED : ERROR_INVALID_WINDOW_HANDLE);
             return FALSE;
         }
         if (uFlags & SWP_NOMOVE) {

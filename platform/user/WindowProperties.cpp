@@ -2,11 +2,13 @@
 // case; an atom (MAKEINTATOM) names a property by its number.
 #include "../api/WinKernel.h"
 #include "AtomTable.h"
+#include "CallFailure.h"
 #include "UserLock.h"
 #include "WindowTree.h"
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 using namespace plat::user;
 
@@ -16,6 +18,29 @@ std::string PropertyName(LPCSTR name)
 {
     if (IS_INTRESOURCE(name)) return "#" + std::to_string(reinterpret_cast<ULONG_PTR>(name));
     return name;
+}
+
+using PropertyIt = std::vector<WindowProperty>::iterator;
+
+PropertyIt FindProperty(Window& window, const std::string& name)
+{
+    return std::find_if(window.properties.begin(), window.properties.end(),
+                        [&](const WindowProperty& p) { return SameName(p.name, name); });
+}
+
+// Runs `use` under the lock on a property that exists. Reading and removing set no last
+// error: a missing name, window or property is a plain null.
+template <typename Use>
+HANDLE OnProperty(HWND hWnd, LPCSTR lpString, Use use)
+{
+    if (!lpString) return nullptr;
+    const std::string name = PropertyName(lpString);
+    UserLock lock(UserMutex());
+    auto window = FindWindowLocked(hWnd);
+    if (!window) return nullptr;
+    auto it = FindProperty(*window, name);
+    if (it == window->properties.end()) return nullptr;
+    return use(*window, it);
 }
 
 }  // namespace
@@ -28,45 +53,26 @@ BOOL WINAPI SetPropA(HWND hWnd, LPCSTR lpString, HANDLE hData)
     }
     const std::string name = PropertyName(lpString);
     UserLock lock(UserMutex());
-    auto window = FindWindowLocked(hWnd);
-    if (!window) {
-        lock.unlock();
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
+    auto window = FindWindowOrFail(lock, hWnd);
+    if (!window) return FALSE;
+    if (auto it = FindProperty(*window, name); it != window->properties.end()) {
+        it->data = hData;
+    } else {
+        window->properties.push_back(WindowProperty{name, hData});
     }
-    for (auto& p : window->properties) {
-        if (SameName(p.name, name)) {
-            p.data = hData;
-            return TRUE;
-        }
-    }
-    window->properties.push_back(WindowProperty{name, hData});
     return TRUE;
 }
 
 HANDLE WINAPI GetPropA(HWND hWnd, LPCSTR lpString)
 {
-    if (!lpString) return nullptr;
-    const std::string name = PropertyName(lpString);
-    UserLock lock(UserMutex());
-    auto window = FindWindowLocked(hWnd);
-    if (!window) return nullptr;
-    for (const auto& p : window->properties)
-        if (SameName(p.name, name)) return p.data;
-    return nullptr;
+    return OnProperty(hWnd, lpString, [](Window&, PropertyIt it) { return it->data; });
 }
 
 HANDLE WINAPI RemovePropA(HWND hWnd, LPCSTR lpString)
 {
-    if (!lpString) return nullptr;
-    const std::string name = PropertyName(lpString);
-    UserLock lock(UserMutex());
-    auto window = FindWindowLocked(hWnd);
-    if (!window) return nullptr;
-    auto it = std::find_if(window->properties.begin(), window->properties.end(),
-                           [&](const WindowProperty& p) { return SameName(p.name, name); });
-    if (it == window->properties.end()) return nullptr;
-    HANDLE data = it->data;
-    window->properties.erase(it);
-    return data;
+    return OnProperty(hWnd, lpString, [](Window& window, PropertyIt it) {
+        HANDLE data = it->data;
+        window.properties.erase(it);
+        return data;
+    });
 }

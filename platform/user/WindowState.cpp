@@ -1,6 +1,7 @@
 // A window's state and relations: existence, visibility, enabling, parent, owner, z-order.
 #include "../api/WinKernel.h"
 #include "Activation.h"
+#include "CallFailure.h"
 #include "MessageDelivery.h"
 #include "UserLock.h"
 #include "WindowTree.h"
@@ -9,21 +10,6 @@
 #include <unistd.h>
 
 using namespace plat::user;
-
-namespace {
-
-std::shared_ptr<Window> Lookup(UserLock& lock, HWND hWnd)
-{
-    auto window = FindWindowLocked(hWnd);
-    if (!window) {
-        lock.unlock();
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        lock.lock();
-    }
-    return window;
-}
-
-}  // namespace
 
 BOOL WINAPI IsWindow(HWND hWnd)
 {
@@ -50,7 +36,7 @@ BOOL WINAPI EnableWindow(HWND hWnd, BOOL bEnable)
     bool wasDisabled;
     {
         UserLock lock(UserMutex());
-        auto window = Lookup(lock, hWnd);
+        auto window = FindWindowOrFail(lock, hWnd);
         if (!window) return FALSE;
         wasDisabled = (window->style & WS_DISABLED) != 0;
         if (wasDisabled == !bEnable) return wasDisabled ? TRUE : FALSE;
@@ -82,7 +68,7 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow)
     bool topLevel;
     {
         UserLock lock(UserMutex());
-        auto window = Lookup(lock, hWnd);
+        auto window = FindWindowOrFail(lock, hWnd);
         if (!window) return FALSE;
         wasVisible = (window->style & WS_VISIBLE) != 0;
         topLevel = window->IsTopLevel();
@@ -109,7 +95,7 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow)
 HWND WINAPI GetParent(HWND hWnd)
 {
     UserLock lock(UserMutex());
-    auto window = Lookup(lock, hWnd);
+    auto window = FindWindowOrFail(lock, hWnd);
     if (!window || window->isDesktop) return nullptr;
     if (!window->IsTopLevel()) return window->parent->handle;
     return (window->style & WS_POPUP) ? window->owner : nullptr;
@@ -118,7 +104,7 @@ HWND WINAPI GetParent(HWND hWnd)
 HWND WINAPI GetWindow(HWND hWnd, UINT uCmd)
 {
     UserLock lock(UserMutex());
-    auto window = Lookup(lock, hWnd);
+    auto window = FindWindowOrFail(lock, hWnd);
     if (!window) return nullptr;
     switch (uCmd) {
     case GW_OWNER: return window->IsTopLevel() ? window->owner : nullptr;
@@ -137,8 +123,7 @@ HWND WINAPI GetWindow(HWND hWnd, UINT uCmd)
         return it == siblings.begin() ? nullptr : (*std::prev(it))->handle;
     }
     default:
-        lock.unlock();
-        SetLastError(ERROR_INVALID_PARAMETER);
+        UnlockAndFail(lock, ERROR_INVALID_PARAMETER);
         return nullptr;
     }
 }
@@ -152,7 +137,7 @@ HWND WINAPI GetDesktopWindow()
 DWORD WINAPI GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId)
 {
     UserLock lock(UserMutex());
-    auto window = Lookup(lock, hWnd);
+    auto window = FindWindowOrFail(lock, hWnd);
     if (!window) return 0;
     if (lpdwProcessId) *lpdwProcessId = static_cast<DWORD>(getpid());
     return window->threadId;

@@ -2,6 +2,7 @@
 // procedure can answer for its text. A window of another thread is read directly, as the
 // platform does, so asking for its text never waits on that thread.
 #include "../api/WinKernel.h"
+#include "CallFailure.h"
 #include "MessageDelivery.h"
 #include "ThreadQueues.h"
 #include "UserLock.h"
@@ -27,10 +28,8 @@ int WINAPI GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount)
     bool own;
     {
         UserLock lock(UserMutex());
-        auto window = FindWindowLocked(hWnd);
+        auto window = FindWindowOrFail(lock, hWnd);
         if (!window) {
-            lock.unlock();
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             lpString[0] = '\0';
             return 0;
         }
