@@ -29,7 +29,7 @@ std::string Format(const char* format, double value)
 
 std::string Bytes(double bytes)
 {
-    if (bytes < 0) return "-" + Bytes(-bytes);
+    if (bytes < 0) return std::string("-").append(Bytes(-bytes));
     if (bytes < 10 * 1024) return Format("%.0f B", bytes);
     if (bytes < 10 * 1024 * 1024) return Format("%.1f KiB", bytes / 1024);
     return Format("%.1f MiB", bytes / (1024 * 1024));

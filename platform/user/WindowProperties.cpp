@@ -16,8 +16,11 @@ namespace {
 
 std::string PropertyName(LPCSTR name)
 {
-    if (IS_INTRESOURCE(name)) return "#" + std::to_string(reinterpret_cast<ULONG_PTR>(name));
-    return name;
+    if (!IS_INTRESOURCE(name)) return name;
+    // Appended rather than concatenated to a literal, which GCC 12 misreads at -O3 (-Wrestrict).
+    std::string atom = "#";
+    atom += std::to_string(reinterpret_cast<ULONG_PTR>(name));
+    return atom;
 }
 
 using PropertyIt = std::vector<WindowProperty>::iterator;
