@@ -1,28 +1,12 @@
 // The picture window object: construction, messages, painting, stopping, release, surface.
-#include "animwnd/AnimoraWnd.h"
-#include "platform/core/FaultInjection.h"
-#include "platform/core/Object.h"
+#include "WindowHarness.h"
 
-#include <gtest/gtest.h>
-
-#include <array>
 #include <atomic>
 #include <vector>
 
 namespace {
 
-using plat::ObjectKind;
-
-constexpr std::array<ObjectKind, 6> kTrackedKinds = {ObjectKind::Window, ObjectKind::DeviceContext,
-                                                     ObjectKind::Bitmap, ObjectKind::Brush,
-                                                     ObjectKind::Event,  ObjectKind::Thread};
-
-std::array<int, kTrackedKinds.size()> LiveCounts()
-{
-    std::array<int, kTrackedKinds.size()> counts{};
-    for (std::size_t i = 0; i < kTrackedKinds.size(); ++i) counts[i] = plat::LiveObjectCount(kTrackedKinds[i]);
-    return counts;
-}
+using namespace harness;
 
 // What reaches the control's own procedure once the picture window has taken it over: a
 // recorder is put between the two, so it sees exactly what the picture window passes on.
@@ -44,26 +28,8 @@ struct ControlRecorder {
     }
 };
 
-class AnimoraWndTest : public ::testing::Test {
+class AnimoraWndTest : public WindowTest {
 protected:
-    void SetUp() override
-    {
-        plat::ClearFaults();
-        baseline = LiveCounts();
-        dialog = CreateWindowExA(0, "static", "", WS_POPUP | WS_VISIBLE, 100, 100, 300, 200, nullptr, nullptr,
-                                 nullptr, nullptr);
-        ASSERT_NE(dialog, nullptr);
-        control = CreateWindowExA(0, "static", "", WS_CHILD | WS_VISIBLE | SS_BLACKRECT, 23, 19, 45, 19, dialog,
-                                  reinterpret_cast<HMENU>(1000), nullptr, nullptr);
-        ASSERT_NE(control, nullptr);
-    }
-
-    void TearDown() override
-    {
-        if (dialog && IsWindow(dialog)) DestroyWindow(dialog);
-        plat::ClearFaults();
-    }
-
     void PutRecorderUnder()
     {
         ControlRecorder::messages.clear();
@@ -71,17 +37,6 @@ protected:
             SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlRecorder::Proc)));
         ASSERT_NE(ControlRecorder::staticProc, nullptr);
     }
-
-    void ExpectNothingLeft()
-    {
-        auto now = LiveCounts();
-        for (std::size_t i = 0; i < kTrackedKinds.size(); ++i)
-            EXPECT_EQ(now[i], baseline[i]) << "live " << plat::ObjectKindName(kTrackedKinds[i]) << " objects";
-    }
-
-    std::array<int, kTrackedKinds.size()> baseline{};
-    HWND dialog = nullptr;
-    HWND control = nullptr;
 };
 
 TEST_F(AnimoraWndTest, ConstructionLeavesAnEmptyDetachedObjectWithAStopEvent)
@@ -181,7 +136,7 @@ TEST_F(AnimoraWndTest, CreateSurfaceFailuresLeaveTheWindowResizedAndNoSurface)
         SCOPED_TRACE(failing);
         {
             CAnimoraWnd w;
-            HWND c = CreateWindowExA(0, "static", "", WS_CHILD | WS_VISIBLE | SS_BLACKRECT, 5, 6, 45, 19, dialog,
+            HWND c = CreateWindowExA(0, "static", "", WS_CHILD | WS_VISIBLE | SS_BLACKRECT, 5, 6, 45, 19, host,
                                      nullptr, nullptr, nullptr);
             ASSERT_TRUE(w.AttachToControl(c));
             plat::ArmFault(failing);
@@ -197,8 +152,8 @@ TEST_F(AnimoraWndTest, CreateSurfaceFailuresLeaveTheWindowResizedAndNoSurface)
             DestroyWindow(c);
         }
     }
-    DestroyWindow(dialog);
-    dialog = nullptr;
+    DestroyWindow(host);
+    host = nullptr;
     ExpectNothingLeft();
 }
 
@@ -326,8 +281,8 @@ TEST_F(AnimoraWndTest, StopAnimationCutsALongWaitShortAndEndsTheThread)
         EXPECT_EQ(WaitForSingleObject(w.stopEvent, 0), static_cast<DWORD>(WAIT_TIMEOUT));
         EXPECT_EQ(plat::LiveObjectCount(ObjectKind::Thread), baseline[5]) << "the thread has ended and is closed";
     }
-    DestroyWindow(dialog);
-    dialog = nullptr;
+    DestroyWindow(host);
+    host = nullptr;
     ExpectNothingLeft();
 }
 
@@ -378,7 +333,7 @@ TEST_F(AnimoraWndTest, AttachingToNoWindowFails)
 {
     CAnimoraWnd w;
     EXPECT_FALSE(w.AttachToControl(nullptr));
-    HWND gone = CreateWindowExA(0, "static", "", WS_CHILD, 0, 0, 1, 1, dialog, nullptr, nullptr, nullptr);
+    HWND gone = CreateWindowExA(0, "static", "", WS_CHILD, 0, 0, 1, 1, host, nullptr, nullptr, nullptr);
     DestroyWindow(gone);
     EXPECT_FALSE(w.AttachToControl(gone));
     EXPECT_EQ(w.m_hWnd, nullptr);
@@ -419,8 +374,8 @@ TEST_F(AnimoraWndTest, DestructionLeavesNothingBehind)
         CAnimoraWnd w;
         ASSERT_TRUE(w.AttachToControl(control));
         ASSERT_TRUE(w.CreateSurface(218, 80));
-        DestroyWindow(dialog);
-        dialog = nullptr;
+        DestroyWindow(host);
+        host = nullptr;
     }
     ExpectNothingLeft();
 }
