@@ -1,5 +1,5 @@
 // The picture window object: construction, attachment, messages, stopping and release.
-#include "AnimoraWnd.h"
+#include "animwnd/AnimoraWnd.h"
 
 CAnimoraWnd::CAnimoraWnd()
 {

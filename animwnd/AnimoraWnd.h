@@ -10,10 +10,10 @@
 // state, and tests check that state field by field.
 #pragma once
 
-#include "../platform/win32.h"
-#include "../platform/atl/AtlKit.h"
-#include "FrameEntry.h"
-#include "GifBlockKind.h"
+#include "platform/win32/win32.h"
+#include "platform/atl/AtlKit.h"
+#include "animwnd/FrameEntry.h"
+#include "animwnd/GifBlockKind.h"
 
 #include <atomic>
 #include <vector>

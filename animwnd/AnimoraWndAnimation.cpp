@@ -1,5 +1,5 @@
 // The animation: a worker thread renders frame after frame into the surface.
-#include "AnimoraWnd.h"
+#include "animwnd/AnimoraWnd.h"
 
 int CAnimoraWnd::StartAnimation()
 {

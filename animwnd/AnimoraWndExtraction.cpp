@@ -5,7 +5,7 @@
 // the image or plain text that ends the frame, or that image or plain text alone. Counting
 // and extraction must stop at the same blocks, or the frame list would not match the count
 // that chose the animated path.
-#include "AnimoraWnd.h"
+#include "animwnd/AnimoraWnd.h"
 
 #include <cstring>
 

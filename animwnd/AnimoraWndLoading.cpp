@@ -1,5 +1,5 @@
 // Loading: a resource or a memory block becomes a frame list or one picture.
-#include "AnimoraWnd.h"
+#include "animwnd/AnimoraWnd.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 // Nothing is cached: every kind and length is worked out from the bytes on each call, and
 // no byte at or beyond sourceSize is ever read, so damaged or cut-off data only ever
 // yields Unrecognised (-1) or an unmeasurable block (0), which SkipBlock refuses.
-#include "AnimoraWnd.h"
+#include "animwnd/AnimoraWnd.h"
 
 namespace {
 

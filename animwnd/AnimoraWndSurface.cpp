@@ -1,5 +1,5 @@
 // The off-screen surface every picture and frame is drawn into.
-#include "AnimoraWnd.h"
+#include "animwnd/AnimoraWnd.h"
 
 BOOL CAnimoraWnd::CreateSurface(int width, int height)
 {

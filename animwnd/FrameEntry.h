@@ -1,7 +1,7 @@
 // One frame of an animated GIF, in file order.
 #pragma once
 
-#include "../platform/win32.h"
+#include "platform/win32/win32.h"
 
 struct FrameEntry {
     IPicture* picture = nullptr;  // one owned reference, released once by ReleaseImage

@@ -1,5 +1,5 @@
-#include "BenchInput.h"
-#include "FrameStreams.h"
+#include "bench/BenchInput.h"
+#include "bench/FrameStreams.h"
 
 #include <algorithm>
 #include <filesystem>

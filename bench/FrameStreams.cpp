@@ -1,4 +1,4 @@
-#include "FrameStreams.h"
+#include "bench/FrameStreams.h"
 
 #include "animwnd/AnimoraWnd.h"
 

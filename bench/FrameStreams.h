@@ -2,7 +2,7 @@
 // window's own extraction, so the bare decoder is timed on exactly what the window decodes.
 #pragma once
 
-#include "BenchInput.h"
+#include "bench/BenchInput.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "LoadBenchmarks.h"
+#include "bench/LoadBenchmarks.h"
 
-#include "FrameStreams.h"
-#include "Peer.h"
-#include "Timings.h"
+#include "bench/FrameStreams.h"
+#include "bench/Peer.h"
+#include "bench/Timings.h"
 
 #include "platform/codecs/GifDecoder.h"
 

@@ -2,9 +2,9 @@
 // single-frame streams, and each peer's full decode, input after input.
 #pragma once
 
-#include "BenchInput.h"
-#include "BenchOptions.h"
-#include "PictureWindow.h"
+#include "bench/BenchInput.h"
+#include "bench/BenchOptions.h"
+#include "bench/PictureWindow.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,16 +6,16 @@
 //
 // The exit code is non-zero only when the run itself is broken (one of our measurements
 // could not be taken); a missed target is reported, not failed.
-#include "BenchInput.h"
-#include "BenchOptions.h"
-#include "FrameStreams.h"
-#include "LoadBenchmarks.h"
-#include "MemoryProbe.h"
-#include "Peer.h"
-#include "Playback.h"
-#include "RenderBenchmarks.h"
-#include "Summary.h"
-#include "Timings.h"
+#include "bench/BenchInput.h"
+#include "bench/BenchOptions.h"
+#include "bench/FrameStreams.h"
+#include "bench/LoadBenchmarks.h"
+#include "bench/MemoryProbe.h"
+#include "bench/Peer.h"
+#include "bench/Playback.h"
+#include "bench/RenderBenchmarks.h"
+#include "bench/Summary.h"
+#include "bench/Timings.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
-#include "MemoryProbe.h"
+#include "bench/MemoryProbe.h"
 
-#include "Peer.h"
-#include "PictureWindow.h"
+#include "bench/Peer.h"
+#include "bench/PictureWindow.h"
 
 #include <malloc.h>
 #include <spawn.h>

@@ -7,7 +7,7 @@
 // caller's block, and reports.
 #pragma once
 
-#include "BenchInput.h"
+#include "bench/BenchInput.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "PictureWindow.h"
+#include "bench/PictureWindow.h"
 
 #include "platform/ole/Picture.h"
 

@@ -1,4 +1,4 @@
-#include "Peer.h"
+#include "bench/Peer.h"
 
 #if defined(ANIMORA_HAVE_PIXBUF)
 

@@ -1,8 +1,8 @@
-#include "Playback.h"
+#include "bench/Playback.h"
 
-#include "PictureWindow.h"
+#include "bench/PictureWindow.h"
 
-#include "platform/user/InvalidationHooks.h"
+#include "platform/user/model/InvalidationHooks.h"
 
 #include <sys/resource.h>
 

@@ -6,7 +6,7 @@
 // and the next render, and its excess over the nominal delay is what the viewer sees.
 #pragma once
 
-#include "BenchInput.h"
+#include "bench/BenchInput.h"
 
 #include <string>
 #include <vector>

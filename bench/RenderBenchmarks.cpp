@@ -1,7 +1,7 @@
-#include "RenderBenchmarks.h"
+#include "bench/RenderBenchmarks.h"
 
-#include "FrameStreams.h"
-#include "LoadBenchmarks.h"
+#include "bench/FrameStreams.h"
+#include "bench/LoadBenchmarks.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,9 +3,9 @@
 // 32-bit pixels, which is as fast as putting pixels into the surface can be.
 #pragma once
 
-#include "BenchInput.h"
-#include "BenchOptions.h"
-#include "PictureWindow.h"
+#include "bench/BenchInput.h"
+#include "bench/BenchOptions.h"
+#include "bench/PictureWindow.h"
 
 #include <string>
 

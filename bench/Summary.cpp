@@ -1,7 +1,7 @@
-#include "Summary.h"
+#include "bench/Summary.h"
 
-#include "LoadBenchmarks.h"
-#include "RenderBenchmarks.h"
+#include "bench/LoadBenchmarks.h"
+#include "bench/RenderBenchmarks.h"
 
 #include <algorithm>
 #include <cmath>

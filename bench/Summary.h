@@ -1,11 +1,11 @@
 // The tables and the target lines printed at the end of a run.
 #pragma once
 
-#include "BenchInput.h"
-#include "MemoryProbe.h"
-#include "Peer.h"
-#include "Playback.h"
-#include "Timings.h"
+#include "bench/BenchInput.h"
+#include "bench/MemoryProbe.h"
+#include "bench/Peer.h"
+#include "bench/Playback.h"
+#include "bench/Timings.h"
 
 #include <map>
 #include <optional>

@@ -1,6 +1,6 @@
 // Made-up animations shaped like what the window meets in practice. Every pixel comes from a
 // seeded generator, so the bytes are the same on every run and on every machine.
-#include "BenchInput.h"
+#include "bench/BenchInput.h"
 
 #include "tests/support/GifBuilder.h"
 

@@ -1,4 +1,4 @@
-#include "Timings.h"
+#include "bench/Timings.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -12,7 +12,7 @@
 // it. The player does not wait the delays out: it takes the animation thread's clock away
 // (the test platform's wait observer) and lets each wait run out as soon as the frame is
 // saved, so it runs as fast as the machine allows.
-#include "PngWriter.h"
+#include "tools/PngWriter.h"
 #include "animwnd/AnimoraWnd.h"
 #include "platform/testing/GdiReadback.h"
 #include "platform/testing/WaitObserver.h"

@@ -1,7 +1,7 @@
 // Writes 24-bit PNG files, for tools that save what a window shows.
 #pragma once
 
-#include "platform/api/WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 #include <string>
 #include <vector>

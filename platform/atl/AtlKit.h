@@ -1,6 +1,6 @@
 // The kit, in one include.
 #pragma once
 
-#include "MessageMap.h"
-#include "Module.h"
-#include "WindowImpl.h"
+#include "platform/atl/MessageMap.h"
+#include "platform/atl/Module.h"
+#include "platform/atl/WindowImpl.h"

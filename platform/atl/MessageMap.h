@@ -5,7 +5,7 @@
 // match on the command id (low word of wParam) alone.
 #pragma once
 
-#include "../win32.h"
+#include "platform/win32/win32.h"
 
 #define BEGIN_MSG_MAP(theClass)                                                                       \
 public:                                                                                               \

@@ -2,7 +2,7 @@
 // resource instance.
 #pragma once
 
-#include "../win32.h"
+#include "platform/win32/win32.h"
 
 namespace atlkit {
 

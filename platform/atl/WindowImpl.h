@@ -7,7 +7,7 @@
 // uses ours), the handle is cleared and the final-message hook runs.
 #pragma once
 
-#include "../win32.h"
+#include "platform/win32/win32.h"
 
 #include <mutex>
 #include <unordered_map>

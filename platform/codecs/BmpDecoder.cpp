@@ -1,7 +1,7 @@
-#include "BmpDecoder.h"
+#include "platform/codecs/BmpDecoder.h"
 
-#include "ByteOrder.h"
-#include "OpacityScan.h"
+#include "platform/codecs/ByteOrder.h"
+#include "platform/codecs/OpacityScan.h"
 
 #include <algorithm>
 #include <array>

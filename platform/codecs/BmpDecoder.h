@@ -19,7 +19,7 @@
 //   Otherwise (and for a bare DIB) the pixels follow the declared table directly.
 #pragma once
 
-#include "DecodedImage.h"
+#include "platform/codecs/DecodedImage.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "GifDecoder.h"
+#include "platform/codecs/GifDecoder.h"
 
-#include "GifLzw.h"
+#include "platform/codecs/GifLzw.h"
 
 #include <algorithm>
 #include <cstring>

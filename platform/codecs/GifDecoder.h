@@ -12,7 +12,7 @@
 // all there. What fails is a stream that cannot be a GIF picture at all; see GifDecodeError.
 #pragma once
 
-#include "DecodedImage.h"
+#include "platform/codecs/DecodedImage.h"
 
 #include <cstdint>
 #include <span>

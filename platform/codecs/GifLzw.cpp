@@ -1,4 +1,4 @@
-#include "GifLzw.h"
+#include "platform/codecs/GifLzw.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
-#include "IcoDecoder.h"
+#include "platform/codecs/IcoDecoder.h"
 
-#include "BmpDecoder.h"
-#include "ByteOrder.h"
-#include "PngDecoder.h"
+#include "platform/codecs/BmpDecoder.h"
+#include "platform/codecs/ByteOrder.h"
+#include "platform/codecs/PngDecoder.h"
 
 #include <algorithm>
 #include <array>

@@ -7,7 +7,7 @@
 // the best image does not decode, the next best is tried.
 #pragma once
 
-#include "DecodedImage.h"
+#include "platform/codecs/DecodedImage.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "ImageFormat.h"
+#include "platform/codecs/ImageFormat.h"
 
-#include "ByteOrder.h"
+#include "platform/codecs/ByteOrder.h"
 
 #include <algorithm>
 #include <array>

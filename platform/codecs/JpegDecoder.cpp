@@ -1,4 +1,4 @@
-#include "JpegDecoder.h"
+#include "platform/codecs/JpegDecoder.h"
 
 #include <cstddef>
 #include <cstdio>  // jpeglib.h needs FILE declared first

@@ -7,7 +7,7 @@
 // not an error.
 #pragma once
 
-#include "DecodedImage.h"
+#include "platform/codecs/DecodedImage.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "PngDecoder.h"
+#include "platform/codecs/PngDecoder.h"
 
-#include "OpacityScan.h"
+#include "platform/codecs/OpacityScan.h"
 
 #include <png.h>
 

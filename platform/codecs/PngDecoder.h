@@ -5,7 +5,7 @@
 // ignored, as the rest of the display pipeline has no colour management.
 #pragma once
 
-#include "DecodedImage.h"
+#include "platform/codecs/DecodedImage.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "FaultInjection.h"
+#include "platform/core/FaultInjection.h"
 
 #include <mutex>
 #include <string>

@@ -1,4 +1,4 @@
-#include "HandleTable.h"
+#include "platform/core/HandleTable.h"
 
 namespace plat {
 

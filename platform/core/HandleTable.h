@@ -6,7 +6,7 @@
 // using stays alive while another thread closes its handle.
 #pragma once
 
-#include "Object.h"
+#include "platform/core/Object.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,7 +4,7 @@
 // assert that a scenario left nothing behind, whoever held the last reference.
 #pragma once
 
-#include "ObjectKind.h"
+#include "platform/core/ObjectKind.h"
 
 namespace plat {
 

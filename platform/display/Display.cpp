@@ -1,44 +1,33 @@
-#include "Display.h"
-
-#include "HeadlessDisplay.h"
+#include "platform/display/Display.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <string_view>
+#include <cstring>
 
 namespace plat::display {
 
-namespace {
-
-SIZE ScreenSizeSetting()
+std::unique_ptr<DisplayBackend> ChooseBackend(std::span<const BackendEntry> backends, const DisplaySettings& settings)
 {
-    SIZE size{1920, 1080};
-    const char* text = std::getenv("ANIMORA_SCREEN_SIZE");
-    if (!text) return size;
-    int w = 0, h = 0;
-    if (std::sscanf(text, "%dx%d", &w, &h) == 2 && w > 0 && h > 0 && w <= 16384 && h <= 16384) {
-        size = SIZE{w, h};
-    } else {
-        std::fprintf(stderr, "ANIMORA_SCREEN_SIZE=%s is not WIDTHxHEIGHT; using 1920x1080\n", text);
+    const char* wanted = std::getenv("ANIMORA_DISPLAY");
+    if (wanted && *wanted) {
+        for (const BackendEntry& entry : backends) {
+            if (std::strcmp(entry.name, wanted) != 0) continue;
+            if (entry.available()) return entry.create(settings);
+            break;
+        }
     }
-    return size;
+    for (const BackendEntry& entry : backends) {
+        if (!entry.available()) continue;
+        if (wanted && *wanted && std::strcmp(entry.name, wanted) != 0)
+            std::fprintf(stderr, "ANIMORA_DISPLAY=%s is not available here; using %s\n", wanted, entry.name);
+        return entry.create(settings);
+    }
+    return nullptr;
 }
 
-DisplayBackend* MakeBackend()
+DisplayBackend& Open(const DisplaySettings& settings)
 {
-    const char* name = std::getenv("ANIMORA_DISPLAY");
-    std::string_view chosen = name ? name : "headless";
-    if (!chosen.empty() && chosen != "headless")
-        std::fprintf(stderr, "ANIMORA_DISPLAY=%s is not available here; using headless\n", name);
-    SIZE size = ScreenSizeSetting();
-    return new HeadlessDisplay(size.cx, size.cy);
-}
-
-}  // namespace
-
-DisplayBackend& Current()
-{
-    static DisplayBackend* backend = MakeBackend();
+    static DisplayBackend* backend = ChooseBackend(Backends(), settings).release();
     return *backend;
 }
 

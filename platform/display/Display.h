@@ -1,16 +1,39 @@
-// The display backend of the process, chosen at first use.
+// The display backend of the process, chosen once from the list of backends.
 //
-// ANIMORA_DISPLAY names the backend: "headless" (the default and, for now, the only one).
-// ANIMORA_SCREEN_SIZE ("1920x1080", the default) sets the headless screen's size. An
-// unknown name falls back to headless with a note on stderr, so a test run never fails
-// for want of a display.
+// ANIMORA_DISPLAY names the backend to use ("headless"). Without it the first backend of
+// the list that is available here is taken. A name that is unknown, or whose backend cannot
+// start here, falls back to that same choice with a note on stderr, so a test run never
+// fails for want of a display.
 #pragma once
 
-#include "DisplayBackend.h"
+#include "platform/display/DisplayBackend.h"
+
+#include <memory>
+#include <span>
 
 namespace plat::display {
 
-// The backend; made on first call, never destroyed (detached threads may still present).
-DisplayBackend& Current();
+// What a backend needs from whoever opens the display.
+struct DisplaySettings {
+    COLORREF desktopColor = 0;  // shown where no window lies
+};
+
+// One entry of the list: a name for ANIMORA_DISPLAY, whether the backend can start on this
+// machine now, and how to make it.
+struct BackendEntry {
+    const char* name;
+    bool (*available)();
+    std::unique_ptr<DisplayBackend> (*create)(const DisplaySettings& settings);
+};
+
+// The backends in order of preference.
+std::span<const BackendEntry> Backends();
+
+// Makes the backend that the environment and the list choose.
+std::unique_ptr<DisplayBackend> ChooseBackend(std::span<const BackendEntry> backends, const DisplaySettings& settings);
+
+// The backend of the process: the first call chooses it with `settings`, later calls return
+// the same one whatever they pass. Never destroyed (detached threads may still present).
+DisplayBackend& Open(const DisplaySettings& settings);
 
 }  // namespace plat::display

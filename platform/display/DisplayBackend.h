@@ -15,8 +15,8 @@
 //   of the whole window, frame included; a zero-sized surface is legal.
 #pragma once
 
-#include "../api/WinTypes.h"
-#include "../gdi/PixelBuffer.h"
+#include "platform/win32/WinTypes.h"
+#include "platform/gdi/PixelBuffer.h"
 
 #include <cstdint>
 #include <span>

@@ -1,9 +1,9 @@
 // BitBlt.
-#include "../api/WinGdi.h"
-#include "../core/FaultInjection.h"
-#include "../core/HandleTable.h"
-#include "DeviceContext.h"
-#include "Raster.h"
+#include "platform/win32/WinGdi.h"
+#include "platform/core/FaultInjection.h"
+#include "platform/core/HandleTable.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Raster.h"
 
 using plat::HandleTable;
 using plat::gdi::DeviceContext;

@@ -6,8 +6,8 @@
 // the DC holding the bitmap, so selection and deletion racing on two threads cannot both win.
 #pragma once
 
-#include "../core/Object.h"
-#include "PixelBuffer.h"
+#include "platform/core/Object.h"
+#include "platform/gdi/PixelBuffer.h"
 
 #include <atomic>
 #include <memory>

@@ -1,8 +1,8 @@
 // A brush: the colour that fills draw with, or nothing at all for the hollow stock brush.
 #pragma once
 
-#include "../api/WinTypes.h"
-#include "../core/Object.h"
+#include "platform/win32/WinTypes.h"
+#include "platform/core/Object.h"
 
 namespace plat::gdi {
 

@@ -5,8 +5,8 @@
 // only the next call.
 #pragma once
 
-#include "../api/WinTypes.h"
-#include "PixelBuffer.h"
+#include "platform/win32/WinTypes.h"
+#include "platform/gdi/PixelBuffer.h"
 
 #include <memory>
 

@@ -1,10 +1,10 @@
 // CreateCompatibleBitmap.
-#include "../api/WinGdi.h"
-#include "../codecs/DecodedImage.h"
-#include "../core/FaultInjection.h"
-#include "../core/HandleTable.h"
-#include "DeviceContext.h"
-#include "StockObjects.h"
+#include "platform/win32/WinGdi.h"
+#include "platform/codecs/DecodedImage.h"
+#include "platform/core/FaultInjection.h"
+#include "platform/core/HandleTable.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/StockObjects.h"
 
 #include <new>
 

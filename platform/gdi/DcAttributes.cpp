@@ -1,7 +1,7 @@
 // The state calls of a DC: colours, background mode, device capabilities.
-#include "../api/WinGdi.h"
-#include "../core/HandleTable.h"
-#include "DeviceContext.h"
+#include "platform/win32/WinGdi.h"
+#include "platform/core/HandleTable.h"
+#include "platform/gdi/DeviceContext.h"
 
 using plat::HandleTable;
 using plat::gdi::DeviceContext;

@@ -1,7 +1,7 @@
-#include "DeviceContext.h"
+#include "platform/gdi/DeviceContext.h"
 
-#include "../api/WinGdi.h"
-#include "StockObjects.h"
+#include "platform/win32/WinGdi.h"
+#include "platform/gdi/StockObjects.h"
 
 namespace plat::gdi {
 

@@ -5,12 +5,12 @@
 // drawing call on one thread stays safe while another thread deletes the DC or its objects.
 #pragma once
 
-#include "../api/WinTypes.h"
-#include "../core/Object.h"
-#include "Bitmap.h"
-#include "Brush.h"
-#include "Canvas.h"
-#include "PixelBuffer.h"
+#include "platform/win32/WinTypes.h"
+#include "platform/core/Object.h"
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/Brush.h"
+#include "platform/gdi/Canvas.h"
+#include "platform/gdi/PixelBuffer.h"
 
 #include <memory>
 #include <mutex>

@@ -1,12 +1,12 @@
 // The calls common to every GDI object: SelectObject, DeleteObject, GetObjectType,
 // GetObjectA, GetStockObject.
-#include "../api/WinGdi.h"
-#include "../core/FaultInjection.h"
-#include "../core/HandleTable.h"
-#include "Bitmap.h"
-#include "Brush.h"
-#include "DeviceContext.h"
-#include "StockObjects.h"
+#include "platform/win32/WinGdi.h"
+#include "platform/core/FaultInjection.h"
+#include "platform/core/HandleTable.h"
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/Brush.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/StockObjects.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
 // Memory DCs: CreateCompatibleDC and DeleteDC.
-#include "../api/WinGdi.h"
-#include "../core/FaultInjection.h"
-#include "../core/HandleTable.h"
-#include "DeviceContext.h"
+#include "platform/win32/WinGdi.h"
+#include "platform/core/FaultInjection.h"
+#include "platform/core/HandleTable.h"
+#include "platform/gdi/DeviceContext.h"
 
 #include <new>
 

@@ -1,8 +1,8 @@
 // GetPixel and SetPixel.
-#include "../api/WinGdi.h"
-#include "../core/HandleTable.h"
-#include "DeviceContext.h"
-#include "Raster.h"
+#include "platform/win32/WinGdi.h"
+#include "platform/core/HandleTable.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Raster.h"
 
 using plat::HandleTable;
 using plat::gdi::DeviceContext;

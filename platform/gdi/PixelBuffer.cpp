@@ -1,4 +1,4 @@
-#include "PixelBuffer.h"
+#include "platform/gdi/PixelBuffer.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "Raster.h"
+#include "platform/gdi/Raster.h"
 
-#include "../api/WinGdi.h"
+#include "platform/win32/WinGdi.h"
 
 #include <algorithm>
 #include <cstring>

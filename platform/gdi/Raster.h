@@ -5,8 +5,8 @@
 // extreme argument can overflow.
 #pragma once
 
-#include "../api/WinTypes.h"
-#include "Canvas.h"
+#include "platform/win32/WinTypes.h"
+#include "platform/gdi/Canvas.h"
 
 #include <cstdint>
 

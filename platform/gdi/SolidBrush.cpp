@@ -1,8 +1,8 @@
 // CreateSolidBrush.
-#include "../api/WinGdi.h"
-#include "../core/FaultInjection.h"
-#include "../core/HandleTable.h"
-#include "Brush.h"
+#include "platform/win32/WinGdi.h"
+#include "platform/core/FaultInjection.h"
+#include "platform/core/HandleTable.h"
+#include "platform/gdi/Brush.h"
 
 #include <new>
 

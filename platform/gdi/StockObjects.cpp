@@ -1,7 +1,7 @@
-#include "StockObjects.h"
+#include "platform/gdi/StockObjects.h"
 
-#include "../api/WinGdi.h"
-#include "../core/HandleTable.h"
+#include "platform/win32/WinGdi.h"
+#include "platform/core/HandleTable.h"
 
 namespace plat::gdi {
 

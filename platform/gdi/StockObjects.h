@@ -4,9 +4,9 @@
 // objects and DeleteObject leaves them alone.
 #pragma once
 
-#include "../api/WinTypes.h"
-#include "Bitmap.h"
-#include "Brush.h"
+#include "platform/win32/WinTypes.h"
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/Brush.h"
 
 #include <array>
 #include <memory>

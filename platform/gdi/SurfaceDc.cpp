@@ -1,7 +1,7 @@
-#include "SurfaceDc.h"
+#include "platform/gdi/SurfaceDc.h"
 
-#include "../core/HandleTable.h"
-#include "DeviceContext.h"
+#include "platform/core/HandleTable.h"
+#include "platform/gdi/DeviceContext.h"
 
 #include <new>
 

@@ -5,8 +5,8 @@
 // clipped to `clip` (buffer coordinates). The DC keeps the buffer alive while it exists.
 #pragma once
 
-#include "../api/WinTypes.h"
-#include "PixelBuffer.h"
+#include "platform/win32/WinTypes.h"
+#include "platform/gdi/PixelBuffer.h"
 
 #include <memory>
 

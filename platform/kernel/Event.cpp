@@ -1,6 +1,6 @@
-#include "Event.h"
+#include "platform/kernel/Event.h"
 
-#include "platform/api/WinKernel.h"
+#include "platform/win32/WinKernel.h"
 #include "platform/core/FaultInjection.h"
 #include "platform/core/HandleTable.h"
 

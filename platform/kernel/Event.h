@@ -7,7 +7,7 @@
 // either took the signal or left it for the next waiter; it is never lost or doubled.
 #pragma once
 
-#include "platform/api/WinTypes.h"
+#include "platform/win32/WinTypes.h"
 #include "platform/core/Object.h"
 
 #include <chrono>

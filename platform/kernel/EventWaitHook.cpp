@@ -1,4 +1,4 @@
-#include "EventWaitHook.h"
+#include "platform/kernel/EventWaitHook.h"
 
 #include <atomic>
 #include <mutex>

@@ -5,9 +5,9 @@
 // support installs one; waits on threads and zero-timeout polls never come here.
 #pragma once
 
-#include "Event.h"
+#include "platform/kernel/Event.h"
 
-#include "platform/api/WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 #include <memory>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "GlobalBlock.h"
+#include "platform/kernel/GlobalBlock.h"
 
-#include "platform/api/WinKernel.h"
+#include "platform/win32/WinKernel.h"
 
 namespace plat::kernel {
 

@@ -6,7 +6,7 @@
 // zero bytes has no storage at all, the platform's discarded state.
 #pragma once
 
-#include "platform/api/WinTypes.h"
+#include "platform/win32/WinTypes.h"
 #include "platform/core/Object.h"
 
 #include <cstddef>

@@ -3,9 +3,9 @@
 // A fixed block is registered in the handle table under its own address, so its handle and
 // its pointer are the same value, as the platform promises. A moveable block gets an opaque
 // handle; the pointer that GlobalLock hands out is mapped back to it for GlobalHandle.
-#include "GlobalBlock.h"
+#include "platform/kernel/GlobalBlock.h"
 
-#include "platform/api/WinKernel.h"
+#include "platform/win32/WinKernel.h"
 #include "platform/core/FaultInjection.h"
 #include "platform/core/HandleTable.h"
 

@@ -1,5 +1,5 @@
 // The calling thread's last-error code.
-#include "platform/api/WinKernel.h"
+#include "platform/win32/WinKernel.h"
 
 namespace {
 thread_local DWORD lastError = ERROR_SUCCESS;

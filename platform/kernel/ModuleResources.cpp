@@ -1,4 +1,4 @@
-#include "ModuleResources.h"
+#include "platform/kernel/ModuleResources.h"
 
 #include <cctype>
 #include <cstring>

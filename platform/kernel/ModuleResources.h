@@ -5,7 +5,7 @@
 // lookup functions (FindResourceA and the rest) then read the entries in place.
 #pragma once
 
-#include "../api/WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 #include <cstdint>
 #include <span>

@@ -1,7 +1,7 @@
 // Resource lookup in the program's own module.
-#include "../api/WinKernel.h"
-#include "../core/FaultInjection.h"
-#include "ModuleResources.h"
+#include "platform/win32/WinKernel.h"
+#include "platform/core/FaultInjection.h"
+#include "platform/kernel/ModuleResources.h"
 
 using plat::kernel::ResourceEntry;
 using plat::kernel::ResourceId;

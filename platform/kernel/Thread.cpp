@@ -1,4 +1,4 @@
-#include "Thread.h"
+#include "platform/kernel/Thread.h"
 
 #include "platform/core/FaultInjection.h"
 #include "platform/core/HandleTable.h"

@@ -8,7 +8,7 @@
 // never runs and the thread is joined at once.
 #pragma once
 
-#include "platform/api/WinKernel.h"
+#include "platform/win32/WinKernel.h"
 #include "platform/core/Object.h"
 
 #include <chrono>

@@ -1,5 +1,5 @@
 // The system's clocks as the product sees them: milliseconds since start-up and sleeping.
-#include "platform/api/WinKernel.h"
+#include "platform/win32/WinKernel.h"
 
 #include <chrono>
 #include <thread>

@@ -1,9 +1,9 @@
 // Waits on, and closing of, the kernel objects that have handles: events and threads.
-#include "Event.h"
-#include "EventWaitHook.h"
-#include "Thread.h"
+#include "platform/kernel/Event.h"
+#include "platform/kernel/EventWaitHook.h"
+#include "platform/kernel/Thread.h"
 
-#include "platform/api/WinKernel.h"
+#include "platform/win32/WinKernel.h"
 #include "platform/core/FaultInjection.h"
 #include "platform/core/HandleTable.h"
 

@@ -2,7 +2,7 @@
 //
 // Nothing of the stand-in needs an apartment, so the count only gives the documented
 // results (S_OK for the first call on a thread, S_FALSE for the others).
-#include "../api/WinOle.h"
+#include "platform/win32/WinOle.h"
 
 namespace {
 thread_local int apartmentCount = 0;

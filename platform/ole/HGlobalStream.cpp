@@ -1,6 +1,6 @@
-#include "HGlobalStream.h"
+#include "platform/ole/HGlobalStream.h"
 
-#include "../core/FaultInjection.h"
+#include "platform/core/FaultInjection.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,9 +4,9 @@
 // owns the block and frees it when its last reference goes.
 #pragma once
 
-#include "../api/WinKernel.h"
-#include "../api/WinOle.h"
-#include "../core/Object.h"
+#include "platform/win32/WinKernel.h"
+#include "platform/win32/WinOle.h"
+#include "platform/core/Object.h"
 
 #include <atomic>
 #include <mutex>

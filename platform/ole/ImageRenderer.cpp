@@ -1,4 +1,4 @@
-#include "ImageRenderer.h"
+#include "platform/ole/ImageRenderer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,9 +6,9 @@
 // pixels with alpha are blended over it.
 #pragma once
 
-#include "../api/WinTypes.h"
-#include "../codecs/DecodedImage.h"
-#include "../gdi/PixelBuffer.h"
+#include "platform/win32/WinTypes.h"
+#include "platform/codecs/DecodedImage.h"
+#include "platform/gdi/PixelBuffer.h"
 
 #include <span>
 

@@ -1,7 +1,7 @@
 // OleLoadPicture: reads an image from a stream and decodes it into a picture object.
-#include "../api/WinOle.h"
-#include "../core/FaultInjection.h"
-#include "PictureFactory.h"
+#include "platform/win32/WinOle.h"
+#include "platform/core/FaultInjection.h"
+#include "platform/ole/PictureFactory.h"
 
 #include <vector>
 

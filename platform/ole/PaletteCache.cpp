@@ -1,4 +1,4 @@
-#include "PaletteCache.h"
+#include "platform/ole/PaletteCache.h"
 
 #include <mutex>
 #include <unordered_map>

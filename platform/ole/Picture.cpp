@@ -1,9 +1,9 @@
-#include "Picture.h"
+#include "platform/ole/Picture.h"
 
-#include "../api/WinKernel.h"
-#include "../core/FaultInjection.h"
-#include "../gdi/SurfaceDc.h"
-#include "ImageRenderer.h"
+#include "platform/win32/WinKernel.h"
+#include "platform/core/FaultInjection.h"
+#include "platform/gdi/SurfaceDc.h"
+#include "platform/ole/ImageRenderer.h"
 
 #include <algorithm>
 #include <utility>

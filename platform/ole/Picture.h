@@ -6,10 +6,10 @@
 // through the palette and leaves the transparent colour's pixels untouched.
 #pragma once
 
-#include "../api/WinOle.h"
-#include "../codecs/DecodedImage.h"
-#include "../core/Object.h"
-#include "PaletteCache.h"
+#include "platform/win32/WinOle.h"
+#include "platform/codecs/DecodedImage.h"
+#include "platform/core/Object.h"
+#include "platform/ole/PaletteCache.h"
 
 #include <atomic>
 #include <variant>

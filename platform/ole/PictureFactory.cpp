@@ -1,11 +1,11 @@
-#include "PictureFactory.h"
+#include "platform/ole/PictureFactory.h"
 
-#include "../codecs/BmpDecoder.h"
-#include "../codecs/GifDecoder.h"
-#include "../codecs/IcoDecoder.h"
-#include "../codecs/ImageFormat.h"
-#include "../codecs/JpegDecoder.h"
-#include "../codecs/PngDecoder.h"
+#include "platform/codecs/BmpDecoder.h"
+#include "platform/codecs/GifDecoder.h"
+#include "platform/codecs/IcoDecoder.h"
+#include "platform/codecs/ImageFormat.h"
+#include "platform/codecs/JpegDecoder.h"
+#include "platform/codecs/PngDecoder.h"
 
 #include <new>
 #include <optional>

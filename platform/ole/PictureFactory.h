@@ -1,7 +1,7 @@
 // Turns image bytes into a picture object: finds the format by its signature and decodes.
 #pragma once
 
-#include "Picture.h"
+#include "platform/ole/Picture.h"
 
 #include <cstdint>
 #include <span>

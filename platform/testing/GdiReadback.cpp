@@ -1,8 +1,8 @@
-#include "GdiReadback.h"
+#include "platform/testing/GdiReadback.h"
 
-#include "../core/HandleTable.h"
-#include "../gdi/Bitmap.h"
-#include "../gdi/SurfaceDc.h"
+#include "platform/core/HandleTable.h"
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/SurfaceDc.h"
 
 #include <algorithm>
 #include <mutex>

@@ -1,7 +1,7 @@
 // What tests read of GDI objects without going through drawing calls.
 #pragma once
 
-#include "../api/WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 #include <optional>
 #include <vector>

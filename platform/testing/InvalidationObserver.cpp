@@ -1,6 +1,6 @@
-#include "InvalidationObserver.h"
+#include "platform/testing/InvalidationObserver.h"
 
-#include "../user/InvalidationHooks.h"
+#include "platform/user/model/InvalidationHooks.h"
 
 #include <condition_variable>
 #include <mutex>

@@ -15,7 +15,7 @@
 // of hanging; it measures nothing.
 #pragma once
 
-#include "../api/WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 #include <chrono>
 #include <cstddef>

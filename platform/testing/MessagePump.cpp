@@ -1,6 +1,6 @@
-#include "MessagePump.h"
+#include "platform/testing/MessagePump.h"
 
-#include "../api/WinUser.h"
+#include "platform/win32/WinUser.h"
 
 #include <algorithm>
 #include <vector>

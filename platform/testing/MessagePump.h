@@ -1,7 +1,7 @@
 // Runs what a thread's queue holds, without blocking.
 #pragma once
 
-#include "../api/WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 namespace plat::testing {
 

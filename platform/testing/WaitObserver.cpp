@@ -1,6 +1,6 @@
-#include "WaitObserver.h"
+#include "platform/testing/WaitObserver.h"
 
-#include "platform/api/WinKernel.h"
+#include "platform/win32/WinKernel.h"
 #include "platform/kernel/Event.h"
 #include "platform/kernel/EventWaitHook.h"
 #include "platform/kernel/Thread.h"

@@ -28,7 +28,7 @@
 // broken test fails instead of hanging; they measure nothing.
 #pragma once
 
-#include "platform/api/WinTypes.h"
+#include "platform/win32/WinTypes.h"
 
 #include <chrono>
 #include <cstddef>

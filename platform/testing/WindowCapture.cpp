@@ -1,9 +1,9 @@
-#include "WindowCapture.h"
+#include "platform/testing/WindowCapture.h"
 
-#include "../display/Display.h"
-#include "../gdi/PixelBuffer.h"
-#include "../user/UserLock.h"
-#include "../user/WindowTree.h"
+#include "platform/user/model/Screen.h"
+#include "platform/gdi/PixelBuffer.h"
+#include "platform/user/model/UserLock.h"
+#include "platform/user/model/WindowTree.h"
 
 #include <algorithm>
 #include <memory>
@@ -36,7 +36,7 @@ std::optional<PixelImage> CaptureScreen()
         // The backend is called with USER's lock, as USER calls it, so a capture never sees
         // half of a composition.
         user::UserLock lock(user::UserMutex());
-        if (!display::Current().CopyScreen(pixels, size)) return std::nullopt;
+        if (!plat::user::Screen().CopyScreen(pixels, size)) return std::nullopt;
     }
     PixelImage image;
     image.width = size.cx;

@@ -11,8 +11,8 @@
 //     EXPECT_TRUE(plat::testing::Crop(*screen, RECT{10, 20, 40, 60}).AllEqual(RGB(0, 0, 0)));
 #pragma once
 
-#include "../api/WinTypes.h"
-#include "GdiReadback.h"
+#include "platform/win32/WinTypes.h"
+#include "platform/testing/GdiReadback.h"
 
 #include <optional>
 

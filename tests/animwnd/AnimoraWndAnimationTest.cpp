@@ -1,7 +1,7 @@
 // The animation thread, driven frame by frame: the wait observer holds the thread in each
 // wait between frames, so the surface can be compared pixel for pixel at every step and no
 // test waits out a real delay.
-#include "WindowHarness.h"
+#include "tests/animwnd/WindowHarness.h"
 #include "platform/testing/WaitObserver.h"
 
 #include <functional>

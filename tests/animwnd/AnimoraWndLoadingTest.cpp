@@ -1,5 +1,5 @@
 // Loading: resources and memory blocks become a frame list or a single picture.
-#include "WindowHarness.h"
+#include "tests/animwnd/WindowHarness.h"
 #include "tests/support/BmpBuilder.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The picture window object: construction, messages, painting, stopping, release, surface.
-#include "WindowHarness.h"
+#include "tests/animwnd/WindowHarness.h"
 
 #include <atomic>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "ConformanceKit.h"
+#include "tests/conformance/ConformanceKit.h"
 
 #include <png.h>
 

@@ -2,7 +2,7 @@
 // during each frame's wait against the suite's full canvas after that frame. Every image of
 // these files has a graphic control extension and a delay, so the suite's frames and this
 // window's frames are the same, one for one.
-#include "ConformanceKit.h"
+#include "tests/conformance/ConformanceKit.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 // have no counterpart and are not compared. Files of one image are drawn whole, once.
 // Every animation loops for ever here, whatever its loop count, so one loop is played and
 // then the wrap back to frame 0.
-#include "ConformanceKit.h"
+#include "tests/conformance/ConformanceKit.h"
 
 #include <algorithm>
 #include <sstream>

@@ -1,4 +1,4 @@
-#include "GifBuilder.h"
+#include "tests/support/GifBuilder.h"
 
 #include <algorithm>
 #include <bit>

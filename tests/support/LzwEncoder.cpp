@@ -1,4 +1,4 @@
-#include "LzwEncoder.h"
+#include "tests/support/LzwEncoder.h"
 
 #include <stdexcept>
 #include <unordered_map>

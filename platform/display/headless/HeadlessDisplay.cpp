@@ -1,0 +1,190 @@
+#include "platform/display/headless/HeadlessDisplay.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace plat::display {
+
+namespace {
+
+RECT Intersection(const RECT& a, const RECT& b)
+{
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+    if (r.right <= r.left || r.bottom <= r.top) return RECT{0, 0, 0, 0};
+    return r;
+}
+
+bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+int Width(const RECT& r) { return std::max(0, static_cast<int>(r.right - r.left)); }
+int Height(const RECT& r) { return std::max(0, static_cast<int>(r.bottom - r.top)); }
+
+SIZE ScreenSizeSetting()
+{
+    SIZE size{1920, 1080};
+    const char* text = std::getenv("ANIMORA_SCREEN_SIZE");
+    if (!text) return size;
+    int w = 0, h = 0;
+    if (std::sscanf(text, "%dx%d", &w, &h) == 2 && w > 0 && h > 0 && w <= 16384 && h <= 16384) {
+        size = SIZE{w, h};
+    } else {
+        std::fprintf(stderr, "ANIMORA_SCREEN_SIZE=%s is not WIDTHxHEIGHT; using 1920x1080\n", text);
+    }
+    return size;
+}
+
+}  // namespace
+
+std::unique_ptr<DisplayBackend> HeadlessDisplay::Create(const DisplaySettings& settings)
+{
+    SIZE size = ScreenSizeSetting();
+    return std::make_unique<HeadlessDisplay>(size.cx, size.cy, settings.desktopColor);
+}
+
+HeadlessDisplay::HeadlessDisplay(int screenWidth, int screenHeight, COLORREF desktopColor)
+    : width(std::max(1, screenWidth)),
+      height(std::max(1, screenHeight)),
+      desktopPixel(gdi::PixelFromColorRef(desktopColor)),
+      screen(static_cast<std::size_t>(width) * height, desktopPixel)
+{
+}
+
+SIZE HeadlessDisplay::ScreenSize() const { return SIZE{width, height}; }
+
+RECT HeadlessDisplay::WorkArea() const { return RECT{0, 0, width, std::max(0, height - kTaskBarHeight)}; }
+
+HeadlessDisplay::Surface* HeadlessDisplay::FindLocked(HWND window)
+{
+    auto it = std::find_if(surfaces.begin(), surfaces.end(), [&](const Surface& s) { return s.window == window; });
+    return it == surfaces.end() ? nullptr : &*it;
+}
+
+void HeadlessDisplay::CreateSurface(HWND window, const RECT& screenRect)
+{
+    std::lock_guard lock(mutex);
+    if (FindLocked(window)) return;
+    Surface surface;
+    surface.window = window;
+    surface.rect = screenRect;
+    surface.pixels.assign(static_cast<std::size_t>(Width(screenRect)) * Height(screenRect), 0);
+    // A new top-level window starts above its siblings; USER restacks right after if not.
+    surfaces.insert(surfaces.begin(), std::move(surface));
+}
+
+void HeadlessDisplay::DestroySurface(HWND window)
+{
+    std::lock_guard lock(mutex);
+    auto it = std::find_if(surfaces.begin(), surfaces.end(), [&](const Surface& s) { return s.window == window; });
+    if (it == surfaces.end()) return;
+    RECT uncovered = it->visible ? it->rect : RECT{0, 0, 0, 0};
+    surfaces.erase(it);
+    ComposeLocked(uncovered);
+}
+
+void HeadlessDisplay::ConfigureSurface(HWND window, const RECT& screenRect, bool visible)
+{
+    std::lock_guard lock(mutex);
+    Surface* surface = FindLocked(window);
+    if (!surface) return;
+    RECT before = surface->visible ? surface->rect : RECT{0, 0, 0, 0};
+    if (Width(screenRect) != Width(surface->rect) || Height(screenRect) != Height(surface->rect))
+        surface->pixels.assign(static_cast<std::size_t>(Width(screenRect)) * Height(screenRect), 0);
+    surface->rect = screenRect;
+    surface->visible = visible;
+    ComposeLocked(before);
+    if (visible) ComposeLocked(screenRect);
+}
+
+void HeadlessDisplay::RestackSurfaces(std::span<const HWND> topToBottom)
+{
+    std::lock_guard lock(mutex);
+    std::vector<HWND> before;
+    before.reserve(surfaces.size());
+    for (const Surface& s : surfaces) before.push_back(s.window);
+
+    std::vector<Surface> ordered;
+    ordered.reserve(surfaces.size());
+    for (HWND window : topToBottom) {
+        auto it = std::find_if(surfaces.begin(), surfaces.end(), [&](const Surface& s) { return s.window == window; });
+        if (it == surfaces.end()) continue;
+        ordered.push_back(std::move(*it));
+        surfaces.erase(it);
+    }
+    // Surfaces USER did not name keep their order, below the named ones.
+    for (Surface& rest : surfaces) ordered.push_back(std::move(rest));
+
+    surfaces = std::move(ordered);
+    bool changed = false;
+    for (std::size_t i = 0; i < surfaces.size() && !changed; ++i) changed = surfaces[i].window != before[i];
+    if (!changed) return;
+
+    // Only where visible surfaces lie can the stacking show.
+    RECT area{0, 0, 0, 0};
+    for (const Surface& s : surfaces) {
+        if (!s.visible || Empty(s.rect)) continue;
+        if (Empty(area)) {
+            area = s.rect;
+        } else {
+            area = RECT{std::min(area.left, s.rect.left), std::min(area.top, s.rect.top),
+                        std::max(area.right, s.rect.right), std::max(area.bottom, s.rect.bottom)};
+        }
+    }
+    ComposeLocked(area);
+}
+
+void HeadlessDisplay::Present(HWND window, const gdi::PixelBuffer& patch, POINT at)
+{
+    std::lock_guard lock(mutex);
+    Surface* surface = FindLocked(window);
+    if (!surface) return;
+    const int surfaceWidth = Width(surface->rect);
+    const RECT bounds{0, 0, surfaceWidth, Height(surface->rect)};
+    RECT target{at.x, at.y, at.x + patch.Width(), at.y + patch.Height()};
+    target = Intersection(target, bounds);
+    if (Empty(target)) return;
+    {
+        std::lock_guard pixelsLock(patch.Mutex());
+        for (LONG y = target.top; y < target.bottom; ++y) {
+            const std::uint32_t* from = patch.Row(y - at.y) + (target.left - at.x);
+            std::copy(from, from + Width(target),
+                      surface->pixels.begin() + static_cast<std::ptrdiff_t>(y) * surfaceWidth + target.left);
+        }
+    }
+    if (surface->visible) {
+        RECT onScreen{surface->rect.left + target.left, surface->rect.top + target.top,
+                      surface->rect.left + target.right, surface->rect.top + target.bottom};
+        ComposeLocked(onScreen);
+    }
+}
+
+bool HeadlessDisplay::CopyScreen(std::vector<std::uint32_t>& pixels, SIZE& size) const
+{
+    std::lock_guard lock(mutex);
+    pixels = screen;
+    size = SIZE{width, height};
+    return true;
+}
+
+void HeadlessDisplay::ComposeLocked(RECT area)
+{
+    area = Intersection(area, RECT{0, 0, width, height});
+    if (Empty(area)) return;
+    for (LONG y = area.top; y < area.bottom; ++y) {
+        auto row = screen.begin() + static_cast<std::ptrdiff_t>(y) * width;
+        std::fill(row + area.left, row + area.right, desktopPixel);
+    }
+    for (auto it = surfaces.rbegin(); it != surfaces.rend(); ++it) {
+        if (!it->visible) continue;
+        const RECT part = Intersection(area, it->rect);
+        if (Empty(part)) continue;
+        const int surfaceWidth = Width(it->rect);
+        for (LONG y = part.top; y < part.bottom; ++y) {
+            auto from = it->pixels.begin() + static_cast<std::ptrdiff_t>(y - it->rect.top) * surfaceWidth +
+                        (part.left - it->rect.left);
+            std::copy(from, from + Width(part), screen.begin() + static_cast<std::ptrdiff_t>(y) * width + part.left);
+        }
+    }
+}
+
+}  // namespace plat::display

@@ -1,0 +1,58 @@
+// A display without a screen: top-level surfaces composed in z-order into a screen buffer
+// that tests read back.
+//
+// The desktop shows the system background colour where no visible surface lies. Each
+// surface keeps its own copy of the window's pixels, so stacking and moving windows
+// recomposes the screen without asking USER for anything.
+#pragma once
+
+#include "platform/display/Display.h"
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace plat::display {
+
+class HeadlessDisplay final : public DisplayBackend {
+public:
+    // The height kept free at the bottom of the screen, where a task bar would be.
+    static constexpr int kTaskBarHeight = 40;
+
+    // ANIMORA_SCREEN_SIZE ("1920x1080", the default) sets the screen's size.
+    static bool Available() { return true; }
+    static std::unique_ptr<DisplayBackend> Create(const DisplaySettings& settings);
+
+    HeadlessDisplay(int screenWidth, int screenHeight, COLORREF desktopColor);
+
+    const char* Name() const override { return "headless"; }
+    SIZE ScreenSize() const override;
+    RECT WorkArea() const override;
+    void CreateSurface(HWND window, const RECT& screenRect) override;
+    void DestroySurface(HWND window) override;
+    void ConfigureSurface(HWND window, const RECT& screenRect, bool visible) override;
+    void RestackSurfaces(std::span<const HWND> topToBottom) override;
+    void Present(HWND window, const gdi::PixelBuffer& patch, POINT at) override;
+    bool CopyScreen(std::vector<std::uint32_t>& pixels, SIZE& size) const override;
+
+private:
+    struct Surface {
+        HWND window = nullptr;
+        RECT rect{};
+        bool visible = false;
+        std::vector<std::uint32_t> pixels;  // rect's size, rows top-down
+    };
+
+    Surface* FindLocked(HWND window);
+    // Redraws this part of the screen (screen coordinates) from the surfaces.
+    void ComposeLocked(RECT area);
+
+    const int width;
+    const int height;
+    const std::uint32_t desktopPixel;
+    mutable std::mutex mutex;
+    std::vector<std::uint32_t> screen;
+    std::vector<Surface> surfaces;  // topmost first
+};
+
+}  // namespace plat::display

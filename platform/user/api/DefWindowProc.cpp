@@ -1,0 +1,177 @@
+// The default window procedure.
+#include "platform/win32/WinGdi.h"
+#include "platform/win32/WinKernel.h"
+#include "platform/user/model/MessageDelivery.h"
+#include "platform/user/model/NonClientLayout.h"
+#include "platform/user/model/UserLock.h"
+#include "platform/user/model/WindowTree.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace plat::user;
+
+namespace {
+
+LRESULT SetText(HWND hWnd, LPCSTR text)
+{
+    UserLock lock(UserMutex());
+    auto window = FindWindowLocked(hWnd);
+    if (!window) return FALSE;
+    window->text = text ? text : "";
+    return TRUE;
+}
+
+LRESULT CopyText(HWND hWnd, WPARAM capacity, LPARAM buffer)
+{
+    char* out = reinterpret_cast<char*>(buffer);
+    if (!out || capacity == 0) return 0;
+    UserLock lock(UserMutex());
+    auto window = FindWindowLocked(hWnd);
+    if (!window) {
+        out[0] = '\0';
+        return 0;
+    }
+    const std::size_t n = std::min(window->text.size(), static_cast<std::size_t>(capacity - 1));
+    std::memcpy(out, window->text.data(), n);
+    out[n] = '\0';
+    return static_cast<LRESULT>(n);
+}
+
+LRESULT TextLength(HWND hWnd)
+{
+    UserLock lock(UserMutex());
+    auto window = FindWindowLocked(hWnd);
+    return window ? static_cast<LRESULT>(window->text.size()) : 0;
+}
+
+LRESULT HitTest(HWND hWnd, LPARAM lParam)
+{
+    UserLock lock(UserMutex());
+    auto window = FindWindowLocked(hWnd);
+    if (!window) return HTNOWHERE;
+    return HitTestNonClientLocked(*window, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+}
+
+LRESULT EraseBackground(HWND hWnd, HDC dc)
+{
+    HBRUSH brush;
+    RECT client;
+    {
+        UserLock lock(UserMutex());
+        auto window = FindWindowLocked(hWnd);
+        if (!window) return 0;
+        brush = window->windowClass->background;
+        client = window->ClientRect();
+    }
+    if (!brush) return 0;
+    FillRect(dc, &client, brush);
+    return 1;
+}
+
+// WM_WINDOWPOSCHANGED reports a move or a new size as WM_MOVE and WM_SIZE.
+void ReportPosition(HWND hWnd, const WINDOWPOS* pos)
+{
+    if (!pos) return;
+    LPARAM origin, size;
+    {
+        UserLock lock(UserMutex());
+        auto window = FindWindowLocked(hWnd);
+        if (!window) return;
+        origin = MAKELPARAM(window->rect.left + window->insets.left, window->rect.top + window->insets.top);
+        size = MAKELPARAM(window->ClientWidth(), window->ClientHeight());
+    }
+    if (!(pos->flags & SWP_NOSIZE)) Send(hWnd, WM_SIZE, SIZE_RESTORED, size);
+    if (!(pos->flags & SWP_NOMOVE)) Send(hWnd, WM_MOVE, 0, origin);
+}
+
+LRESULT SetIcon(HWND hWnd, WPARAM which, HICON icon)
+{
+    UserLock lock(UserMutex());
+    auto window = FindWindowLocked(hWnd);
+    if (!window) return 0;
+    HICON& slot = which == ICON_BIG ? window->bigIcon : window->smallIcon;
+    HICON previous = slot;
+    slot = icon;
+    return reinterpret_cast<LRESULT>(previous);
+}
+
+LRESULT GetIcon(HWND hWnd, WPARAM which)
+{
+    UserLock lock(UserMutex());
+    auto window = FindWindowLocked(hWnd);
+    if (!window) return 0;
+    return reinterpret_cast<LRESULT>(which == ICON_BIG ? window->bigIcon : window->smallIcon);
+}
+
+// A child asks its parent first; then the class cursor shows over the client area.
+LRESULT SetCursorShape(HWND hWnd, WPARAM wParam, LPARAM lParam)
+{
+    HWND parent = nullptr;
+    HCURSOR cursor = nullptr;
+    {
+        UserLock lock(UserMutex());
+        auto window = FindWindowLocked(hWnd);
+        if (!window) return FALSE;
+        if (!window->IsTopLevel() && window->parent) parent = window->parent->handle;
+        cursor = window->windowClass->cursor;
+    }
+    if (parent && Send(parent, WM_SETCURSOR, wParam, lParam)) return TRUE;
+    if (static_cast<SHORT>(LOWORD(lParam)) == HTCLIENT && cursor) {
+        SetCursor(cursor);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void ForgetText(HWND hWnd)
+{
+    UserLock lock(UserMutex());
+    if (auto window = FindWindowLocked(hWnd)) {
+        window->text.clear();
+        window->text.shrink_to_fit();
+    }
+}
+
+}  // namespace
+
+LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (Msg) {
+    case WM_NCCREATE: {
+        const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        if (create && create->lpszName && !IS_INTRESOURCE(create->lpszName)) SetText(hWnd, create->lpszName);
+        return TRUE;
+    }
+    case WM_NCCALCSIZE: return 0;
+    case WM_NCHITTEST: return HitTest(hWnd, lParam);
+    case WM_NCACTIVATE: return TRUE;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE) SetFocus(hWnd);
+        return 0;
+    case WM_ERASEBKGND: return EraseBackground(hWnd, reinterpret_cast<HDC>(wParam));
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        if (BeginPaint(hWnd, &paint)) EndPaint(hWnd, &paint);
+        return 0;
+    }
+    case WM_SETTEXT: return SetText(hWnd, reinterpret_cast<LPCSTR>(lParam));
+    case WM_GETTEXT: return CopyText(hWnd, wParam, lParam);
+    case WM_GETTEXTLENGTH: return TextLength(hWnd);
+    case WM_CLOSE: DestroyWindow(hWnd); return 0;
+    case WM_SETCURSOR: return SetCursorShape(hWnd, wParam, lParam);
+    case WM_WINDOWPOSCHANGED: ReportPosition(hWnd, reinterpret_cast<const WINDOWPOS*>(lParam)); return 0;
+    case WM_SETICON: return SetIcon(hWnd, wParam, reinterpret_cast<HICON>(lParam));
+    case WM_GETICON: return GetIcon(hWnd, wParam);
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG: {
+        HDC dc = reinterpret_cast<HDC>(wParam);
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        SetBkColor(dc, GetSysColor(COLOR_3DFACE));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_3DFACE));
+    }
+    case WM_NCDESTROY: ForgetText(hWnd); return 0;
+    default: return 0;
+    }
+}

@@ -1,0 +1,192 @@
+#include "platform/user/model/Invalidation.h"
+#include "platform/win32/WinKernel.h"
+#include "platform/core/FaultInjection.h"
+#include "platform/gdi/SurfaceDc.h"
+#include "platform/user/model/CallFailure.h"
+#include "platform/user/model/InvalidationHooks.h"
+#include "platform/user/model/MessageDelivery.h"
+#include "platform/user/model/ThreadQueues.h"
+#include "platform/user/model/UserLock.h"
+#include "platform/user/model/WindowComposer.h"
+#include "platform/user/model/WindowTree.h"
+#include <algorithm>
+#include <new>
+#include <vector>
+
+using namespace plat::user;
+namespace gdi = plat::gdi;
+
+namespace {
+
+// A DC on the window's client pixels, clipped to `clip` (client coordinates).
+HDC MakeWindowDc(const std::shared_ptr<gdi::PixelBuffer>& pixels, const RECT& clip)
+{
+    return pixels ? gdi::CreateSurfaceDc(pixels, POINT{0, 0}, clip) : nullptr;
+}
+
+}  // namespace
+using plat::ShouldFail;
+
+BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase)
+{
+    InvalidationEvent event;
+    event.window = hWnd;
+    event.whole = lpRect == nullptr;
+    if (lpRect) event.rect = *lpRect;
+    event.erase = bErase;
+    event.threadId = CurrentThreadId();
+    NotifyInvalidation(event);
+
+    UserLock lock(UserMutex());
+    if (!hWnd || IsDesktopHandle(hWnd)) {
+        // The whole screen: every window there is.
+        std::vector<std::shared_ptr<Window>> all;
+        CollectTreeLocked(DesktopLocked(), all);
+        for (const auto& w : all) InvalidateLocked(*w, nullptr, true);
+        return TRUE;
+    }
+    auto window = FindWindowOrFail(lock, hWnd);
+    if (!window) return FALSE;
+    InvalidateLocked(*window, lpRect, bErase != FALSE);
+    return TRUE;
+}
+
+BOOL WINAPI ValidateRect(HWND hWnd, const RECT* lpRect)
+{
+    UserLock lock(UserMutex());
+    if (!hWnd) return TRUE;
+    auto window = FindWindowOrFail(lock, hWnd);
+    if (!window) return FALSE;
+    ValidateLocked(*window, lpRect);
+    return TRUE;
+}
+
+BOOL WINAPI GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase)
+{
+    UserLock lock(UserMutex());
+    auto window = FindWindowOrFail(lock, hWnd);
+    if (!window) return FALSE;
+    if (window->update.Empty()) {
+        if (lpRect) *lpRect = RECT{0, 0, 0, 0};
+        return FALSE;
+    }
+    const RECT bounds = window->update.Bounds();
+    if (lpRect) *lpRect = bounds;
+    if (!bErase || !window->update.ErasePending()) return TRUE;
+
+    auto pixels = window->pixels;
+    lock.unlock();
+    HDC dc = MakeWindowDc(pixels, bounds);
+    if (!dc) return TRUE;
+    LRESULT erased = Send(hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    gdi::DeleteSurfaceDc(dc);
+    lock.lock();
+    if (erased) {
+        if (auto again = FindWindowLocked(hWnd)) {
+            again->update.ClearErase();
+            PresentClientLocked(*again, bounds);
+        }
+    }
+    return TRUE;
+}
+
+BOOL WINAPI UpdateWindow(HWND hWnd)
+{
+    std::vector<HWND> invalid;
+    {
+        UserLock lock(UserMutex());
+        auto window = FindWindowOrFail(lock, hWnd);
+        if (!window) return FALSE;
+        // The window first, then its children, as the platform updates a whole tree.
+        std::vector<std::shared_ptr<Window>> tree;
+        CollectTreeLocked(*window, tree);
+        for (const auto& w : tree)
+            if (!w->update.Empty()) invalid.push_back(w->handle);
+    }
+    for (HWND w : invalid) {
+        bool still;
+        {
+            UserLock lock(UserMutex());
+            auto window = FindWindowLocked(w);
+            still = window && !window->update.Empty();
+        }
+        if (still) Send(w, WM_PAINT, 0, 0);
+    }
+    return TRUE;
+}
+
+HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint)
+{
+    if (!lpPaint) return nullptr;
+    UserLock lock(UserMutex());
+    auto window = FindWindowOrFail(lock, hWnd);
+    if (!window) {
+        lpPaint->hdc = nullptr;
+        return nullptr;
+    }
+    // A failed BeginPaint leaves the window invalid, so a later WM_PAINT tries again.
+    if (ShouldFail("BeginPaint")) {
+        lpPaint->hdc = nullptr;
+        return nullptr;
+    }
+    const RECT bounds = window->update.Empty() ? RECT{0, 0, 0, 0} : window->update.Bounds();
+    const bool erase = window->update.ErasePending();
+    ValidateLocked(*window, nullptr);
+    auto pixels = window->pixels;
+    window.reset();
+    lock.unlock();
+
+    HDC dc = MakeWindowDc(pixels, bounds);
+    *lpPaint = PAINTSTRUCT{};
+    lpPaint->hdc = dc;
+    lpPaint->rcPaint = bounds;
+    if (!dc) {
+        // Nothing to draw with: the area stays to be painted.
+        lock.lock();
+        if (auto again = FindWindowLocked(hWnd)) InvalidateLocked(*again, &bounds, erase);
+        return nullptr;
+    }
+    lpPaint->fErase = erase ? TRUE : FALSE;
+    if (erase && Send(hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0)) lpPaint->fErase = FALSE;
+    return dc;
+}
+
+BOOL WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint)
+{
+    if (!lpPaint) return FALSE;
+    if (lpPaint->hdc) gdi::DeleteSurfaceDc(lpPaint->hdc);
+    UserLock lock(UserMutex());
+    if (auto window = FindWindowLocked(hWnd)) PresentClientLocked(*window, lpPaint->rcPaint);
+    return TRUE;
+}
+
+HDC WINAPI GetDC(HWND hWnd)
+{
+    if (ShouldFail("GetDC")) return nullptr;
+    UserLock lock(UserMutex());
+    auto window = FindWindowOrFail(lock, hWnd ? hWnd : DesktopLocked().handle);
+    if (!window) return nullptr;
+    if (window->isDesktop && !window->pixels) {
+        // Drawing on the desktop shows nowhere, but a screen DC is what callers ask for
+        // when they want the screen's properties.
+        const RECT screen = ScreenRectLocked(*window);
+        try {
+            window->pixels = std::make_shared<gdi::PixelBuffer>(screen.right, screen.bottom);
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+    }
+    const RECT clip = window->isDesktop ? ScreenRectLocked(*window) : window->ClientRect();
+    auto pixels = window->pixels;
+    lock.unlock();
+    return MakeWindowDc(pixels, clip);
+}
+
+int WINAPI ReleaseDC(HWND hWnd, HDC hDC)
+{
+    if (!gdi::DeleteSurfaceDc(hDC)) return 0;
+    UserLock lock(UserMutex());
+    // What was drawn through the DC is not known: the whole client area goes to the display.
+    if (auto window = hWnd ? FindWindowLocked(hWnd) : nullptr) PresentClientLocked(*window, window->ClientRect());
+    return 1;
+}

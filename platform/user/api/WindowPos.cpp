@@ -1,0 +1,116 @@
+// SetWindowPos and MoveWindow.
+//
+// WM_WINDOWPOSCHANGING may change the request; WM_WINDOWPOSCHANGED reports what was done,
+// with SWP_NOMOVE and SWP_NOSIZE added for what did not change, and the default procedure
+// turns it into WM_MOVE and WM_SIZE. A new size resizes the window's pixels and repaints
+// all of its client area.
+#include "platform/win32/WinKernel.h"
+#include "platform/user/model/CallFailure.h"
+#include "platform/user/model/MessageDelivery.h"
+#include "platform/user/model/NonClientLayout.h"
+#include "platform/user/model/Invalidation.h"
+#include "platform/user/model/UserLock.h"
+#include "platform/user/model/WindowComposer.h"
+#include "platform/user/model/WindowTree.h"
+
+#include <mutex>
+#include <new>
+
+using namespace plat::user;
+
+namespace {
+
+RECT Offset(const RECT& r, POINT by) { return RECT{r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y}; }
+
+}  // namespace
+
+BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags)
+{
+    WINDOWPOS pos{hWnd, hWndInsertAfter, X, Y, cx, cy, uFlags};
+    {
+        UserLock lock(UserMutex());
+        auto window = FindWindowLocked(hWnd);
+        if (!window || window->isDesktop) {
+            UnlockAndFail(lock, window ? ERROR_ACCESS_DENIED : ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+        if (uFlags & SWP_NOMOVE) {
+            pos.x = window->rect.left;
+            pos.y = window->rect.top;
+        }
+        if (uFlags & SWP_NOSIZE) {
+            pos.cx = window->Width();
+            pos.cy = window->Height();
+        }
+    }
+    if (!(uFlags & SWP_NOSENDCHANGING)) Send(hWnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
+
+    UINT done = pos.flags;
+    bool activate = false;
+    {
+        UserLock lock(UserMutex());
+        auto window = FindWindowLocked(hWnd);
+        if (!window) return FALSE;
+        const RECT before = window->rect;
+        const bool wasVisible = IsVisibleLocked(*window);
+
+        RECT after = before;
+        if (!(pos.flags & SWP_NOMOVE)) after = RECT{pos.x, pos.y, pos.x + window->Width(), pos.y + window->Height()};
+        if (!(pos.flags & SWP_NOSIZE))
+            after = RECT{after.left, after.top, after.left + std::max(pos.cx, 0), after.top + std::max(pos.cy, 0)};
+        const bool moved = after.left != before.left || after.top != before.top;
+        bool sized = after.right - after.left != before.right - before.left ||
+                     after.bottom - after.top != before.bottom - before.top;
+        if (!moved) done |= SWP_NOMOVE;
+        if (!sized) done |= SWP_NOSIZE;
+        window->rect = after;
+
+        const bool framed = (pos.flags & SWP_FRAMECHANGED) != 0;
+        if (framed) window->insets = NonClientFor(window->style, window->exStyle, !window->IsTopLevel());
+        if (sized || framed) {
+            try {
+                std::lock_guard pixelsLock(window->pixels->Mutex());
+                window->pixels->Resize(window->ClientWidth(), window->ClientHeight());
+            } catch (const std::bad_alloc&) {
+                // The old pixels stay; what lies beyond them shows black until memory allows.
+            }
+            window->update.ClipTo(window->ClientRect());
+        }
+
+        bool restacked = false;
+        if (!(pos.flags & SWP_NOZORDER)) {
+            if (pos.hwndInsertAfter == HWND_TOPMOST) window->exStyle |= WS_EX_TOPMOST;
+            if (pos.hwndInsertAfter == HWND_NOTOPMOST) window->exStyle &= ~WS_EX_TOPMOST;
+            restacked = RestackLocked(*window, pos.hwndInsertAfter);
+        }
+        if (pos.flags & SWP_SHOWWINDOW) window->style |= WS_VISIBLE;
+        if (pos.flags & SWP_HIDEWINDOW) window->style &= ~WS_VISIBLE;
+        const bool nowVisible = IsVisibleLocked(*window);
+
+        if (nowVisible && (!wasVisible || sized || framed)) InvalidateTreeLocked(*window);
+        if (wasVisible && !nowVisible) ForgetUpdatesLocked(*window);
+
+        const bool changed = moved || sized || framed || restacked || wasVisible != nowVisible;
+        if (window->IsTopLevel()) {
+            if (moved || sized || framed || wasVisible != nowVisible) ConfigureSurfaceLocked(*window);
+            if (restacked) RestackSurfacesLocked();
+            activate = nowVisible && !(pos.flags & SWP_NOACTIVATE);
+        } else if (changed && (wasVisible || nowVisible)) {
+            // Where the child was, the parent shows again; where it is now, the child.
+            Window& top = TopLevelOfLocked(*window);
+            const POINT at = OffsetInTopLevelLocked(*window->parent);
+            PresentTopLevelAreaLocked(top, Offset(before, at));
+            PresentTopLevelAreaLocked(top, Offset(after, at));
+        }
+    }
+    if (activate) SetActiveWindow(hWnd);
+    pos.flags = done;
+    Send(hWnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+    return TRUE;
+}
+
+BOOL WINAPI MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint)
+{
+    return SetWindowPos(hWnd, nullptr, X, Y, nWidth, nHeight,
+                        SWP_NOZORDER | SWP_NOACTIVATE | (bRepaint ? 0u : static_cast<UINT>(SWP_NOREDRAW)));
+}

@@ -1,0 +1,37 @@
+#include "platform/user/model/MessageQueue.h"
+
+#include <algorithm>
+
+namespace plat::user {
+
+void MessageQueue::PostLocked(const MSG& message)
+{
+    posted.push_back(message);
+    wake.notify_all();
+}
+
+void MessageQueue::MarkInvalidLocked(HWND window)
+{
+    if (std::find(invalidWindows.begin(), invalidWindows.end(), window) == invalidWindows.end())
+        invalidWindows.push_back(window);
+    wake.notify_all();
+}
+
+void MessageQueue::MarkValidLocked(HWND window) { std::erase(invalidWindows, window); }
+
+void MessageQueue::ForgetWindowLocked(HWND window)
+{
+    std::erase_if(posted, [&](const MSG& m) { return m.hwnd == window; });
+    MarkValidLocked(window);
+    if (focus == window) focus = nullptr;
+    if (active == window) active = nullptr;
+}
+
+void MessageQueue::CompleteLocked(SentMessage& sent, LRESULT result)
+{
+    sent.result = result;
+    sent.done = true;
+    if (sent.sender) sent.sender->wake.notify_all();
+}
+
+}  // namespace plat::user

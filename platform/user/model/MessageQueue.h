@@ -1,0 +1,61 @@
+// The message queue of one thread.
+//
+// A thread gets a queue when it first creates a window or looks for messages. What it holds,
+// in the order GetMessageA hands it out: messages sent from other threads (run, never
+// returned), posted messages, the quit request, then WM_PAINT for each invalid window.
+// Every member is guarded by USER's lock; `wake` is waited on with that lock.
+#pragma once
+
+#include "platform/win32/WinUser.h"
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace plat::user {
+
+class MessageQueue;
+
+// A message sent from another thread, waiting for the owner thread to run it.
+struct SentMessage {
+    HWND window = nullptr;
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    LRESULT result = 0;
+    bool done = false;
+    std::shared_ptr<MessageQueue> sender;  // woken when done
+};
+
+class MessageQueue {
+public:
+    explicit MessageQueue(DWORD ownerThread) : threadId(ownerThread) {}
+
+    const DWORD threadId;
+    std::condition_variable wake;
+
+    std::deque<std::shared_ptr<SentMessage>> incoming;
+    std::deque<MSG> posted;
+    bool quitPending = false;
+    int quitCode = 0;
+    // Windows of this thread whose update region is not empty, oldest first.
+    std::vector<HWND> invalidWindows;
+
+    // Keyboard focus and the active window, as seen by this thread.
+    HWND focus = nullptr;
+    HWND active = nullptr;
+
+    // The thread has ended: nothing more is queued here.
+    bool retired = false;
+
+    void PostLocked(const MSG& message);
+    void MarkInvalidLocked(HWND window);
+    void MarkValidLocked(HWND window);
+    // Drops what the queue holds for a window that is going away.
+    void ForgetWindowLocked(HWND window);
+    // Finishes a sent message with this result and wakes its sender.
+    static void CompleteLocked(SentMessage& sent, LRESULT result);
+};
+
+}  // namespace plat::user

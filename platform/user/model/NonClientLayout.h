@@ -1,0 +1,33 @@
+// The non-client area of a top-level window: a flat frame and a caption bar.
+//
+// The layout is kept simple and fixed:
+// - child windows have no non-client area at all: their client area is their rectangle;
+// - a top-level window with WS_DLGFRAME or WS_THICKFRAME (WS_CAPTION includes WS_DLGFRAME),
+//   or WS_EX_DLGMODALFRAME, has a frame of kFrameWidth pixels on every side; one with only
+//   WS_BORDER has a 1-pixel border; a bare WS_POPUP has none;
+// - with the whole of WS_CAPTION, a caption bar of kCaptionHeight pixels lies at the top,
+//   inside the frame.
+// DS_MODALFRAME is a dialog template style: the dialog manager turns it into
+// WS_EX_DLGMODALFRAME when it creates the window, as on the platform.
+// The frame is drawn in COLOR_BTNFACE and the caption in COLOR_ACTIVECAPTION.
+#pragma once
+
+#include "platform/gdi/PixelBuffer.h"
+#include "platform/user/model/Window.h"
+
+namespace plat::user {
+
+inline constexpr int kCaptionHeight = 20;  // SM_CYCAPTION
+inline constexpr int kFrameWidth = 3;      // SM_CXDLGFRAME, SM_CYDLGFRAME
+inline constexpr int kBorderWidth = 1;     // SM_CXBORDER, SM_CYBORDER
+
+NonClientInsets NonClientFor(DWORD style, DWORD exStyle, bool child);
+
+// What the default procedure answers to WM_NCHITTEST at this point (screen coordinates).
+LRESULT HitTestNonClientLocked(const Window& window, POINT screenPoint);
+
+// Fills the patch with the window's non-client look; the patch covers the window's own
+// coordinates from `patchOrigin`. The client area is drawn over it afterwards.
+void PaintNonClient(const Window& window, gdi::PixelBuffer& patch, POINT patchOrigin);
+
+}  // namespace plat::user

@@ -1,0 +1,23 @@
+// The message queues of the threads, by thread id.
+//
+// A queue lives as long as its thread. When a thread ends, USER discards the windows it
+// still owns (no messages: the thread can run no procedure any more) and finishes every
+// message sent to it with result 0, so no sender waits forever.
+#pragma once
+
+#include "platform/user/model/MessageQueue.h"
+
+#include <memory>
+
+namespace plat::user {
+
+// GetCurrentThreadId of the calling thread.
+DWORD CurrentThreadId();
+
+// Lock held. The queue of that thread, or null when it has none.
+std::shared_ptr<MessageQueue> QueueOfThreadLocked(DWORD threadId);
+
+// Lock held. The calling thread's queue, made on first use.
+std::shared_ptr<MessageQueue> CurrentQueueLocked();
+
+}  // namespace plat::user

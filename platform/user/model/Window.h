@@ -1,0 +1,86 @@
+// A window: one entry of the handle table of kind Window.
+//
+// Every field is guarded by USER's lock. The tree owns its windows (a parent holds its
+// children) and the handle table holds each window too; a window leaves both when it is
+// destroyed, so its handle turns stale at once while a caller that still holds the object
+// never touches freed memory.
+#pragma once
+
+#include "platform/win32/WinUser.h"
+#include "platform/core/Object.h"
+#include "platform/gdi/PixelBuffer.h"
+#include "platform/user/model/UpdateRegion.h"
+#include "platform/user/model/WindowClass.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace plat::user {
+
+// What the frame and caption take from each side of a window rectangle.
+struct NonClientInsets {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    int caption = 0;  // the caption's height, part of `top`
+};
+
+struct WindowProperty {
+    std::string name;  // an atom's property is named "#<atom>"
+    HANDLE data = nullptr;
+};
+
+class Window : public Object {
+public:
+    static constexpr ObjectKind kKind = ObjectKind::Window;
+
+    Window() : Object(kKind) {}
+
+    HWND handle = nullptr;
+    std::shared_ptr<WindowClass> windowClass;
+    WNDPROC procedure = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    LONG_PTR id = 0;  // the control id of a child, the menu of a top-level window
+    HINSTANCE instance = nullptr;
+    DWORD threadId = 0;
+    LONG_PTR userData = 0;
+    std::string text;
+    HICON bigIcon = nullptr;
+    HICON smallIcon = nullptr;
+    std::vector<std::byte> extraBytes;  // the class's cbWndExtra
+    std::vector<WindowProperty> properties;
+
+    // Tree: the desktop is the parent of every top-level window. Owner is for top-level
+    // windows only.
+    Window* parent = nullptr;
+    HWND owner = nullptr;
+    std::vector<std::shared_ptr<Window>> children;  // topmost first
+    bool isDesktop = false;
+
+    // The window rectangle in the parent's client coordinates (screen coordinates for a
+    // top-level window, whose parent is the desktop at the screen's origin).
+    RECT rect{0, 0, 0, 0};
+    NonClientInsets insets;
+
+    UpdateRegion update;
+    // The client area's pixels, the client area's size; GetDC and BeginPaint draw here.
+    std::shared_ptr<gdi::PixelBuffer> pixels;
+
+    // Set once DestroyWindow has begun, so a second call from a handler does nothing.
+    bool destroying = false;
+
+    bool IsTopLevel() const { return parent != nullptr && parent->isDesktop; }
+    int Width() const { return static_cast<int>(rect.right - rect.left); }
+    int Height() const { return static_cast<int>(rect.bottom - rect.top); }
+    int ClientWidth() const { return std::max(0, Width() - insets.left - insets.right); }
+    int ClientHeight() const { return std::max(0, Height() - insets.top - insets.bottom); }
+    // The client area in client coordinates.
+    RECT ClientRect() const { return RECT{0, 0, ClientWidth(), ClientHeight()}; }
+};
+
+}  // namespace plat::user

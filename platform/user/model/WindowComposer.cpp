@@ -1,0 +1,100 @@
+#include "platform/user/model/WindowComposer.h"
+
+#include "platform/user/model/Screen.h"
+#include "platform/user/model/NonClientLayout.h"
+#include "platform/user/model/WindowTree.h"
+
+#include <algorithm>
+#include <new>
+
+namespace plat::user {
+
+namespace {
+
+RECT Intersect(const RECT& a, const RECT& b)
+{
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+    if (r.right <= r.left || r.bottom <= r.top) return RECT{0, 0, 0, 0};
+    return r;
+}
+
+bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+// Draws the window's client pixels and its children into the patch. `clientAt` is the
+// client area's origin and `clip` the visible part, both in the top-level's coordinates.
+void DrawClientTree(const Window& window, gdi::PixelBuffer& patch, POINT patchOrigin, POINT clientAt, RECT clip)
+{
+    const RECT client{clientAt.x, clientAt.y, clientAt.x + window.ClientWidth(), clientAt.y + window.ClientHeight()};
+    clip = Intersect(clip, client);
+    if (IsEmpty(clip)) return;
+    if (window.pixels) {
+        const gdi::PixelBuffer& source = *window.pixels;
+        std::lock_guard lock(source.Mutex());
+        const RECT have = Intersect(clip, RECT{clientAt.x, clientAt.y, clientAt.x + source.Width(),
+                                               clientAt.y + source.Height()});
+        for (LONG y = have.top; y < have.bottom; ++y) {
+            const std::uint32_t* from = source.Row(y - clientAt.y) + (have.left - clientAt.x);
+            std::copy(from, from + (have.right - have.left), patch.Row(y - patchOrigin.y) + (have.left - patchOrigin.x));
+        }
+    }
+    for (auto it = window.children.rbegin(); it != window.children.rend(); ++it) {
+        const Window& child = **it;
+        if (!(child.style & WS_VISIBLE)) continue;
+        const POINT childAt{clientAt.x + child.rect.left + child.insets.left,
+                            clientAt.y + child.rect.top + child.insets.top};
+        const RECT childRect{clientAt.x + child.rect.left, clientAt.y + child.rect.top, clientAt.x + child.rect.right,
+                             clientAt.y + child.rect.bottom};
+        DrawClientTree(child, patch, patchOrigin, childAt, Intersect(clip, childRect));
+    }
+}
+
+}  // namespace
+
+void AddSurfaceLocked(Window& topLevel)
+{
+    plat::user::Screen().CreateSurface(topLevel.handle, topLevel.rect);
+    RestackSurfacesLocked();
+}
+
+void RemoveSurfaceLocked(Window& topLevel) { plat::user::Screen().DestroySurface(topLevel.handle); }
+
+void PresentTopLevelAreaLocked(Window& topLevel, const RECT& area)
+{
+    if (!(topLevel.style & WS_VISIBLE)) return;
+    const RECT part = Intersect(area, RECT{0, 0, topLevel.Width(), topLevel.Height()});
+    if (IsEmpty(part)) return;
+    try {
+        gdi::PixelBuffer patch(part.right - part.left, part.bottom - part.top);
+        const POINT origin{part.left, part.top};
+        PaintNonClient(topLevel, patch, origin);
+        DrawClientTree(topLevel, patch, origin, POINT{topLevel.insets.left, topLevel.insets.top}, part);
+        plat::user::Screen().Present(topLevel.handle, patch, origin);
+    } catch (const std::bad_alloc&) {
+        // The display keeps what it showed; the next change presents again.
+    }
+}
+
+void PresentClientLocked(Window& window, const RECT& clientArea)
+{
+    if (window.isDesktop || !IsVisibleLocked(window)) return;
+    const RECT part = Intersect(clientArea, window.ClientRect());
+    if (IsEmpty(part)) return;
+    const POINT at = OffsetInTopLevelLocked(window);
+    PresentTopLevelAreaLocked(TopLevelOfLocked(window),
+                              RECT{part.left + at.x, part.top + at.y, part.right + at.x, part.bottom + at.y});
+}
+
+void ConfigureSurfaceLocked(Window& topLevel)
+{
+    const bool visible = (topLevel.style & WS_VISIBLE) != 0;
+    plat::user::Screen().ConfigureSurface(topLevel.handle, topLevel.rect, visible);
+    if (visible) PresentTopLevelAreaLocked(topLevel, RECT{0, 0, topLevel.Width(), topLevel.Height()});
+}
+
+void RestackSurfacesLocked()
+{
+    std::vector<HWND> order = TopLevelOrderLocked();
+    plat::user::Screen().RestackSurfaces(order);
+}
+
+}  // namespace plat::user

@@ -1,0 +1,1 @@
+#include "platform/user/model/Tree.h"

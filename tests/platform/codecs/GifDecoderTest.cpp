@@ -1,0 +1,508 @@
+// The GIF decoder on small streams written for the purpose: layout, palettes, transparency,
+// interlacing, refused streams, and what stands of damaged LZW data.
+#include "tests/platform/codecs/GifTestKit.h"
+
+#include "platform/codecs/GifDecoder.h"
+#include "platform/codecs/GifLzw.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <numeric>
+#include <random>
+
+namespace {
+
+using giftest::Bytes;
+using giftest::GifSpec;
+using plat::codecs::DecodeGif;
+using plat::codecs::GifDecodeError;
+using plat::codecs::IndexedImage;
+
+// How many pixels the image says were decoded.
+std::size_t DecodedCount(const IndexedImage& image)
+{
+    if (image.rowDecoded.empty()) {
+        return image.indices.size();
+    }
+    return std::accumulate(image.rowDecoded.begin(), image.rowDecoded.end(), std::size_t{0});
+}
+
+IndexedImage DecodeOrFail(const Bytes& gif)
+{
+    IndexedImage image;
+    GifDecodeError error = GifDecodeError::NotGif;
+    EXPECT_TRUE(DecodeGif(gif, image, &error));
+    EXPECT_EQ(error, GifDecodeError::None);
+    return image;
+}
+
+Bytes OneImage(int width, int height, std::vector<int> codes, int minCodeSize = 2)
+{
+    GifSpec shape;
+    shape.width = width;
+    shape.height = height;
+    shape.minCodeSize = minCodeSize;
+    shape.data = giftest::PackCodes(minCodeSize, codes);
+    return giftest::MakeGif(shape);
+}
+
+TEST(GifDecoder, DecodesTheImageAtItsOwnSize)
+{
+    const Bytes gif = {
+        'G', 'I', 'F', '8', '9', 'a',
+        5, 0, 4, 0,                          // logical screen 5 x 4
+        0x81, 0, 0,                          // global table of 4 entries, background 0, no aspect
+        0x10, 0x20, 0x30, 0x40, 0x50, 0x60,  // entries 0 and 1
+        0x70, 0x80, 0x90, 0xA0, 0xB0, 0xC0,  // entries 2 and 3
+        0x2C, 1, 0, 1, 0, 3, 0, 2, 0, 0x00,  // image at (1, 1), 3 x 2, no local table
+        0x02,                                // LZW minimum code size
+        0x03, 0x44, 0x34, 0x59,              // codes clear 0 1 2 (3 bits) 3 9 end (4 bits)
+        0x00,                                // end of the image data
+        0x3B,
+    };
+    ASSERT_EQ(giftest::PackCodes(2, std::vector<int>{4, 0, 1, 2, 3, 9, 5}), Bytes({0x44, 0x34, 0x59}));
+
+    const IndexedImage image = DecodeOrFail(gif);
+    EXPECT_EQ(image.width, 3);
+    EXPECT_EQ(image.height, 2);
+    EXPECT_EQ(image.indices, Bytes({0, 1, 2, 3, 3, 3})) << "code 9 is the one being defined: 3 then 3 again";
+    EXPECT_EQ(image.palette[0], 0x102030u);
+    EXPECT_EQ(image.palette[3], 0xA0B0C0u);
+    EXPECT_EQ(image.PaletteEntry(4), 0u) << "entries past the table are black";
+    EXPECT_EQ(image.transparentIndex, -1);
+    EXPECT_TRUE(image.rowDecoded.empty());
+}
+
+TEST(GifDecoder, TakesThePaletteFromTheLocalTableElseTheGlobalOne)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::uint32_t> global;
+        std::vector<std::uint32_t> local;
+        std::vector<std::uint32_t> expected;  // the rest black
+    };
+    const Case cases[] = {
+        {"global only", giftest::TestPalette(8), {}, giftest::TestPalette(8)},
+        {"local over global", giftest::TestPalette(256), giftest::TestPalette(4, 300), giftest::TestPalette(4, 300)},
+        {"local without global", {}, giftest::TestPalette(2, 400), giftest::TestPalette(2, 400)},
+        {"no table at all", {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        GifSpec shape;
+        shape.globalTable = c.global;
+        shape.localTable = c.local;
+        shape.data = giftest::PackCodes(2, std::vector<int>{4, 1, 5});
+        const IndexedImage image = DecodeOrFail(giftest::MakeGif(shape));
+        for (std::size_t i = 0; i < 256; ++i) {
+            ASSERT_EQ(image.PaletteEntry(i), i < c.expected.size() ? c.expected[i] : 0u) << c.name << ", entry " << i;
+        }
+    }
+}
+
+TEST(GifDecoder, TakesTransparencyFromTheControlExtensionInForce)
+{
+    const Bytes transparent2 = {0x21, 0xF9, 0x04, 0x01, 0, 0, 2, 0x00};
+    const Bytes transparent3 = {0x21, 0xF9, 0x04, 0x05, 10, 0, 3, 0x00};  // disposal 1 as well
+    const Bytes opaque2 = {0x21, 0xF9, 0x04, 0x00, 0, 0, 2, 0x00};
+    const Bytes plainText = {0x21, 0x01, 12, 0, 0, 0, 0, 8, 0, 8, 0, 8, 8, 1, 0, 2, 'h', 'i', 0x00};
+    const Bytes comment = {0x21, 0xFE, 3, 'a', 'b', 'c', 0x00};
+    struct Case {
+        const char* name;
+        std::vector<Bytes> blocks;
+        int expected;
+    };
+    const Case cases[] = {
+        {"none", {}, -1},
+        {"flag set", {transparent2}, 2},
+        {"flag clear", {opaque2}, -1},
+        {"a comment in between", {transparent2, comment}, 2},
+        {"the later of two", {transparent2, transparent3}, 3},
+        {"the later of two, clear", {transparent2, opaque2}, -1},
+        {"spent on plain text", {transparent2, plainText}, -1},
+        {"too short to hold an index", {{0x21, 0xF9, 0x03, 0x01, 0, 0, 0x00}}, -1},
+    };
+    for (const Case& c : cases) {
+        GifSpec shape;
+        for (const Bytes& block : c.blocks) {
+            shape.beforeImage.insert(shape.beforeImage.end(), block.begin(), block.end());
+        }
+        shape.data = giftest::PackCodes(2, std::vector<int>{4, 2, 5});
+        EXPECT_EQ(DecodeOrFail(giftest::MakeGif(shape)).transparentIndex, c.expected) << c.name;
+    }
+}
+
+TEST(GifDecoder, PassesOverEveryExtensionBeforeTheImage)
+{
+    GifSpec shape;
+    shape.width = 3;
+    shape.data = giftest::PackCodes(2, std::vector<int>{4, 3, 1, 2, 5});
+    shape.beforeImage = {
+        0x21, 0xFF, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1, 0, 0, 0x00,  // application
+        0x21, 0xFE, 2, 'h', 'i', 1, '!', 0x00,                                                 // comment, 2 blocks
+        0x21, 0xFE, 0x00,                                                                      // empty comment
+        0x21, 0x2A, 5, 'H', 'e', 'l', 'l', 'o', 0x00,                                          // unknown label
+        0x21, 0x01, 12, 0, 0, 0, 0, 8, 0, 8, 0, 8, 8, 1, 0, 1, 'x', 0x00,                     // plain text
+    };
+    EXPECT_EQ(DecodeOrFail(giftest::MakeGif(shape)).indices, Bytes({3, 1, 2}));
+
+    // GIF87a reads the same.
+    Bytes gif87 = giftest::MakeGif(shape);
+    gif87[4] = '7';
+    EXPECT_EQ(DecodeOrFail(gif87).indices, Bytes({3, 1, 2}));
+}
+
+// Rows in the order an interlaced image sends them.
+std::vector<int> InterlacedOrder(int height)
+{
+    std::vector<int> rows;
+    for (const auto& [start, step] : std::initializer_list<std::pair<int, int>>{{0, 8}, {4, 8}, {2, 4}, {1, 2}}) {
+        for (int row = start; row < height; row += step) {
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
+
+TEST(GifDecoder, PutsInterlacedRowsInPlace)
+{
+    // Every height up to two full groups of eight, so each pass is short, empty or whole.
+    for (int height = 1; height <= 17; ++height) {
+        const int width = 3;
+        Bytes sent;
+        for (const int row : InterlacedOrder(height)) {
+            sent.insert(sent.end(), width, static_cast<std::uint8_t>(row));
+        }
+        GifSpec shape;
+        shape.width = width;
+        shape.height = height;
+        shape.interlaced = true;
+        shape.minCodeSize = 5;
+        shape.data = giftest::EncodeLzw(sent, 5);
+        const IndexedImage image = DecodeOrFail(giftest::MakeGif(shape));
+        for (int row = 0; row < height; ++row) {
+            ASSERT_EQ(image.indices[static_cast<std::size_t>(row * width)], row) << "height " << height;
+        }
+        EXPECT_TRUE(image.rowDecoded.empty());
+    }
+}
+
+TEST(GifDecoder, CountsDecodedPixelsPerRowWhenTheDataStopsEarly)
+{
+    // 22 pixels of a 4 x 10 image: five whole rows and half of the sixth in sending order.
+    const Bytes sent(22, 1);
+    GifSpec shape;
+    shape.width = 4;
+    shape.height = 10;
+    shape.data = giftest::EncodeLzw(sent, 2);
+
+    const IndexedImage straight = DecodeOrFail(giftest::MakeGif(shape));
+    EXPECT_EQ(straight.rowDecoded, std::vector<std::uint32_t>({4, 4, 4, 4, 4, 2, 0, 0, 0, 0}));
+    EXPECT_TRUE(straight.PixelDecoded(1, 5));
+    EXPECT_FALSE(straight.PixelDecoded(2, 5));
+
+    shape.interlaced = true;
+    const IndexedImage interlaced = DecodeOrFail(giftest::MakeGif(shape));
+    // Sent: rows 0, 8 (first pass), 4 (second), 2, 6 (third), then half of row 1.
+    EXPECT_EQ(interlaced.rowDecoded, std::vector<std::uint32_t>({4, 2, 4, 0, 4, 0, 4, 0, 4, 0}));
+}
+
+TEST(GifDecoder, RefusesWhatCannotBeAPicture)
+{
+    GifSpec good;
+    good.data = giftest::PackCodes(2, std::vector<int>{4, 1, 5});
+    const Bytes valid = giftest::MakeGif(good);  // 13 + 12 (table) + 10 + 1 + data + trailer
+    const auto prefix = [&](std::size_t n) { return Bytes(valid.begin(), valid.begin() + static_cast<std::ptrdiff_t>(n)); };
+    const auto sized = [](int width, int height) {
+        GifSpec shape;
+        shape.width = width;
+        shape.height = height;
+        shape.screenWidth = shape.screenHeight = 1;
+        return giftest::MakeGif(shape);
+    };
+    const auto withBlock = [](Bytes block) {
+        GifSpec shape;
+        shape.beforeImage = std::move(block);
+        return giftest::MakeGif(shape);
+    };
+    const Bytes afterTable = prefix(25);
+
+    struct Case {
+        const char* name;
+        Bytes gif;
+        GifDecodeError expected;
+    };
+    const Case cases[] = {
+        {"empty", {}, GifDecodeError::NotGif},
+        {"signature cut short", {'G', 'I', 'F', '8', '9'}, GifDecodeError::NotGif},
+        {"unknown version", {'G', 'I', 'F', '8', '8', 'a', 1, 0, 1, 0, 0, 0, 0, 0x3B}, GifDecodeError::NotGif},
+        {"lower-case signature", {'g', 'i', 'f', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0x3B}, GifDecodeError::NotGif},
+        {"inside the screen descriptor", prefix(10), GifDecodeError::Truncated},
+        {"inside the global table", prefix(20), GifDecodeError::Truncated},
+        {"trailer before any image", [&] { Bytes b = afterTable; b.push_back(0x3B); return b; }(), GifDecodeError::NoImage},
+        {"end before any image", afterTable, GifDecodeError::NoImage},
+        {"a byte that starts no block", [&] { Bytes b = afterTable; b.push_back(0x00); return b; }(), GifDecodeError::NoImage},
+        {"extension label without body", [&] { Bytes b = afterTable; b.push_back(0x21); return b; }(), GifDecodeError::Truncated},
+        {"extension cut off", withBlock({0x21, 0xFE, 200, 'x'}), GifDecodeError::Truncated},
+        {"inside the image descriptor", prefix(30), GifDecodeError::Truncated},
+        {"before the code size byte", prefix(35), GifDecodeError::Truncated},
+        {"zero width", sized(0, 5), GifDecodeError::EmptyImage},
+        {"zero height", sized(5, 0), GifDecodeError::EmptyImage},
+        {"wider than allowed", sized(16385, 1), GifDecodeError::TooLarge},
+        {"taller than allowed", sized(1, 16385), GifDecodeError::TooLarge},
+        {"too many pixels", sized(8193, 8193), GifDecodeError::TooLarge},
+        // Four gigabytes of pixels if it were believed: refused before anything of that size exists.
+        {"largest header", sized(65535, 65535), GifDecodeError::TooLarge},
+    };
+    for (const Case& c : cases) {
+        IndexedImage image = DecodeOrFail(valid);
+        image.rowDecoded.assign(1, 0);
+        GifDecodeError error = GifDecodeError::None;
+        EXPECT_FALSE(DecodeGif(c.gif, image, &error)) << c.name;
+        EXPECT_EQ(error, c.expected) << c.name;
+        EXPECT_EQ(image.width, 0) << c.name << ": a failed decode leaves an empty image";
+        EXPECT_TRUE(image.indices.empty() && image.rowDecoded.empty()) << c.name;
+    }
+    EXPECT_FALSE(DecodeGif(Bytes{}, *std::make_unique<IndexedImage>())) << "the error is optional";
+
+    // Right at the limits the picture is allowed, and a missing image body is only missing pixels.
+    for (const auto& [width, height] : std::initializer_list<std::pair<int, int>>{{16384, 1}, {1, 16384}}) {
+        const IndexedImage image = DecodeOrFail(sized(width, height));
+        EXPECT_EQ(image.indices.size(), std::size_t{16384});
+        EXPECT_EQ(DecodedCount(image), 0u);
+    }
+    const IndexedImage bare = DecodeOrFail(prefix(36));
+    EXPECT_EQ(bare.rowDecoded, std::vector<std::uint32_t>({0})) << "ends right after the code size byte";
+}
+
+TEST(GifDecoder, KeepsWhatDamagedCodesLeaveStanding)
+{
+    const auto raw = [](int minCodeSize, Bytes codes) {
+        GifSpec shape;
+        shape.width = 3;
+        shape.height = 2;
+        shape.minCodeSize = minCodeSize;
+        shape.data = std::move(codes);
+        return giftest::MakeGif(shape);
+    };
+    const Bytes someCodes = giftest::PackCodes(2, std::vector<int>{4, 1, 2, 3, 1, 2, 3, 5});
+    const auto cutOff = [](Bytes gif, std::size_t drop) {
+        gif.resize(gif.size() - drop);
+        return gif;
+    };
+    const Bytes sixPixels = OneImage(3, 2, {4, 1, 2, 3, 1, 2, 3, 5});
+
+    struct Case {
+        const char* name;
+        Bytes gif;
+        Bytes expected;  // the pixels decoded, from the first
+        std::size_t imagePixels;
+    };
+    const Case cases[] = {
+        {"first code not a clear", OneImage(3, 1, {1, 2, 3, 5}), {1, 2, 3}, 3},
+        {"code being defined", OneImage(3, 1, {4, 1, 6, 5}), {1, 1, 1}, 3},
+        {"string cut by the image's end", OneImage(2, 1, {4, 1, 6, 5}), {1, 1}, 2},
+        {"code past the next free slot", OneImage(5, 1, {4, 1, 2, 3, 9, 5}), {1, 2, 3}, 5},
+        {"code past the next free slot at once", OneImage(2, 1, {4, 1, 7, 5}), {1}, 2},
+        {"nothing read after a bad code", OneImage(8, 1, {4, 1, 2, 3, 9, 1, 2, 3, 5}), {1, 2, 3}, 8},
+        {"string code right after a clear", OneImage(2, 1, {4, 1, 4, 6, 5}), {1}, 2},
+        {"end code before the last pixel", OneImage(2, 2, {4, 1, 5}), {1}, 4},
+        // 3 + 3 + 3 + 3 + 4 bits: the codes fill two bytes, so no padding reads as another code.
+        {"no end code", OneImage(3, 2, {4, 1, 2, 3, 1}), {1, 2, 3, 1}, 6},
+        {"codes after the end code", OneImage(3, 1, {4, 1, 2, 5, 3, 3}), {1, 2}, 3},
+        {"pixels beyond the image", OneImage(2, 1, {4, 1, 2, 3, 0, 1, 5}), {1, 2}, 2},
+        {"clear after the codes grew", OneImage(6, 1, {4, 0, 1, 2, 3, 4, 1, 2, 5}), {0, 1, 2, 3, 1, 2}, 6},
+        {"only clear codes", OneImage(2, 1, {4, 4, 4, 5}), {}, 2},
+        {"no sub-blocks", raw(2, {}), {}, 6},
+        {"minimum code size 0", raw(0, someCodes), {}, 6},
+        {"minimum code size 1", raw(1, someCodes), {}, 6},
+        {"minimum code size 9", raw(9, someCodes), {}, 6},
+        {"minimum code size 12", raw(12, someCodes), {}, 6},
+        // Cut inside the only sub-block (of 4 bytes: 28 bits of codes), leaving 16 bits.
+        {"sub-block chain cut off", cutOff(sixPixels, 4), {1, 2, 3, 1}, 6},
+        {"terminator and trailer missing", cutOff(sixPixels, 2), {1, 2, 3, 1, 2, 3}, 6},
+    };
+    for (const Case& c : cases) {
+        const IndexedImage image = DecodeOrFail(c.gif);
+        ASSERT_EQ(image.indices.size(), c.imagePixels) << c.name;
+        EXPECT_EQ(DecodedCount(image), c.expected.size()) << c.name;
+        EXPECT_EQ(Bytes(image.indices.begin(), image.indices.begin() + static_cast<std::ptrdiff_t>(c.expected.size())),
+                  c.expected)
+            << c.name;
+        EXPECT_EQ(image.rowDecoded.empty(), c.expected.size() == c.imagePixels) << c.name;
+    }
+}
+
+// Pixels of a few kinds: noise (short strings, the table fills fast), runs (long strings built
+// from codes being defined), and a gradient in between.
+Bytes Pattern(const std::string& kind, int count, int colors, std::uint32_t seed)
+{
+    Bytes pixels(static_cast<std::size_t>(count));
+    std::mt19937 random(seed);
+    for (int i = 0; i < count; ++i) {
+        std::uint32_t value = 0;
+        if (kind == "noise") {
+            value = random();
+        } else if (kind == "runs") {
+            value = static_cast<std::uint32_t>(i / 97 + i / 1013);
+        } else {
+            value = static_cast<std::uint32_t>((i % 211) / 13 + (random() % 3 == 0));
+        }
+        pixels[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value % static_cast<std::uint32_t>(colors));
+    }
+    return pixels;
+}
+
+TEST(GifDecoder, DecodesWhatAnEncoderWrites)
+{
+    for (int minCodeSize = 2; minCodeSize <= 8; ++minCodeSize) {
+        for (const char* kind : {"noise", "runs", "gradient"}) {
+            for (const bool deferredClear : {false, true}) {
+                const int width = 131;
+                const int height = 97;
+                const Bytes pixels = Pattern(kind, width * height, 1 << minCodeSize, static_cast<std::uint32_t>(minCodeSize));
+                GifSpec shape;
+                shape.width = width;
+                shape.height = height;
+                shape.minCodeSize = minCodeSize;
+                giftest::LzwOptions options;
+                options.clearWhenFull = !deferredClear;
+                shape.data = giftest::EncodeLzw(pixels, minCodeSize, options);
+                const IndexedImage image = DecodeOrFail(giftest::MakeGif(shape));
+                EXPECT_TRUE(image.indices == pixels && image.rowDecoded.empty())
+                    << kind << ", minimum code size " << minCodeSize << (deferredClear ? ", deferred clear" : "");
+            }
+        }
+    }
+}
+
+TEST(GifDecoder, GoesOnWithAFullTableWhenNoClearComes)
+{
+    // Noise fills the table long before the image ends; without a clear code the encoder keeps
+    // sending 12-bit codes for what the table already holds.
+    const int width = 200;
+    const int height = 200;
+    const Bytes pixels = Pattern("noise", width * height, 4, 7);
+    giftest::LzwOptions options;
+    options.clearWhenFull = false;
+    const std::vector<int> codes = giftest::EncodeLzwCodes(pixels, 2, options);
+    ASSERT_GT(codes.size(), 4096u + 1000u) << "the table must be full well before the end";
+    ASSERT_EQ(std::count(codes.begin(), codes.end(), 4), 1) << "only the first clear code";
+
+    GifSpec shape;
+    shape.width = width;
+    shape.height = height;
+    shape.data = giftest::PackCodes(2, codes);
+    const IndexedImage image = DecodeOrFail(giftest::MakeGif(shape));
+    EXPECT_EQ(image.indices, pixels);
+    EXPECT_TRUE(image.rowDecoded.empty());
+}
+
+TEST(GifDecoder, WritesTheLongestStringsOfAFullTable)
+{
+    // One colour with the smallest code size: every new code is the one being defined, one
+    // pixel longer than the last, until the table is full (codes 6 to 4095, strings of 2 to 4091
+    // pixels). Then the last entry alternates with a literal of the other colour; the image ends
+    // inside one of those longest strings.
+    std::vector<int> codes = {4, 0};
+    Bytes expected(1, 0);
+    for (int code = 6; code < 4096; ++code) {
+        codes.push_back(code);
+        expected.insert(expected.end(), static_cast<std::size_t>(code - 4), 0);
+    }
+    const int width = 4096;
+    const int height = 2050;
+    const std::size_t pixelCount = std::size_t{width} * height;
+    while (expected.size() < pixelCount) {
+        codes.insert(codes.end(), {1, 4095});
+        expected.push_back(1);
+        expected.insert(expected.end(), 4091, 0);
+    }
+    codes.push_back(5);
+    expected.resize(pixelCount);
+
+    GifSpec shape;
+    shape.width = width;
+    shape.height = height;
+    shape.data = giftest::PackCodes(2, codes);
+    const IndexedImage image = DecodeOrFail(giftest::MakeGif(shape));
+    EXPECT_TRUE(image.rowDecoded.empty());
+    EXPECT_TRUE(image.indices == expected);
+}
+
+TEST(GifDecoder, MoreDataNeverTakesDecodedPixelsBack)
+{
+    // Every prefix of an interlaced image with extensions either fails (cut before the image data
+    // begins) or shows a part of the whole image that grows with the prefix.
+    const int width = 23;
+    const int height = 19;
+    const Bytes pixels = Pattern("gradient", width * height, 16, 3);
+    GifSpec shape;
+    shape.width = width;
+    shape.height = height;
+    shape.interlaced = true;
+    shape.minCodeSize = 4;
+    shape.globalTable = giftest::TestPalette(16);
+    shape.control = giftest::GraphicControl{true, 5};
+    shape.beforeImage = {0x21, 0xFE, 3, 'a', 'b', 'c', 0x00};
+    shape.data = giftest::EncodeLzw(pixels, 4);
+    const Bytes gif = giftest::MakeGif(shape);
+    const IndexedImage whole = DecodeOrFail(gif);
+    ASSERT_TRUE(whole.rowDecoded.empty());
+
+    std::size_t before = 0;
+    bool started = false;
+    for (std::size_t n = 0; n <= gif.size(); ++n) {
+        IndexedImage part;
+        if (!DecodeGif(std::span(gif).first(n), part)) {
+            ASSERT_FALSE(started) << "a longer prefix failed after a shorter one decoded: " << n;
+            continue;
+        }
+        started = true;
+        const std::size_t decoded = DecodedCount(part);
+        ASSERT_GE(decoded, before) << n;
+        before = decoded;
+        ASSERT_EQ(part.transparentIndex, 5);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const std::size_t i = static_cast<std::size_t>(y * width + x);
+                ASSERT_TRUE(!part.PixelDecoded(x, y) || part.indices[i] == whole.indices[i]) << n << ": " << x << "," << y;
+            }
+        }
+    }
+    EXPECT_EQ(before, pixels.size());
+}
+
+TEST(GifDecoder, LeavesNothingOfAnEarlierImage)
+{
+    GifSpec big;
+    big.width = big.height = 2;
+    big.globalTable = giftest::TestPalette(256);
+    big.minCodeSize = 8;
+    big.data = giftest::PackCodes(8, std::vector<int>{256, 200, 257});
+    IndexedImage image = DecodeOrFail(giftest::MakeGif(big));
+    ASSERT_FALSE(image.rowDecoded.empty());
+
+    ASSERT_TRUE(DecodeGif(OneImage(2, 1, {4, 1, 2, 5}), image));
+    EXPECT_TRUE(image.rowDecoded.empty());
+    EXPECT_EQ(image.indices, Bytes({1, 2}));
+    EXPECT_EQ(image.PaletteEntry(200), 0u) << "the earlier palette's entries past the new table";
+}
+
+TEST(GifLzw, DecodesNoMoreThanThePixelsAskedFor)
+{
+    // Four pixels of codes for a three-pixel output (the last code is "1 2"), and code sizes the
+    // decoder does not take.
+    const Bytes codes = giftest::PackCodes(2, std::vector<int>{4, 1, 2, 6, 5});
+    Bytes padded = codes;
+    padded.resize(codes.size() + plat::codecs::kLzwInputPadding);
+    Bytes out(3 + plat::codecs::kLzwOutputSlack);
+    EXPECT_EQ(plat::codecs::DecodeLzw(padded, 2, out), 3u);
+    EXPECT_EQ(Bytes(out.begin(), out.begin() + 3), Bytes({1, 2, 1}));
+    for (const int minCodeSize : {0, 1, 9, 11, 12, 255}) {
+        EXPECT_EQ(plat::codecs::DecodeLzw(padded, minCodeSize, out), 0u) << minCodeSize;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,236 @@
+// The decoder against giflib, image by image: files made at test time by ImageMagick and
+// gifsicle, and every corpus file giflib reads to the end.
+#include "tests/platform/codecs/GifTestKit.h"
+
+#include "platform/codecs/GifDecoder.h"
+
+#include <gtest/gtest.h>
+
+#if defined(ANIMORA_HAVE_GIFLIB)
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using giftest::Bytes;
+using plat::codecs::DecodeGif;
+using plat::codecs::GifDecodeError;
+using plat::codecs::IndexedImage;
+
+struct MemorySource {
+    const Bytes* bytes;
+    std::size_t at;
+};
+
+int ReadMemory(GifFileType* gif, GifByteType* out, int length)
+{
+    auto* source = static_cast<MemorySource*>(gif->UserData);
+    const std::size_t n = std::min(source->bytes->size() - source->at, static_cast<std::size_t>(length));
+    std::memcpy(out, source->bytes->data() + source->at, n);
+    source->at += n;
+    return static_cast<int>(n);
+}
+
+struct GifCloser {
+    void operator()(GifFileType* gif) const
+    {
+        int error = 0;
+        DGifCloseFile(gif, &error);
+    }
+};
+using GiflibFile = std::unique_ptr<GifFileType, GifCloser>;
+
+// The whole file through DGifSlurp; null when giflib cannot read it to the end.
+GiflibFile Slurp(const Bytes& bytes)
+{
+    MemorySource source{&bytes, 0};
+    int error = 0;
+    GiflibFile gif(DGifOpen(&source, ReadMemory, &error));
+    if (!gif || DGifSlurp(gif.get()) != GIF_OK) {
+        return nullptr;
+    }
+    gif->UserData = nullptr;  // the source dies with this call
+    return gif;
+}
+
+// Decodes every image of the file on its own stream and compares it with giflib's reading:
+// indices (giflib puts interlaced rows in place as well), the colour table and transparency.
+// Returns how many images were compared.
+int ExpectSameAsGiflib(const Bytes& bytes, const std::string& what)
+{
+    const GiflibFile gif = Slurp(bytes);
+    if (!gif) {
+        ADD_FAILURE() << what << ": giflib cannot read it";
+        return 0;
+    }
+    const giftest::GifFileImages file = giftest::SplitImages(bytes);
+    EXPECT_EQ(file.images.size(), static_cast<std::size_t>(gif->ImageCount)) << what;
+    const int count = std::min(gif->ImageCount, static_cast<int>(file.images.size()));
+    for (int i = 0; i < count; ++i) {
+        const std::string image = what + ", image " + std::to_string(i);
+        const SavedImage& theirs = gif->SavedImages[i];
+        const int width = theirs.ImageDesc.Width;
+        const int height = theirs.ImageDesc.Height;
+        IndexedImage ours;
+        GifDecodeError error{};
+        const bool decoded = DecodeGif(file.images[static_cast<std::size_t>(i)].stream, ours, &error);
+        if (width == 0 || height == 0) {
+            EXPECT_EQ(error, GifDecodeError::EmptyImage) << image;
+            continue;
+        }
+        if (!plat::codecs::PictureSizeAllowed(width, height)) {
+            EXPECT_EQ(error, GifDecodeError::TooLarge) << image;
+            continue;
+        }
+        if (!decoded) {
+            ADD_FAILURE() << image << ": not decoded, error " << static_cast<int>(error);
+            continue;
+        }
+        EXPECT_EQ(ours.width, width) << image;
+        EXPECT_EQ(ours.height, height) << image;
+        EXPECT_TRUE(ours.rowDecoded.empty()) << image << ": giflib read every pixel";
+        const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+        if (ours.indices.size() != pixels || std::memcmp(ours.indices.data(), theirs.RasterBits, pixels) != 0) {
+            const auto at = std::mismatch(ours.indices.begin(), ours.indices.end(), theirs.RasterBits).first - ours.indices.begin();
+            ADD_FAILURE() << image << (theirs.ImageDesc.Interlace ? " (interlaced)" : "") << ": indices differ from pixel "
+                          << at;
+        }
+        const ColorMapObject* map = theirs.ImageDesc.ColorMap ? theirs.ImageDesc.ColorMap : gif->SColorMap;
+        for (int c = 0; map && c < map->ColorCount; ++c) {
+            const GifColorType& rgb = map->Colors[c];
+            EXPECT_EQ(ours.palette[static_cast<std::size_t>(c)],
+                      std::uint32_t{rgb.Red} << 16 | std::uint32_t{rgb.Green} << 8 | rgb.Blue)
+                << image << ", colour " << c;
+        }
+        GraphicsControlBlock control{};
+        const int transparent = DGifSavedExtensionToGCB(gif.get(), i, &control) == GIF_OK ? control.TransparentColor : -1;
+        EXPECT_EQ(ours.transparentIndex, transparent) << image;
+    }
+    return count;
+}
+
+bool HasTool(const char* tool)
+{
+    return std::system((std::string("command -v ") + tool + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+class MadeFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::path(::testing::TempDir()) /
+              ("gif-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+
+    // Runs the command in the scratch folder and reads back the file it made.
+    Bytes Make(const std::string& command, const std::string& output)
+    {
+        const std::string line = "cd '" + dir.string() + "' && " + command + " > /dev/null 2>&1";
+        EXPECT_EQ(std::system(line.c_str()), 0) << command;
+        return fs::exists(dir / output) ? giftest::ReadFileBytes(dir / output) : Bytes{};
+    }
+
+    fs::path dir;
+};
+
+TEST_F(MadeFiles, ImageMagickOutputMatchesGiflib)
+{
+    if (!HasTool("convert")) {
+        GTEST_SKIP() << "ImageMagick's convert is not installed: no files made by it to compare";
+    }
+    struct Case {
+        const char* name;
+        const char* command;
+    };
+    const Case cases[] = {
+        {"plasma.gif", "convert -seed 11 -size 160x120 plasma:fractal plasma.gif"},
+        {"interlaced.gif", "convert -seed 11 -size 160x120 plasma:fractal -interlace GIF interlaced.gif"},
+        {"noise.gif", "convert -seed 5 -size 97x61 xc: +noise Random noise.gif"},
+        {"two.gif", "convert -size 64x48 gradient:black-white -colors 2 two.gif"},
+        {"eight.gif", "convert -seed 3 -size 99x37 plasma:fractal -colors 8 eight.gif"},
+        {"thirty-two.gif", "convert -seed 3 -size 61x83 plasma:fractal -colors 32 -interlace GIF thirty-two.gif"},
+        {"photo.gif", "convert rose: photo.gif"},
+        {"animation.gif", "convert -seed 2 -delay 10 -size 40x30 plasma:fractal plasma:fractal plasma:fractal "
+                          "-layers Optimize animation.gif"},
+        {"transparent.gif", "convert -size 50x40 xc:none -fill red -draw 'circle 25,20 25,5' transparent.gif"},
+    };
+    for (const Case& c : cases) {
+        const Bytes bytes = Make(c.command, c.name);
+        ASSERT_FALSE(bytes.empty()) << c.command;
+        EXPECT_GT(ExpectSameAsGiflib(bytes, c.name), 0);
+    }
+}
+
+TEST_F(MadeFiles, GifsicleOutputMatchesGiflib)
+{
+    if (!HasTool("gifsicle")) {
+        GTEST_SKIP() << "gifsicle is not installed: no files made by it to compare";
+    }
+    // gifsicle rewrites the LZW data with an encoder of its own; its inputs are written here.
+    giftest::GifSpec shape;
+    shape.width = 150;
+    shape.height = 100;
+    shape.globalTable = giftest::TestPalette(256);
+    shape.minCodeSize = 8;
+    Bytes pixels(static_cast<std::size_t>(shape.width * shape.height));
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        pixels[i] = static_cast<std::uint8_t>((i % 150) / 9 + (i / 150) / 7 * 16 + (i * 2654435761u >> 29));
+    }
+    shape.data = giftest::EncodeLzw(pixels, 8);
+    const Bytes source = giftest::MakeGif(shape);
+    std::ofstream(dir / "source.gif", std::ios::binary)
+        .write(reinterpret_cast<const char*>(source.data()), static_cast<std::streamsize>(source.size()));
+    struct Case {
+        const char* name;
+        const char* command;
+    };
+    const Case cases[] = {
+        {"same.gif", "gifsicle source.gif -o same.gif"},
+        {"interlaced.gif", "gifsicle -i source.gif -o interlaced.gif"},
+        {"four.gif", "gifsicle --colors 4 source.gif -o four.gif"},
+        {"two.gif", "gifsicle --colors 2 -i source.gif -o two.gif"},
+        {"animation.gif", "gifsicle -O3 --delay 5 source.gif four.gif two.gif source.gif -o animation.gif"},
+        {"lossy.gif", "gifsicle --lossy=80 source.gif -o lossy.gif"},
+    };
+    for (const Case& c : cases) {
+        const Bytes bytes = Make(c.command, c.name);
+        ASSERT_FALSE(bytes.empty()) << c.command;
+        EXPECT_GT(ExpectSameAsGiflib(bytes, c.name), 0);
+    }
+}
+
+TEST(CorpusFiles, MatchGiflibWhereGiflibReadsThemFully)
+{
+    int files = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(fs::path(ANIMORA_CORPUS_DIR))) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".gif") {
+            continue;
+        }
+        const Bytes bytes = giftest::ReadFileBytes(entry.path());
+        if (!Slurp(bytes)) {
+            continue;
+        }
+        ExpectSameAsGiflib(bytes, entry.path().lexically_relative(ANIMORA_CORPUS_DIR).string());
+        ++files;
+    }
+    EXPECT_GT(files, 80) << "the corpus holds about ninety files that giflib reads to the end";
+}
+
+}  // namespace
+
+#endif  // ANIMORA_HAVE_GIFLIB

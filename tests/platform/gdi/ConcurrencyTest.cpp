@@ -1,0 +1,120 @@
+// Drawing from two threads: races of pixels only, never of memory or lifetime.
+#include "tests/platform/gdi/GdiFixture.h"
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+using ConcurrencyTest = GdiTest;
+
+constexpr int kSide = 48;
+constexpr int kRounds = 200;
+
+TEST_F(ConcurrencyTest, RenderAndPaintShareASurface)
+{
+    // The animation thread fills and copies into the surface while the UI thread copies it
+    // out to the window, as a playing picture does.
+    MemorySurface surface(windowDc, kSide, kSide);
+    MemorySurface frame(windowDc, kSide / 2, kSide / 2);
+    ASSERT_TRUE(surface.Ok() && frame.Ok());
+    RECT frameArea{0, 0, kSide / 2, kSide / 2};
+    ASSERT_NE(FillRect(frame.dc, &frameArea, GetSysColorBrush(COLOR_HIGHLIGHT)), 0);
+    const COLORREF colors[2] = {RGB(10, 20, 30), RGB(200, 100, 50)};
+
+    std::thread render([&] {
+        RECT all{0, 0, kSide, kSide};
+        for (int i = 0; i < kRounds; ++i) {
+            HBRUSH brush = CreateSolidBrush(colors[i % 2]);
+            FillRect(surface.dc, &all, brush);
+            DeleteObject(brush);
+            BitBlt(surface.dc, i % kSide, i % 7, kSide / 2, kSide / 2, frame.dc, 0, 0, SRCCOPY);
+        }
+    });
+    for (int i = 0; i < kRounds; ++i) {
+        EXPECT_TRUE(BitBlt(windowDc, 0, 0, kSide, kSide, surface.dc, 0, 0, SRCCOPY));
+        GetPixel(surface.dc, i % kSide, i % kSide);
+    }
+    render.join();
+
+    // Once the renderer is done, the copy is whole: no pixel but those drawn.
+    ASSERT_TRUE(BitBlt(windowDc, 0, 0, kSide, kSide, surface.dc, 0, 0, SRCCOPY));
+    auto pixels = plat::testing::ReadDc(windowDc);
+    ASSERT_TRUE(pixels);
+    for (int y = 0; y < pixels->height; ++y)
+        for (int x = 0; x < pixels->width; ++x) {
+            COLORREF p = pixels->At(x, y);
+            ASSERT_TRUE(p == colors[(kRounds - 1) % 2] || p == GetSysColor(COLOR_HIGHLIGHT)) << x << ", " << y;
+        }
+}
+
+TEST_F(ConcurrencyTest, CopiesBothWaysBetweenTwoBitmapsDoNotDeadlock)
+{
+    MemorySurface a(windowDc, kSide, kSide);
+    MemorySurface b(windowDc, kSide, kSide);
+    ASSERT_TRUE(a.Ok() && b.Ok());
+    std::thread forward([&] {
+        for (int i = 0; i < kRounds; ++i) BitBlt(b.dc, 0, 0, kSide, kSide, a.dc, 0, 0, SRCCOPY);
+    });
+    for (int i = 0; i < kRounds; ++i) BitBlt(a.dc, 0, 0, kSide, kSide, b.dc, 0, 0, SRCCOPY);
+    forward.join();
+}
+
+TEST_F(ConcurrencyTest, DeletingWhileAnotherThreadDrawsIsSafe)
+{
+    // One thread copies from a DC and selects its bitmap while the other tears both down:
+    // each call either works or fails, and nothing is left alive afterwards.
+    for (int round = 0; round < 20; ++round) {
+        HDC dc = CreateCompatibleDC(windowDc);
+        HBITMAP bitmap = CreateCompatibleBitmap(windowDc, kSide, kSide);
+        HGDIOBJ previous = SelectObject(dc, bitmap);
+        ASSERT_NE(previous, nullptr);
+        HDC rival = CreateCompatibleDC(windowDc);
+        std::atomic<bool> rivalHolds{false};
+
+        std::thread user([&] {
+            for (int i = 0; i < 50; ++i) {
+                BitBlt(windowDc, 0, 0, kSide, kSide, dc, 0, 0, SRCCOPY);
+                RECT r{0, 0, 4, 4};
+                FillRect(dc, &r, GetSysColorBrush(COLOR_WINDOW));
+                if (!rivalHolds && SelectObject(rival, bitmap)) rivalHolds = true;
+            }
+        });
+        SelectObject(dc, previous);
+        EXPECT_TRUE(DeleteDC(dc));
+        // Whoever holds the bitmap now, deleting the rival DC releases it.
+        user.join();
+        EXPECT_TRUE(DeleteDC(rival));
+        EXPECT_TRUE(DeleteObject(bitmap));
+    }
+}
+
+TEST_F(ConcurrencyTest, RacingClaimsOnABitmapHaveOneWinner)
+{
+    for (int round = 0; round < 50; ++round) {
+        HDC first = CreateCompatibleDC(nullptr);
+        HDC second = CreateCompatibleDC(nullptr);
+        HBITMAP bitmap = CreateCompatibleBitmap(windowDc, 4, 4);
+        HGDIOBJ won[2] = {};
+        std::thread other([&] { won[1] = SelectObject(second, bitmap); });
+        won[0] = SelectObject(first, bitmap);
+        other.join();
+        EXPECT_EQ((won[0] != nullptr) + (won[1] != nullptr), 1) << "one DC at a time";
+
+        // A selection racing the bitmap's deletion: exactly one of them succeeds.
+        DeleteDC(first);
+        DeleteDC(second);
+        HDC third = CreateCompatibleDC(nullptr);
+        HGDIOBJ selected = nullptr;
+        std::thread selector([&] { selected = SelectObject(third, bitmap); });
+        BOOL deleted = DeleteObject(bitmap);
+        selector.join();
+        EXPECT_NE(selected != nullptr, deleted != FALSE);
+        DeleteDC(third);
+        if (!deleted) {
+            EXPECT_TRUE(DeleteObject(bitmap));
+        }
+    }
+}
+
+}  // namespace

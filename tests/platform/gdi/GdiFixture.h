@@ -1,0 +1,70 @@
+// Shared set-up of the GDI tests: a 32-bit "window" to make compatible objects from, and a
+// check that every test gives back every DC, bitmap and brush it made.
+#pragma once
+
+#include "platform/core/FaultInjection.h"
+#include "platform/core/Object.h"
+#include "platform/gdi/SurfaceDc.h"
+#include "platform/testing/GdiReadback.h"
+#include "platform/win32/win32.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class GdiTest : public ::testing::Test {
+protected:
+    static constexpr int kWindowWidth = 40;
+    static constexpr int kWindowHeight = 30;
+
+    void SetUp() override
+    {
+        liveDcs = plat::LiveObjectCount(plat::ObjectKind::DeviceContext);
+        liveBitmaps = plat::LiveObjectCount(plat::ObjectKind::Bitmap);
+        liveBrushes = plat::LiveObjectCount(plat::ObjectKind::Brush);
+        window = std::make_shared<plat::gdi::PixelBuffer>(kWindowWidth, kWindowHeight);
+        windowDc = plat::gdi::CreateSurfaceDc(window, POINT{0, 0}, RECT{0, 0, kWindowWidth, kWindowHeight});
+        ASSERT_NE(windowDc, nullptr);
+    }
+
+    void TearDown() override
+    {
+        plat::ClearFaults();
+        EXPECT_TRUE(plat::gdi::DeleteSurfaceDc(windowDc));
+        EXPECT_EQ(plat::LiveObjectCount(plat::ObjectKind::DeviceContext), liveDcs) << "a DC was left behind";
+        EXPECT_EQ(plat::LiveObjectCount(plat::ObjectKind::Bitmap), liveBitmaps) << "a bitmap was left behind";
+        EXPECT_EQ(plat::LiveObjectCount(plat::ObjectKind::Brush), liveBrushes) << "a brush was left behind";
+    }
+
+    std::shared_ptr<plat::gdi::PixelBuffer> window;
+    HDC windowDc = nullptr;
+
+private:
+    int liveDcs = 0;
+    int liveBitmaps = 0;
+    int liveBrushes = 0;
+};
+
+// A memory DC holding a 32-bit bitmap, built and torn down the way the product does it.
+struct MemorySurface {
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ previous = nullptr;
+
+    MemorySurface(HDC compatibleWith, int width, int height)
+    {
+        dc = CreateCompatibleDC(compatibleWith);
+        bitmap = CreateCompatibleBitmap(compatibleWith, width, height);
+        if (dc && bitmap) previous = SelectObject(dc, bitmap);
+    }
+    ~MemorySurface()
+    {
+        if (previous) SelectObject(dc, previous);
+        if (dc) DeleteDC(dc);
+        if (bitmap) DeleteObject(bitmap);
+    }
+    MemorySurface(const MemorySurface&) = delete;
+    MemorySurface& operator=(const MemorySurface&) = delete;
+
+    bool Ok() const { return dc && bitmap && previous; }
+};

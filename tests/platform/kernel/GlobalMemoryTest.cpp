@@ -1,0 +1,170 @@
+#include "platform/core/FaultInjection.h"
+#include "platform/core/Object.h"
+#include "platform/win32/win32.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+int LiveBlocks() { return plat::LiveObjectCount(plat::ObjectKind::GlobalBlock); }
+
+bool AllZero(const void* bytes, size_t size)
+{
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    return std::all_of(p, p + size, [](unsigned char b) { return b == 0; });
+}
+
+TEST(GlobalMemory, FixedBlockHandleIsItsAddress)
+{
+    int baseline = LiveBlocks();
+    HGLOBAL block = GlobalAlloc(GMEM_FIXED, 16);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(LiveBlocks(), baseline + 1);
+
+    EXPECT_EQ(GlobalLock(block), block);
+    EXPECT_EQ(GlobalLock(block), block);
+    EXPECT_EQ(GlobalFlags(block) & GMEM_LOCKCOUNT, 0u) << "a fixed block keeps a lock count of zero";
+    EXPECT_TRUE(GlobalUnlock(block));
+    EXPECT_EQ(GlobalSize(block), 16u);
+    EXPECT_EQ(GlobalHandle(block), block);
+    std::memset(block, 0xAB, 16);  // the handle is usable memory as it is
+
+    EXPECT_EQ(GlobalFree(block), nullptr);
+    EXPECT_EQ(LiveBlocks(), baseline);
+}
+
+TEST(GlobalMemory, MoveableBlockCountsLocks)
+{
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 8);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(GlobalFlags(block), 0u);
+
+    void* bytes = GlobalLock(block);
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_NE(bytes, block) << "a moveable block's handle is not its address";
+    EXPECT_EQ(GlobalLock(block), bytes);
+    EXPECT_EQ(GlobalFlags(block) & GMEM_LOCKCOUNT, 2u);
+    EXPECT_EQ(GlobalHandle(bytes), block);
+    EXPECT_EQ(GlobalSize(block), 8u);
+
+    EXPECT_TRUE(GlobalUnlock(block)) << "still locked once";
+    SetLastError(ERROR_INVALID_FUNCTION);
+    EXPECT_FALSE(GlobalUnlock(block));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(NO_ERROR)) << "the last unlock is not an error";
+    EXPECT_FALSE(GlobalUnlock(block));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_LOCKED));
+    EXPECT_EQ(GlobalFlags(block) & GMEM_LOCKCOUNT, 0u);
+
+    EXPECT_EQ(GlobalFree(block), nullptr);
+    EXPECT_EQ(GlobalHandle(bytes), nullptr) << "a freed block's pointer names nothing";
+}
+
+TEST(GlobalMemory, ZeroInitClearsEveryByte)
+{
+    for (UINT flags : {UINT(GPTR), UINT(GHND)}) {
+        for (SIZE_T size : {SIZE_T{1}, SIZE_T{100}, SIZE_T{65536}}) {
+            HGLOBAL block = GlobalAlloc(flags, size);
+            ASSERT_NE(block, nullptr);
+            void* bytes = GlobalLock(block);
+            ASSERT_NE(bytes, nullptr);
+            EXPECT_TRUE(AllZero(bytes, size)) << "flags " << flags << ", size " << size;
+            EXPECT_EQ(GlobalSize(block), size);
+            GlobalUnlock(block);
+            GlobalFree(block);
+        }
+    }
+}
+
+TEST(GlobalMemory, ZeroByteBlocks)
+{
+    // Fixed: a real, distinct pointer, since it is the handle.
+    HGLOBAL first = GlobalAlloc(GMEM_FIXED, 0);
+    HGLOBAL second = GlobalAlloc(GMEM_FIXED, 0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(GlobalSize(first), 0u);
+    EXPECT_EQ(GlobalLock(first), first);
+    EXPECT_EQ(GlobalFree(first), nullptr);
+    EXPECT_EQ(GlobalFree(second), nullptr);
+
+    // Moveable: a valid handle to a discarded block, which does not lock.
+    HGLOBAL discarded = GlobalAlloc(GMEM_MOVEABLE, 0);
+    ASSERT_NE(discarded, nullptr);
+    EXPECT_EQ(GlobalLock(discarded), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DISCARDED));
+    EXPECT_EQ(GlobalFlags(discarded), UINT(GMEM_DISCARDED));
+    EXPECT_EQ(GlobalSize(discarded), 0u);
+    EXPECT_FALSE(GlobalUnlock(discarded));
+    EXPECT_EQ(GlobalFree(discarded), nullptr);
+}
+
+TEST(GlobalMemory, StaleAndForeignHandlesFailWithoutHarm)
+{
+    int baseline = LiveBlocks();
+    for (UINT flags : {UINT(GMEM_FIXED), UINT(GMEM_MOVEABLE)}) {
+        HGLOBAL block = GlobalAlloc(flags, 32);
+        ASSERT_NE(block, nullptr);
+        GlobalLock(block);  // a locked block is freed all the same
+        ASSERT_EQ(GlobalFree(block), nullptr);
+
+        SetLastError(NO_ERROR);
+        EXPECT_EQ(GlobalFree(block), block) << "a second free returns the handle";
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+        EXPECT_EQ(GlobalLock(block), nullptr);
+        EXPECT_FALSE(GlobalUnlock(block));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+        EXPECT_EQ(GlobalSize(block), 0u);
+        EXPECT_EQ(GlobalFlags(block), UINT(GMEM_INVALID_HANDLE));
+    }
+    EXPECT_EQ(LiveBlocks(), baseline);
+
+    HANDLE event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    EXPECT_EQ(GlobalFree(event), event) << "a handle of another kind is not a block";
+    EXPECT_TRUE(CloseHandle(event));
+    EXPECT_EQ(GlobalFree(nullptr), nullptr);
+}
+
+TEST(GlobalMemory, FailsCleanlyWhenMemoryIsRefused)
+{
+    int baseline = LiveBlocks();
+    EXPECT_EQ(GlobalAlloc(GMEM_MOVEABLE, SIZE_T{3} << 30), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
+    EXPECT_EQ(GlobalAlloc(GMEM_FIXED, ~SIZE_T{0}), nullptr);
+
+    plat::ArmFault("GlobalAlloc");
+    EXPECT_EQ(GlobalAlloc(GHND, 10), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
+    EXPECT_EQ(LiveBlocks(), baseline);
+
+    HGLOBAL block = GlobalAlloc(GHND, 10);
+    ASSERT_NE(block, nullptr) << "only the armed call fails";
+    plat::ArmFault("GlobalLock");
+    EXPECT_EQ(GlobalLock(block), nullptr);
+    EXPECT_EQ(GlobalFlags(block) & GMEM_LOCKCOUNT, 0u) << "a failed lock counts nothing";
+    EXPECT_NE(GlobalLock(block), nullptr);
+    GlobalUnlock(block);
+    GlobalFree(block);
+    EXPECT_EQ(LiveBlocks(), baseline);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+TEST(GlobalMemoryDeathTest, ReadPastTheEndIsCaught)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (UINT flags : {UINT(GMEM_FIXED), UINT(GMEM_MOVEABLE)}) {
+        EXPECT_DEATH(
+            {
+                HGLOBAL block = GlobalAlloc(flags, 5);
+                auto* bytes = static_cast<volatile unsigned char*>(GlobalLock(block));
+                (void)bytes[5];
+            },
+            "heap-buffer-overflow");
+    }
+}
+#endif
+
+}  // namespace

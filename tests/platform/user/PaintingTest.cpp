@@ -1,0 +1,234 @@
+// Update regions, BeginPaint and its DC, erasing, and what reaches the window's pixels and
+// the screen.
+#include "tests/platform/user/TestWindow.h"
+#include "platform/testing/MessagePump.h"
+#include "platform/testing/WindowCapture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using plat::testing::CaptureScreen;
+using plat::testing::Crop;
+using plat::testing::PumpMessages;
+using plat::testing::WindowPixels;
+using usertest::Recorder;
+
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+bool Same(const RECT& a, const RECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+class Painting : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window = rec.Create(WS_POPUP | WS_VISIBLE, nullptr, RECT{0, 0, 60, 40});
+        ASSERT_NE(window, nullptr);
+        PumpMessages();
+        rec.Clear();
+    }
+
+    Recorder rec;
+    HWND window = nullptr;
+};
+
+TEST_F(Painting, UpdateRectIsTheUnionOfInvalidationsClippedToTheClientArea)
+{
+    RECT r{1, 1, 1, 1};
+    EXPECT_FALSE(GetUpdateRect(window, &r, FALSE));
+    EXPECT_TRUE(IsRectEmpty(&r)) << "no update region empties the rectangle";
+
+    const RECT a{10, 5, 20, 15}, b{50, 30, 90, 70};
+    InvalidateRect(window, &a, FALSE);
+    InvalidateRect(window, &b, FALSE);
+    ASSERT_TRUE(GetUpdateRect(window, &r, FALSE));
+    EXPECT_TRUE(Same(r, RECT{10, 5, 60, 40}));
+
+    ValidateRect(window, &r);
+    EXPECT_FALSE(GetUpdateRect(window, nullptr, FALSE));
+    const RECT outside{100, 100, 120, 120};
+    InvalidateRect(window, &outside, FALSE);
+    EXPECT_FALSE(GetUpdateRect(window, nullptr, FALSE)) << "nothing of it lies in the client area";
+}
+
+TEST_F(Painting, HiddenWindowsCollectNothingAndArePaintedWholeWhenShown)
+{
+    ShowWindow(window, SW_HIDE);
+    InvalidateRect(window, nullptr, FALSE);
+    EXPECT_FALSE(GetUpdateRect(window, nullptr, FALSE));
+    ShowWindow(window, SW_SHOW);
+    RECT r;
+    ASSERT_TRUE(GetUpdateRect(window, &r, FALSE));
+    EXPECT_TRUE(Same(r, RECT{0, 0, 60, 40}));
+}
+
+TEST_F(Painting, BeginPaintErasesFirstAndReportsWhetherTheEraseWasDone)
+{
+    struct Case {
+        BOOL invalidateErasing;
+        std::optional<LRESULT> eraseAnswer;  // none: the default procedure, no class brush
+        int erases;
+        BOOL fErase;
+    };
+    for (const Case c : {Case{FALSE, std::nullopt, 0, FALSE}, Case{TRUE, std::nullopt, 1, TRUE},
+                         Case{TRUE, LRESULT{1}, 1, FALSE}}) {
+        SCOPED_TRACE(testing::Message() << c.invalidateErasing << " " << c.erases);
+        PAINTSTRUCT seen{};
+        rec.Clear();
+        rec.SetAnswer([&](HWND w, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (m == WM_ERASEBKGND) return c.eraseAnswer;
+            if (m != WM_PAINT) return std::nullopt;
+            BeginPaint(w, &seen);
+            EndPaint(w, &seen);
+            return 0;
+        });
+        const RECT area{5, 6, 15, 16};
+        InvalidateRect(window, &area, c.invalidateErasing);
+        PumpMessages();
+        EXPECT_EQ(rec.Count(window, WM_ERASEBKGND), c.erases);
+        EXPECT_EQ(seen.fErase, c.fErase);
+        EXPECT_TRUE(Same(seen.rcPaint, area));
+        EXPECT_FALSE(GetUpdateRect(window, nullptr, FALSE));
+    }
+}
+
+TEST_F(Painting, GetUpdateRectErasesOnlyWhenAskedAndOnlyOnce)
+{
+    rec.SetAnswer([](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (m == WM_ERASEBKGND) return 1;
+        return std::nullopt;
+    });
+    InvalidateRect(window, nullptr, TRUE);
+    EXPECT_TRUE(GetUpdateRect(window, nullptr, FALSE));
+    EXPECT_EQ(rec.Count(window, WM_ERASEBKGND), 0);
+    EXPECT_TRUE(GetUpdateRect(window, nullptr, TRUE));
+    EXPECT_TRUE(GetUpdateRect(window, nullptr, TRUE));
+    EXPECT_EQ(rec.Count(window, WM_ERASEBKGND), 1);
+    EXPECT_TRUE(GetUpdateRect(window, nullptr, FALSE)) << "erasing does not validate";
+}
+
+TEST_F(Painting, PaintDcIsClippedToTheUpdateRect)
+{
+    // As a picture window's paint handler does: it copies the whole picture and only the
+    // invalid part lands.
+    rec.SetAnswer([](HWND w, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (m != WM_PAINT) return std::nullopt;
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(w, &ps);
+        RECT all{0, 0, 60, 40};
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        EndPaint(w, &ps);
+        return 0;
+    });
+    HDC dc = GetDC(window);
+    RECT all{0, 0, 60, 40};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    ReleaseDC(window, dc);
+
+    const RECT area{10, 10, 20, 15};
+    InvalidateRect(window, &area, FALSE);
+    PumpMessages();
+    auto pixels = WindowPixels(window);
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(pixels->width, 60);
+    EXPECT_EQ(pixels->height, 40);
+    EXPECT_TRUE(Crop(*pixels, area).AllEqual(kWhite));
+    EXPECT_EQ(pixels->CountOther(kBlack), 10 * 5);
+}
+
+TEST_F(Painting, UpdateWindowPaintsAtOnceAndOnlyWhenInvalid)
+{
+    UpdateWindow(window);
+    EXPECT_EQ(rec.Count(window, WM_PAINT), 0);
+    InvalidateRect(window, nullptr, FALSE);
+    UpdateWindow(window);
+    EXPECT_EQ(rec.Count(window, WM_PAINT), 1);
+    EXPECT_FALSE(GetUpdateRect(window, nullptr, FALSE));
+}
+
+TEST(StaticControl, PaintsByItsTypeAndIsTransparentToHitTestsWithoutNotify)
+{
+    struct Case {
+        DWORD type;
+        COLORREF inside;
+        COLORREF edge;
+    };
+    const COLORREF desktop = GetSysColor(COLOR_BACKGROUND);
+    const COLORREF windowColor = GetSysColor(COLOR_WINDOW);
+    for (const Case c : {Case{SS_BLACKRECT, kBlack, kBlack}, Case{SS_GRAYRECT, desktop, desktop},
+                         Case{SS_WHITERECT, windowColor, windowColor}}) {
+        SCOPED_TRACE(c.type);
+        HWND s = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE | c.type, 0, 0, 30, 20, nullptr, nullptr,
+                                 nullptr, nullptr);
+        ASSERT_NE(s, nullptr);
+        PumpMessages();
+        auto pixels = WindowPixels(s);
+        ASSERT_TRUE(pixels);
+        EXPECT_TRUE(pixels->AllEqual(c.inside));
+        EXPECT_EQ(SendMessageA(s, WM_NCHITTEST, 0, MAKELPARAM(5, 5)), HTTRANSPARENT);
+        DestroyWindow(s);
+    }
+
+    HWND frame = CreateWindowExA(0, "static", "", WS_POPUP | WS_VISIBLE | SS_BLACKFRAME | SS_NOTIFY, 0, 0, 30, 20,
+                                 nullptr, nullptr, nullptr, nullptr);
+    HDC dc = GetDC(frame);
+    RECT all{0, 0, 30, 20};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    ReleaseDC(frame, dc);
+    PumpMessages();
+    auto pixels = WindowPixels(frame);
+    EXPECT_EQ(pixels->At(0, 0), kBlack);
+    EXPECT_EQ(pixels->At(29, 19), kBlack);
+    EXPECT_EQ(pixels->At(15, 10), kWhite) << "a frame leaves its inside alone";
+    EXPECT_EQ(SendMessageA(frame, WM_NCHITTEST, 0, MAKELPARAM(5, 5)), HTCLIENT) << "SS_NOTIFY";
+    DestroyWindow(frame);
+}
+
+TEST(Screen, ShowsVisibleWindowsInZOrderOverTheDesktop)
+{
+    const COLORREF desktop = GetSysColor(COLOR_BACKGROUND);
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    auto make = [](DWORD type, int x, int y) {
+        return CreateWindowExA(0, "static", "", WS_POPUP | WS_VISIBLE | type, x, y, 40, 30, nullptr, nullptr, nullptr,
+                               nullptr);
+    };
+    HWND white = make(SS_WHITERECT, 300, 200);
+    HWND black = make(SS_BLACKRECT, 320, 210);  // newer: on top
+    HWND hidden = CreateWindowExA(0, "static", "", WS_POPUP | SS_WHITERECT, 500, 500, 10, 10, nullptr, nullptr,
+                                  nullptr, nullptr);
+    // A framed window with a child: the child shows inside the frame and caption.
+    HWND framed = CreateWindowExA(0, "static", "", WS_POPUP | WS_CAPTION | WS_VISIBLE | SS_WHITERECT, 600, 100, 100,
+                                  80, nullptr, nullptr, nullptr, nullptr);
+    HWND child = CreateWindowExA(0, "static", "", WS_CHILD | WS_VISIBLE | SS_BLACKRECT, 0, 0, 10, 10, framed, nullptr,
+                                 nullptr, nullptr);
+    ASSERT_TRUE(white && black && hidden && framed && child);
+    PumpMessages();
+
+    auto screen = CaptureScreen();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->width, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(screen->At(305, 205), GetSysColor(COLOR_WINDOW));
+    EXPECT_EQ(screen->At(325, 215), kBlack);
+    EXPECT_EQ(screen->At(505, 505), desktop) << "hidden windows do not show";
+    EXPECT_EQ(screen->At(600, 100), face) << "the frame";
+    EXPECT_EQ(screen->At(650, 110), GetSysColor(COLOR_ACTIVECAPTION));
+    POINT origin{0, 0};
+    ClientToScreen(child, &origin);
+    EXPECT_EQ(origin.x, 603);
+    EXPECT_EQ(origin.y, 123);
+    EXPECT_TRUE(Crop(*screen, RECT{603, 123, 613, 133}).AllEqual(kBlack));
+    EXPECT_EQ(screen->At(615, 125), GetSysColor(COLOR_WINDOW));
+
+    SetWindowPos(black, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(CaptureScreen()->At(325, 215), GetSysColor(COLOR_WINDOW)) << "now below the white one";
+    DestroyWindow(white);
+    EXPECT_EQ(CaptureScreen()->At(305, 205), desktop);
+    for (HWND w : {black, hidden, framed}) DestroyWindow(w);
+    EXPECT_EQ(CaptureScreen()->At(650, 110), desktop);
+}
+
+}  // namespace
