@@ -5,7 +5,6 @@
 #include "platform/gdi/SurfaceDc.h"
 #include "platform/ole/ImageRenderer.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace plat::ole {
@@ -18,13 +17,10 @@ LONG HimetricFromPixels(int pixels) { return ::MulDiv(pixels, 2540, 96); }
 // nearer of the two, as every other drawing into such a bitmap does.
 void KeepMonochrome(gdi::PixelBuffer& buffer, const RenderGeometry& g)
 {
-    LONG left = std::max({g.destination.left, g.clip.left, LONG{0}});
-    LONG top = std::max({g.destination.top, g.clip.top, LONG{0}});
-    LONG right = std::min({g.destination.right, g.clip.right, static_cast<LONG>(buffer.Width())});
-    LONG bottom = std::min({g.destination.bottom, g.clip.bottom, static_cast<LONG>(buffer.Height())});
-    for (LONG y = top; y < bottom; ++y) {
+    const RECT area = DrawnArea(g, buffer);
+    for (LONG y = area.top; y < area.bottom; ++y) {
         std::uint32_t* row = buffer.Row(y);
-        for (LONG x = left; x < right; ++x) {
+        for (LONG x = area.left; x < area.right; ++x) {
             std::uint32_t p = row[x];
             int sum = static_cast<int>((p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF));
             row[x] = sum * 2 > 3 * 255 ? 0xFFFFFF : 0;
