@@ -28,17 +28,4 @@ bool DeleteSurfaceDc(HDC dc)
     return true;
 }
 
-bool GetDrawTarget(HDC dc, DrawTarget& target)
-{
-    auto found = HandleTable::Get().Find<DeviceContext>(dc);
-    if (!found) return false;
-    Canvas canvas = found->Snapshot();
-    if (!canvas.buffer) return false;
-    target.buffer = std::move(canvas.buffer);
-    target.origin = canvas.origin;
-    target.clip = canvas.clip;
-    target.monochrome = canvas.monochrome;
-    return true;
-}
-
 }  // namespace plat::gdi

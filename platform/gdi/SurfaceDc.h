@@ -17,15 +17,4 @@ HDC CreateSurfaceDc(std::shared_ptr<PixelBuffer> target, POINT origin, RECT clip
 // Frees a DC made by CreateSurfaceDc; false when the handle is no such DC.
 bool DeleteSurfaceDc(HDC dc);
 
-// The buffer a DC draws into (the selected bitmap's for a memory DC), its origin and clip,
-// for the picture service's renderer. False when the handle is no DC or has nothing to draw on.
-struct DrawTarget {
-    std::shared_ptr<PixelBuffer> buffer;
-    POINT origin{0, 0};
-    RECT clip{0, 0, 0, 0};
-    // The buffer stands for a 1-bit bitmap: whatever is drawn must be black or white.
-    bool monochrome = false;
-};
-bool GetDrawTarget(HDC dc, DrawTarget& target);
-
 }  // namespace plat::gdi

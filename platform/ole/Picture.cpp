@@ -2,7 +2,8 @@
 
 #include "platform/win32/WinKernel.h"
 #include "platform/core/FaultInjection.h"
-#include "platform/gdi/SurfaceDc.h"
+#include "platform/core/RectMath.h"
+#include "platform/gdi/Canvas.h"
 #include "platform/ole/ImageRenderer.h"
 
 #include <utility>
@@ -126,8 +127,8 @@ HRESULT Picture::Render(HDC hDC, LONG x, LONG y, LONG cx, LONG cy, OLE_XPOS_HIME
                         OLE_XSIZE_HIMETRIC cxSrc, OLE_YSIZE_HIMETRIC cySrc, LPCRECT)
 {
     if (ShouldFail("IPicture::Render")) return E_FAIL;
-    gdi::DrawTarget target;
-    if (!gdi::GetDrawTarget(hDC, target)) return E_INVALIDARG;
+    const std::optional<gdi::Canvas> canvas = gdi::CanvasOf(hDC);
+    if (!canvas) return E_INVALIDARG;
     if (cx == 0 || cy == 0 || cxSrc == 0 || cySrc == 0) return S_OK;
 
     // HIMETRIC source coordinates run up from the picture's bottom edge; ySrc = height with
@@ -147,15 +148,16 @@ HRESULT Picture::Render(HDC hDC, LONG x, LONG y, LONG cx, LONG cy, OLE_XPOS_HIME
         cy = -cy;
         std::swap(g.sourceY0, g.sourceY1);
     }
-    g.destination = {x + target.origin.x, y + target.origin.y, x + target.origin.x + cx, y + target.origin.y + cy};
-    g.clip = target.clip;
+    g.destination = RectAt(POINT{x + canvas->origin.x, y + canvas->origin.y}, cx, cy);
+    g.clip = canvas->clip;
 
-    std::lock_guard lock(target.buffer->Mutex());
+    gdi::PixelBuffer& buffer = *canvas->buffer;
+    std::lock_guard lock(buffer.Mutex());
     if (auto* indexed = std::get_if<codecs::IndexedImage>(&image))
-        RenderImage(*indexed, *palette, *target.buffer, g);
+        RenderImage(*indexed, *palette, buffer, g);
     else
-        RenderImage(std::get<codecs::RgbaImage>(image), *target.buffer, g);
-    if (target.monochrome) KeepMonochrome(*target.buffer, g);
+        RenderImage(std::get<codecs::RgbaImage>(image), buffer, g);
+    if (canvas->monochrome) KeepMonochrome(buffer, g);
     return S_OK;
 }
 

@@ -3,7 +3,7 @@
 #include "platform/core/HandleTable.h"
 #include "platform/core/RectMath.h"
 #include "platform/gdi/Bitmap.h"
-#include "platform/gdi/SurfaceDc.h"
+#include "platform/gdi/Canvas.h"
 
 #include <algorithm>
 #include <mutex>
@@ -49,9 +49,9 @@ std::optional<PixelImage> ReadBitmap(HBITMAP bitmap)
 
 std::optional<PixelImage> ReadDc(HDC dc)
 {
-    gdi::DrawTarget target;
-    if (!gdi::GetDrawTarget(dc, target)) return std::nullopt;
-    return Read(*target.buffer, target.clip);
+    const std::optional<gdi::Canvas> canvas = gdi::CanvasOf(dc);
+    if (!canvas) return std::nullopt;
+    return Read(*canvas->buffer, canvas->clip);
 }
 
 int BitmapBitsPixel(HBITMAP bitmap)
