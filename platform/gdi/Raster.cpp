@@ -52,8 +52,9 @@ void CopyBox(const Canvas& target, int x, int y, int cx, int cy, const Canvas& s
     const PixelBuffer& from = *source.buffer;
     const bool sameBuffer = &to == &from;
 
-    // The animation thread draws into a surface while the UI thread copies it out: both
-    // locks, taken without an order that could deadlock against a copy the other way.
+    // The animation thread draws into a picture window's off-screen surface while the UI
+    // thread copies it out: both locks, taken without an order that could deadlock against a
+    // copy the other way.
     std::unique_lock<std::mutex> toLock(to.Mutex(), std::defer_lock);
     std::unique_lock<std::mutex> fromLock(from.Mutex(), std::defer_lock);
     if (sameBuffer)

@@ -97,7 +97,7 @@ TEST_F(ObjectsTest, StaleAndWrongKindHandlesFail)
     EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 0);
     EXPECT_FALSE(BitBlt(windowDc, 0, 0, 1, 1, dc, 0, 0, SRCCOPY));
     EXPECT_FALSE(BitBlt(dc, 0, 0, 1, 1, windowDc, 0, 0, SRCCOPY));
-    EXPECT_FALSE(plat::gdi::DeleteSurfaceDc(dc));
+    EXPECT_FALSE(plat::gdi::DeleteWindowDc(dc));
 }
 
 TEST_F(ObjectsTest, StockAndSystemObjectsSurviveDeleteObject)
@@ -244,15 +244,15 @@ TEST_F(ObjectsTest, CanvasOfEachKindOfDc)
     EXPECT_EQ(canvas->clip.bottom, 5);
     EXPECT_FALSE(canvas->monochrome);
 
-    HDC offset = plat::gdi::CreateSurfaceDc(window, POINT{3, 4}, RECT{3, 4, 10, 12});
+    HDC offset = plat::gdi::CreateWindowDc(window, POINT{3, 4}, RECT{3, 4, 10, 12});
     canvas = plat::gdi::CanvasOf(offset);
     ASSERT_TRUE(canvas);
     EXPECT_EQ(canvas->buffer, window);
     EXPECT_EQ(canvas->origin.x, 3);
     EXPECT_EQ(canvas->origin.y, 4);
     EXPECT_EQ(canvas->clip.right, 10);
-    EXPECT_TRUE(plat::gdi::DeleteSurfaceDc(offset));
-    EXPECT_FALSE(plat::gdi::DeleteSurfaceDc(offset));
+    EXPECT_TRUE(plat::gdi::DeleteWindowDc(offset));
+    EXPECT_FALSE(plat::gdi::DeleteWindowDc(offset));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/gdi/SurfaceDc.h"
+#include "platform/gdi/WindowDc.h"
 
 #include "platform/core/HandleTable.h"
 #include "platform/gdi/DeviceContext.h"
@@ -7,18 +7,18 @@
 
 namespace plat::gdi {
 
-HDC CreateSurfaceDc(std::shared_ptr<PixelBuffer> target, POINT origin, RECT clip)
+HDC CreateWindowDc(std::shared_ptr<PixelBuffer> pixels, POINT origin, RECT clip)
 {
-    if (!target) return nullptr;
+    if (!pixels) return nullptr;
     try {
         return static_cast<HDC>(
-            HandleTable::Get().Add(std::make_shared<DeviceContext>(std::move(target), origin, clip)));
+            HandleTable::Get().Add(std::make_shared<DeviceContext>(std::move(pixels), origin, clip)));
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
 }
 
-bool DeleteSurfaceDc(HDC dc)
+bool DeleteWindowDc(HDC dc)
 {
     auto& table = HandleTable::Get();
     auto found = table.Find<DeviceContext>(dc);
