@@ -35,7 +35,7 @@ template <typename Out, typename Answer>
 BOOL AnswerFor(HWND hWnd, Out* out, Answer answer)
 {
     UserLock lock(UserMutex());
-    auto window = FindWindowOrFail(lock, hWnd);
+    auto window = FindWindowOrUnlockAndFail(lock, hWnd);
     if (!window) return FALSE;
     if (!out) {
         UnlockAndFail(lock, ERROR_INVALID_PARAMETER);

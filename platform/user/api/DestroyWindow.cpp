@@ -19,7 +19,7 @@ BOOL WINAPI DestroyWindow(HWND hWnd)
     std::vector<HWND> owned;
     {
         UserLock lock(UserMutex());
-        auto window = FindWindowOrFail(lock, hWnd);
+        auto window = FindWindowOrUnlockAndFail(lock, hWnd);
         if (!window) return FALSE;
         if (window->isDesktop || window->threadId != CurrentThreadId()) {
             UnlockAndFail(lock, ERROR_ACCESS_DENIED);

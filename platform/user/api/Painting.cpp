@@ -38,7 +38,7 @@ BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase)
         for (const auto& w : all) InvalidateLocked(*w, nullptr, true);
         return TRUE;
     }
-    auto window = FindWindowOrFail(lock, hWnd);
+    auto window = FindWindowOrUnlockAndFail(lock, hWnd);
     if (!window) return FALSE;
     InvalidateLocked(*window, lpRect, bErase != FALSE);
     return TRUE;
@@ -48,7 +48,7 @@ BOOL WINAPI ValidateRect(HWND hWnd, const RECT* lpRect)
 {
     UserLock lock(UserMutex());
     if (!hWnd) return TRUE;
-    auto window = FindWindowOrFail(lock, hWnd);
+    auto window = FindWindowOrUnlockAndFail(lock, hWnd);
     if (!window) return FALSE;
     ValidateLocked(*window, lpRect);
     return TRUE;
@@ -57,7 +57,7 @@ BOOL WINAPI ValidateRect(HWND hWnd, const RECT* lpRect)
 BOOL WINAPI GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase)
 {
     UserLock lock(UserMutex());
-    auto window = FindWindowOrFail(lock, hWnd);
+    auto window = FindWindowOrUnlockAndFail(lock, hWnd);
     if (!window) return FALSE;
     if (window->update.Empty()) {
         if (lpRect) *lpRect = RECT{0, 0, 0, 0};
@@ -88,7 +88,7 @@ BOOL WINAPI UpdateWindow(HWND hWnd)
     std::vector<HWND> invalid;
     {
         UserLock lock(UserMutex());
-        auto window = FindWindowOrFail(lock, hWnd);
+        auto window = FindWindowOrUnlockAndFail(lock, hWnd);
         if (!window) return FALSE;
         // The window first, then its children, as the platform updates a whole tree.
         std::vector<std::shared_ptr<Window>> tree;
@@ -112,7 +112,7 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint)
 {
     if (!lpPaint) return nullptr;
     UserLock lock(UserMutex());
-    auto window = FindWindowOrFail(lock, hWnd);
+    auto window = FindWindowOrUnlockAndFail(lock, hWnd);
     if (!window) {
         lpPaint->hdc = nullptr;
         return nullptr;
@@ -157,7 +157,7 @@ HDC WINAPI GetDC(HWND hWnd)
 {
     if (ShouldFail("GetDC")) return nullptr;
     UserLock lock(UserMutex());
-    auto window = FindWindowOrFail(lock, hWnd ? hWnd : DesktopLocked().handle);
+    auto window = FindWindowOrUnlockAndFail(lock, hWnd ? hWnd : DesktopLocked().handle);
     if (!window) return nullptr;
     if (window->isDesktop && !window->pixels) {
         // Drawing on the desktop shows nowhere, but a screen DC is what callers ask for

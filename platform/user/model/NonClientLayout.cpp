@@ -36,7 +36,7 @@ LRESULT HitTestNonClientLocked(const Window& window, POINT p)
     return HTBORDER;
 }
 
-void PaintNonClient(const Window& window, gdi::PixelBuffer& patch, POINT patchOrigin)
+void PaintNonClientLocked(const Window& window, gdi::PixelBuffer& patch, POINT patchOrigin)
 {
     const NonClientInsets& in = window.insets;
     if (in.left == 0 && in.top == 0 && in.right == 0 && in.bottom == 0) return;

@@ -55,7 +55,7 @@ void PresentTopLevelAreaLocked(Window& topLevel, const RECT& area)
     try {
         gdi::PixelBuffer patch(Width(part), Height(part));
         const POINT origin{part.left, part.top};
-        PaintNonClient(topLevel, patch, origin);
+        PaintNonClientLocked(topLevel, patch, origin);
         DrawClientTree(topLevel, patch, origin, POINT{topLevel.insets.left, topLevel.insets.top}, part);
         plat::user::Screen().Present(topLevel.handle, patch, origin);
     } catch (const std::bad_alloc&) {
