@@ -9,6 +9,7 @@
 #include "platform/user/controls/StaticControl.h"
 
 #include "platform/win32/WinGdi.h"
+#include "platform/core/RectMath.h"
 
 namespace plat::user {
 
@@ -16,7 +17,7 @@ namespace {
 
 void Frame(HDC dc, const RECT& r, HBRUSH brush)
 {
-    if (r.right <= r.left || r.bottom <= r.top) return;
+    if (IsEmpty(r)) return;
     const RECT sides[] = {
         {r.left, r.top, r.right, r.top + 1},
         {r.left, r.bottom - 1, r.right, r.bottom},

@@ -17,7 +17,8 @@ DWORD CurrentThreadId();
 // Lock held. The queue of that thread, or null when it has none.
 std::shared_ptr<MessageQueue> QueueOfThreadLocked(DWORD threadId);
 
-// Lock held. The calling thread's queue, made on first use.
-std::shared_ptr<MessageQueue> CurrentQueueLocked();
+// Lock held. The calling thread's queue, made on first use: from then on the thread has a
+// queue that others can post and send to, until the thread ends.
+std::shared_ptr<MessageQueue> EnsureCurrentQueueLocked();
 
 }  // namespace plat::user
