@@ -76,13 +76,14 @@ std::vector<std::uint8_t> InterlacedRows(const std::vector<std::uint8_t>& pixels
 
 }  // namespace
 
-std::vector<Rgb> MakePalette(int entries)
+std::vector<Rgb> MakePalette(int entries, int first)
 {
     std::vector<Rgb> colors(static_cast<std::size_t>(entries));
     for (int i = 0; i < entries; ++i) {
-        colors[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(i * 37 + 11),
-                                               static_cast<std::uint8_t>(i * 91 + 3),
-                                               static_cast<std::uint8_t>(255 - i)};
+        const int n = (first + i) % 256;
+        colors[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(n * 37 + 11),
+                                               static_cast<std::uint8_t>(n * 91 + 3),
+                                               static_cast<std::uint8_t>(255 - n)};
     }
     return colors;
 }
@@ -332,7 +333,7 @@ GifFile GifBuilder::BuildFile() const
             const std::size_t colors = hasLocal    ? std::size_t{2} << localBits
                                        : hasGlobal ? std::size_t{2} << globalBits
                                                    : 256;
-            const int codeSize = image->minCodeSize ? image->minCodeSize : BitsForColors(colors);
+            const int codeSize = image->minCodeSize.value_or(BitsForColors(colors));
             w.Byte(static_cast<std::uint8_t>(codeSize));
             const std::size_t chain = w.Size();
 
@@ -340,6 +341,7 @@ GifFile GifBuilder::BuildFile() const
             if (image->rawData) {
                 data = *image->rawData;
             } else {
+                LzwEncoder encoder(codeSize, image->whenFull);  // refuses a code size outside 2..8
                 std::vector<std::uint8_t> pixels = image->pixels;
                 const std::size_t count = std::size_t{image->width} * image->height;
                 if (pixels.empty()) {
@@ -355,7 +357,7 @@ GifFile GifBuilder::BuildFile() const
                 }
                 if (pixels.size() != count) throw std::invalid_argument("an image needs width * height pixels");
                 if (image->interlaced) pixels = InterlacedRows(pixels, image->width, image->height);
-                data = LzwEncoder(codeSize, image->whenFull).Encode(pixels);
+                data = encoder.Encode(pixels);
             }
             w.SubBlocks(data.data(), data.size(), image->subBlockSize);
             record(BlockType::Image, start, chain);

@@ -1,11 +1,12 @@
 // The decoder against third-party GIF suites: the pygif cases with their expected canvases, and
 // the fuzzer finds and damaged files of two other projects, which must only end cleanly.
-#include "tests/platform/codecs/GifTestKit.h"
-
 #include "platform/codecs/GifDecoder.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/GifFileImages.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <map>
 #include <random>
@@ -14,7 +15,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using giftest::Bytes;
+using Bytes = std::vector<std::uint8_t>;
 using plat::codecs::DecodeGif;
 using plat::codecs::GifDecodeError;
 using plat::codecs::IndexedImage;
@@ -35,7 +36,7 @@ std::string Trim(const std::string& s)
 Conf ReadConf(const fs::path& path)
 {
     Conf conf;
-    std::istringstream in(giftest::ReadFileText(path));
+    std::istringstream in(fixture::ReadFileText(path));
     std::string section;
     for (std::string line; std::getline(in, line);) {
         line = Trim(line);
@@ -70,14 +71,14 @@ using Canvas = std::vector<std::uint32_t>;
 // transparent canvas, disposal 2 clearing to transparent and 3 restoring what was before. A
 // frame is shown after each image with a delay (each image when forceAnimation) and after the
 // last one. An image the decoder refuses draws nothing.
-std::vector<Canvas> Compose(const giftest::GifFileImages& file, bool forceAnimation)
+std::vector<Canvas> Compose(const fixture::GifFileImages& file, bool forceAnimation)
 {
     const int w = file.screenWidth;
     const int h = file.screenHeight;
     Canvas canvas(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
     std::vector<Canvas> frames;
     for (std::size_t i = 0; i < file.images.size(); ++i) {
-        const giftest::ImageStream& stream = file.images[i];
+        const fixture::ImageStream& stream = file.images[i];
         const Canvas before = canvas;
         IndexedImage image;
         const bool decoded = DecodeGif(stream.stream, image);
@@ -112,7 +113,7 @@ std::vector<Canvas> Compose(const giftest::GifFileImages& file, bool forceAnimat
 
 Canvas ReadRgba(const fs::path& path)
 {
-    const Bytes bytes = giftest::ReadFileBytes(path);
+    const Bytes bytes = fixture::ReadFileBytes(path);
     Canvas canvas(bytes.size() / 4);
     for (std::size_t i = 0; i < canvas.size(); ++i) {
         const std::uint8_t* p = &bytes[4 * i];
@@ -122,9 +123,9 @@ Canvas ReadRgba(const fs::path& path)
 }
 
 // Any pixel of any image that would show inside the screen.
-bool AnythingVisible(const giftest::GifFileImages& file)
+bool AnythingVisible(const fixture::GifFileImages& file)
 {
-    for (const giftest::ImageStream& stream : file.images) {
+    for (const fixture::ImageStream& stream : file.images) {
         IndexedImage image;
         if (!DecodeGif(stream.stream, image)) {
             continue;
@@ -141,7 +142,7 @@ bool AnythingVisible(const giftest::GifFileImages& file)
     return false;
 }
 
-IndexedImage DecodeFirst(const giftest::GifFileImages& file, GifDecodeError* error = nullptr)
+IndexedImage DecodeFirst(const fixture::GifFileImages& file, GifDecodeError* error = nullptr)
 {
     IndexedImage image;
     EXPECT_FALSE(file.images.empty());
@@ -165,7 +166,7 @@ std::size_t DecodedCount(const IndexedImage& image)
 // Where this decoder's rules part from the suite's expectations: why, and what it does instead.
 struct Difference {
     const char* reason;
-    std::function<void(const giftest::GifFileImages&)> check;
+    std::function<void(const fixture::GifFileImages&)> check;
 };
 
 const std::map<std::string, Difference>& Differences()
@@ -173,14 +174,14 @@ const std::map<std::string, Difference>& Differences()
     static const std::map<std::string, Difference> differences = {
         {"max-width",
          {"pictures over 16384 pixels on a side are refused by the picture service",
-          [](const giftest::GifFileImages& file) {
+          [](const fixture::GifFileImages& file) {
               GifDecodeError error{};
               DecodeFirst(file, &error);
               EXPECT_EQ(error, GifDecodeError::TooLarge);
           }}},
         {"max-height",
          {"pictures over 16384 pixels on a side are refused by the picture service",
-          [](const giftest::GifFileImages& file) {
+          [](const fixture::GifFileImages& file) {
               GifDecodeError error{};
               DecodeFirst(file, &error);
               EXPECT_EQ(error, GifDecodeError::TooLarge);
@@ -188,14 +189,14 @@ const std::map<std::string, Difference>& Differences()
         {"max-codes",
          {"a minimum code size of 11 is outside the 2..8 that GIF allows: the image stops before its first "
           "pixel and stays transparent",
-          [](const giftest::GifFileImages& file) {
+          [](const fixture::GifFileImages& file) {
               const IndexedImage image = DecodeFirst(file);
               EXPECT_EQ(image.width, 100);
               EXPECT_EQ(DecodedCount(image), 0u);
           }}},
         {"invalid-colors",
          {"an index past the colour table draws black, where the suite refuses the image",
-          [](const giftest::GifFileImages& file) {
+          [](const fixture::GifFileImages& file) {
               const IndexedImage image = DecodeFirst(file);
               ASSERT_EQ(image.indices.size(), 1u);
               EXPECT_GE(image.indices[0], 2) << "the table has 2 entries";
@@ -205,7 +206,7 @@ const std::map<std::string, Difference>& Differences()
         {"plain-text",
          {"the image after a plain text extension is an image like any other and is decoded; the suite shows "
           "nothing for the file (the plain text itself is never drawn here either)",
-          [](const giftest::GifFileImages& file) {
+          [](const fixture::GifFileImages& file) {
               const IndexedImage image = DecodeFirst(file);
               EXPECT_EQ(image.width, 40);
               EXPECT_EQ(image.height, 8);
@@ -220,7 +221,7 @@ TEST_P(PygifSuite, ShowsWhatTheSuiteExpects)
 {
     const std::string name = GetParam();
     const Conf conf = ReadConf(kPygif / (name + ".conf"));
-    const giftest::GifFileImages file = giftest::SplitImages(giftest::ReadFileBytes(kPygif / conf.at("config").at("input")));
+    const fixture::GifFileImages file = fixture::SplitImages(fixture::ReadFileBytes(kPygif / conf.at("config").at("input")));
     const std::vector<std::string> expected = SplitList(conf.at("config").at("frames"));
 
     if (const auto difference = Differences().find(name); difference != Differences().end()) {
@@ -254,7 +255,8 @@ TEST_P(PygifSuite, ShowsWhatTheSuiteExpects)
 std::vector<std::string> PygifCases()
 {
     std::vector<std::string> names;
-    std::istringstream in(giftest::ReadFileText(kPygif / "TESTS"));
+    // Read before main: a missing list gives no cases rather than an exception.
+    std::ifstream in(kPygif / "TESTS");
     for (std::string name; in >> name;) {
         names.push_back(name);
     }
@@ -305,10 +307,10 @@ void ExpectSaneThroughout(const fs::path& folder)
             continue;
         }
         ++files;
-        const Bytes bytes = giftest::ReadFileBytes(entry.path());
+        const Bytes bytes = fixture::ReadFileBytes(entry.path());
         const std::string what = entry.path().lexically_relative(kCorpus).string();
         ExpectSane(bytes, what);
-        const giftest::GifFileImages file = giftest::SplitImages(bytes);
+        const fixture::GifFileImages file = fixture::SplitImages(bytes);
         for (std::size_t i = 0; i < file.images.size(); ++i) {
             ExpectSane(file.images[i].stream, what + ", image " + std::to_string(i));
         }
@@ -329,7 +331,7 @@ TEST(GifRobustness, EndsCleanlyOnDamagedFiles)
 TEST(GifRobustness, EndsCleanlyOnRandomDamage)
 {
     // The base file of the random-corruption test, with bytes overwritten and tails cut off.
-    const Bytes base = giftest::ReadFileBytes(kCorpus / "gdk-pixbuf" / "randomly-modified" / "valid.1.gif");
+    const Bytes base = fixture::ReadFileBytes(kCorpus / "gdk-pixbuf" / "randomly-modified" / "valid.1.gif");
     std::mt19937 random(20240611);
     for (int round = 0; round < 3000; ++round) {
         Bytes bytes = base;
