@@ -1,6 +1,8 @@
 // The decoder against giflib, image by image: files made at test time by ImageMagick and
 // gifsicle, and every corpus file giflib reads to the end.
 #include "platform/codecs/GifDecoder.h"
+#include "tests/support/Corpus.h"
+#include "tests/support/CorpusSkip.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/GifBuilder.h"
 #include "tests/support/GifFileImages.h"
@@ -215,16 +217,15 @@ TEST_F(MadeFiles, GifsicleOutputMatchesGiflib)
 
 TEST(CorpusFiles, MatchGiflibWhereGiflibReadsThemFully)
 {
+    SKIP_WITHOUT_CORPUS("");
+    const fs::path corpus = fixture::Corpus::Root();
     int files = 0;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(fs::path(ANIMORA_CORPUS_DIR))) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".gif") {
-            continue;
-        }
-        const Bytes bytes = fixture::ReadFileBytes(entry.path());
+    for (const fs::path& path : fixture::Corpus::Files(corpus, ".gif")) {
+        const Bytes bytes = fixture::ReadFileBytes(path);
         if (!Slurp(bytes)) {
             continue;
         }
-        ExpectSameAsGiflib(bytes, entry.path().lexically_relative(ANIMORA_CORPUS_DIR).string());
+        ExpectSameAsGiflib(bytes, path.lexically_relative(corpus).string());
         ++files;
     }
     EXPECT_GT(files, 80) << "the corpus holds about ninety files that giflib reads to the end";
