@@ -99,6 +99,17 @@ std::vector<std::uint8_t> NoisePixels(int width, int height, int colors, std::ui
     return pixels;
 }
 
+ImageSpec SolidImage(int left, int top, int width, int height, std::uint8_t index)
+{
+    ImageSpec image;
+    image.left = static_cast<std::uint16_t>(left);
+    image.top = static_cast<std::uint16_t>(top);
+    image.width = static_cast<std::uint16_t>(width);
+    image.height = static_cast<std::uint16_t>(height);
+    image.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), index);
+    return image;
+}
+
 const BlockRecord& GifFile::Nth(BlockType type, std::size_t n) const
 {
     for (const BlockRecord& block : blocks) {

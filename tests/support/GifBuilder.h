@@ -73,6 +73,9 @@ struct ImageSpec {
     std::optional<std::uint8_t> packedOverride{};        // the descriptor's packed byte, as given
 };
 
+// An image of one colour index over its whole rectangle, to be drawn on or shown as it is.
+ImageSpec SolidImage(int left, int top, int width, int height, std::uint8_t index = 0);
+
 struct PlainTextSpec {
     std::uint16_t gridLeft = 0;
     std::uint16_t gridTop = 0;
