@@ -1,10 +1,9 @@
 #include "platform/gdi/FontEngine.h"
 
-#include "platform/gdi/FontMatcher.h"
-
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <cstdlib>
 #include <cstring>
 
 namespace plat::gdi {
@@ -20,6 +19,14 @@ FontEngine::FontEngine()
 {
     FT_Library created = nullptr;
     if (FT_Init_FreeType(&created) == 0) library = created;
+    std::atexit(CloseMatcherAtExit);
+}
+
+void FontEngine::CloseMatcherAtExit()
+{
+    FontEngine& engine = Get();
+    std::lock_guard lock(engine.mutex);
+    engine.matcher.Close();
 }
 
 std::shared_ptr<const FontFace> FontEngine::OpenLocked(const FontFile& file, LONG lfHeight)
@@ -38,10 +45,10 @@ std::shared_ptr<const FontFace> FontEngine::Realise(const LOGFONTA& request)
     const std::string_view family(request.lfFaceName, strnlen(request.lfFaceName, LF_FACESIZE));
     const int weight = static_cast<int>(request.lfWeight);
     const bool italic = request.lfItalic != 0;
-    if (auto file = MatchFontFile(family, weight, italic)) {
+    if (auto file = matcher.Match(family, weight, italic)) {
         if (auto face = OpenLocked(*file, request.lfHeight)) return face;
     }
-    return OpenLocked(FallbackFontFile(weight, italic), request.lfHeight);
+    return OpenLocked(matcher.Fallback(weight, italic), request.lfHeight);
 }
 
 }  // namespace plat::gdi

@@ -4,11 +4,13 @@
 // Neither library may be used from two threads at once on the same objects, and GDI calls
 // come from any thread, so every call into them runs under this engine's lock. The lock is
 // never held while pixels are touched: glyphs come out of the faces as finished masks and
-// are drawn after it is released.
+// are drawn after it is released. The engine itself lives as long as the process; only
+// fontconfig's configuration is given back at exit (see FontMatcher).
 #pragma once
 
 #include "platform/win32/WinGdi.h"
 #include "platform/gdi/FontFace.h"
+#include "platform/gdi/FontMatcher.h"
 
 #include <map>
 #include <memory>
@@ -31,9 +33,11 @@ public:
 private:
     FontEngine();
     std::shared_ptr<const FontFace> OpenLocked(const FontFile& file, LONG lfHeight);
+    static void CloseMatcherAtExit();
 
     std::mutex mutex;
     FT_LibraryRec_* library = nullptr;
+    FontMatcher matcher;
     // Kept for the life of the process: a dialog program asks for a handful of sizes.
     std::map<std::tuple<std::string, int, LONG>, std::shared_ptr<const FontFace>> faces;
 };

@@ -18,8 +18,21 @@ using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
 
 constexpr int kBoldWeight = 600;
 
-std::optional<FontFile> Match(std::string_view family, int weight, bool italic)
+}  // namespace
+
+FontMatcher::FontMatcher() : config(FcInitLoadConfigAndFonts()) {}
+
+FontMatcher::~FontMatcher() { Close(); }
+
+void FontMatcher::Close()
 {
+    if (config) FcConfigDestroy(config);
+    config = nullptr;
+}
+
+std::optional<FontFile> FontMatcher::Find(std::string_view family, int weight, bool italic)
+{
+    if (!config) return std::nullopt;
     Pattern pattern(FcPatternCreate());
     if (!pattern) return std::nullopt;
     const std::string name(family);
@@ -30,11 +43,11 @@ std::optional<FontFile> Match(std::string_view family, int weight, bool italic)
     FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     // GDI draws outlines at any size; a bitmap-only face would fail at most of them.
     FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
-    if (!FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern)) return std::nullopt;
+    if (!FcConfigSubstitute(config, pattern.get(), FcMatchPattern)) return std::nullopt;
     FcDefaultSubstitute(pattern.get());
 
     FcResult result = FcResultNoMatch;
-    Pattern match(FcFontMatch(nullptr, pattern.get(), &result));
+    Pattern match(FcFontMatch(config, pattern.get(), &result));
     if (!match || result != FcResultMatch) return std::nullopt;
     FcChar8* file = nullptr;
     if (FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch || !file) return std::nullopt;
@@ -43,18 +56,16 @@ std::optional<FontFile> Match(std::string_view family, int weight, bool italic)
     return FontFile{reinterpret_cast<const char*>(file), index};
 }
 
-}  // namespace
-
-std::optional<FontFile> MatchFontFile(std::string_view family, int weight, bool italic)
+std::optional<FontFile> FontMatcher::Match(std::string_view family, int weight, bool italic)
 {
-    // Tests take fontconfig away to reach the fallback.
-    if (plat::ShouldFail("MatchFontFile")) return std::nullopt;
-    return Match(family, weight, italic);
+    // Tests take fontconfig's answer away to reach the fallback.
+    if (plat::ShouldFail("FontMatcher::Match")) return std::nullopt;
+    return Find(family, weight, italic);
 }
 
-FontFile FallbackFontFile(int weight, bool italic)
+FontFile FontMatcher::Fallback(int weight, bool italic)
 {
-    if (auto found = Match("DejaVu Sans", weight, italic)) return *found;
+    if (auto found = Find("DejaVu Sans", weight, italic)) return *found;
     return FontFile{"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0};
 }
 

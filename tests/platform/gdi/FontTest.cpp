@@ -200,7 +200,7 @@ TEST_F(FontTest, WithoutFontconfigsAnswerTheFaceIsDejaVuSans)
     ASSERT_NE(serif, sans) << "the two faces must be told apart by width";
 
     // The matcher is asked when a font is first used, so the font is new.
-    plat::ArmFault("MatchFontFile");
+    plat::ArmFault("FontMatcher::Match");
     SelectedFont font(windowDc, -17, "DejaVu Serif");
     ASSERT_TRUE(font.Ok());
     EXPECT_EQ(WidthOf(windowDc, text), sans) << "got the width of some other face, want DejaVu Sans's";
