@@ -41,7 +41,8 @@ public:
     HGDIOBJ SelectFont(HFONT handle, std::shared_ptr<Font> font);
 
     // What text calls draw with: the font (the stock system font until another is selected)
-    // and the background mode.
+    // and the background mode. Read one by one beside Snapshot(): a change racing a text call
+    // on another thread may reach only part of it, as with any two calls.
     std::shared_ptr<Font> SelectedFont() const;
     int BkMode() const;
 

@@ -1,5 +1,6 @@
 #include "platform/gdi/FontFace.h"
 
+#include "platform/win32/WinGdi.h"
 #include "platform/gdi/AnsiCharacters.h"
 #include "platform/gdi/FontEngine.h"
 
@@ -106,7 +107,8 @@ std::shared_ptr<FontFace> FontFace::Open(FT_LibraryRec_* library, const FontFile
         m.externalLeading = std::max(0, Round(gap * scale));
     }
     m.maxCharWidth = Round(face->max_advance_width * scale);
-    m.weight = hasOs2 && os2->usWeightClass > 0 ? os2->usWeightClass : ((face->style_flags & FT_STYLE_FLAG_BOLD) ? 700 : 400);
+    const bool boldStyle = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+    m.weight = hasOs2 && os2->usWeightClass > 0 ? os2->usWeightClass : (boldStyle ? FW_BOLD : FW_NORMAL);
     m.fixedPitch = FT_IS_FIXED_WIDTH(face);
     m.italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
     m.family = face->family_name ? face->family_name : "";

@@ -127,7 +127,8 @@ TEST_F(ConcurrencyTest, TextFromTwoThreadsSharesFacesAndGlyphs)
         MemorySurface surface(windowDc, kSide * 2, kSide);
         HGDIOBJ previous = SelectObject(surface.dc, shared);
         for (int i = 0; i < kRounds / 4; ++i) {
-            const char text[] = {static_cast<char>('A' + (seed + i) % 26), static_cast<char>('a' + i % 26), ' ', 'q', 0};
+            const char text[] = {static_cast<char>('A' + (seed + i) % 26), static_cast<char>('a' + i % 26), ' ', 'q',
+                                 0};
             TextOutA(surface.dc, i % 7, i % 5, text, 4);
             RECT r{0, 0, kSide, kSide};
             DrawTextA(surface.dc, "word wrapped &text", -1, &r, DT_WORDBREAK);

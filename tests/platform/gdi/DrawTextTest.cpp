@@ -111,7 +111,8 @@ TEST_F(DrawTextTest, WordBreakBreaksWhereTheNextWordNoLongerFits)
         SetTextColor(reference.dc, RGB(255, 255, 255));
         SetBkMode(reference.dc, TRANSPARENT);
         for (std::size_t i = 0; i < want.size(); ++i)
-            TextOutA(reference.dc, 0, static_cast<int>(i) * lineHeight, want[i].c_str(), static_cast<int>(want[i].size()));
+            TextOutA(reference.dc, 0, static_cast<int>(i) * lineHeight, want[i].c_str(),
+                     static_cast<int>(want[i].size()));
         Clear();
         RECT box{0, 0, width, kHeight};
         EXPECT_EQ(DrawTextA(dc, text.c_str(), -1, &box, DT_WORDBREAK | DT_NOCLIP), wantHeight);

@@ -1,6 +1,7 @@
 // Fonts as GDI objects, and the metrics of the faces they map to.
 #include "tests/platform/gdi/TextFixture.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
