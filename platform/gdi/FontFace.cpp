@@ -136,7 +136,9 @@ std::shared_ptr<FontFace> FontFace::Open(FT_LibraryRec_* library, const FontFile
     return std::shared_ptr<FontFace>(std::move(opened));
 }
 
-FontFace::FontFace(FT_FaceRec_* f, const FaceMetrics& m) : face(f), metrics(m), kerning(FT_HAS_KERNING(f)) {}
+// Text calls on the platform place each character by its advance alone, without the face's
+// kerning pairs; doing the same keeps lines exactly as wide, so text breaks where it would.
+FontFace::FontFace(FT_FaceRec_* f, const FaceMetrics& m) : face(f), metrics(m), kerning(kUseKerning && FT_HAS_KERNING(f)) {}
 
 // The engine keeps every face it opens for the life of the process, so a face is only
 // destroyed where the engine failed to keep it, with the engine's lock already held.

@@ -60,6 +60,8 @@ public:
 
     // The em height the default size (lfHeight 0) gives: that of 8 points at 96 DPI.
     static constexpr int kDefaultEmPixels = 11;
+    // Whether runs apply the face's kerning pairs (off, as on the platform).
+    static constexpr bool kUseKerning = false;
 
 private:
     FontFace(FT_FaceRec_* face, const FaceMetrics& metrics);
