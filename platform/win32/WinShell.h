@@ -1,4 +1,4 @@
-// The shell's document launcher, and dialogs, icons and cursors of the stand-in's USER.
+// The shell's document launcher, and the dialogs of the stand-in's USER.
 #pragma once
 
 #include "platform/win32/WinTypes.h"
@@ -60,10 +60,3 @@ LRESULT WINAPI DefDlgProcA(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam);
 LONG WINAPI GetDialogBaseUnits();
 BOOL WINAPI MapDialogRect(HWND hDlg, LPRECT lpRect);
 HWND WINAPI GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious);
-
-// Icons and cursors.
-HICON WINAPI LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName);
-HCURSOR WINAPI LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName);
-BOOL WINAPI DestroyIcon(HICON hIcon);
-BOOL WINAPI DestroyCursor(HCURSOR hCursor);
-BOOL WINAPI DrawIcon(HDC hDC, int X, int Y, HICON hIcon);
