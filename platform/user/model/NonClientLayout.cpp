@@ -24,6 +24,17 @@ NonClientInsets NonClientFor(DWORD style, DWORD exStyle, bool child)
     return insets;
 }
 
+RECT CloseBoxRect(const Window& window)
+{
+    const NonClientInsets& in = window.insets;
+    if (in.caption <= 0 || !(window.style & WS_SYSMENU)) return RECT{0, 0, 0, 0};
+    // A square two pixels inside the caption bar, at its right end.
+    const int side = in.caption - 4;
+    const int top = in.top - in.caption + 2;
+    const int right = window.Width() - in.right - 2;
+    return RECT{right - side, top, right, top + side};
+}
+
 LRESULT HitTestNonClientLocked(const Window& window, POINT p)
 {
     const RECT r = ScreenRectLocked(window);
@@ -32,6 +43,9 @@ LRESULT HitTestNonClientLocked(const Window& window, POINT p)
     if (p.x >= client.x && p.x < client.x + window.ClientWidth() && p.y >= client.y &&
         p.y < client.y + window.ClientHeight())
         return HTCLIENT;
+    const RECT box = CloseBoxRect(window);
+    const POINT own{p.x - r.left, p.y - r.top};
+    if (own.x >= box.left && own.x < box.right && own.y >= box.top && own.y < box.bottom) return HTCLOSE;
     const LONG captionTop = r.top + window.insets.top - window.insets.caption;
     if (window.insets.caption > 0 && p.y >= captionTop && p.y < captionTop + window.insets.caption &&
         p.x >= r.left + window.insets.left && p.x < r.right - window.insets.right)
@@ -58,6 +72,20 @@ void PaintNonClient(const Window& window, gdi::PixelBuffer& patch, POINT patchOr
         const int top = in.top - in.caption;
         fill(RECT{in.left, top, w - in.right, top + in.caption},
              gdi::PixelFromColorRef(GetSysColor(COLOR_ACTIVECAPTION)));
+    }
+    const RECT box = CloseBoxRect(window);
+    if (box.right > box.left) {
+        fill(box, gdi::PixelFromColorRef(GetSysColor(COLOR_BTNFACE)));
+        // A cross two pixels thick, inset by a quarter of the box.
+        const std::uint32_t ink = gdi::PixelFromColorRef(GetSysColor(COLOR_BTNTEXT));
+        const int side = box.right - box.left, inset = side / 4;
+        for (int i = inset; i < side - inset; ++i) {
+            for (int thick = 0; thick < 2; ++thick) {
+                const int x1 = box.left + i + thick, x2 = box.right - 1 - i - thick, y = box.top + i;
+                if (x1 < box.right - inset) fill(RECT{x1, y, x1 + 1, y + 1}, ink);
+                if (x2 >= box.left + inset) fill(RECT{x2, y, x2 + 1, y + 1}, ink);
+            }
+        }
     }
 }
 

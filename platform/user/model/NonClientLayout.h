@@ -9,7 +9,9 @@
 //   inside the frame.
 // DS_MODALFRAME is a dialog template style: the dialog manager turns it into
 // WS_EX_DLGMODALFRAME when it creates the window, as on the platform.
-// The frame is drawn in COLOR_BTNFACE and the caption in COLOR_ACTIVECAPTION.
+// - with WS_SYSMENU as well, a close box sits at the caption's right end.
+// The frame is drawn in COLOR_BTNFACE and the caption in COLOR_ACTIVECAPTION; the close box
+// is a small button face with a cross.
 #pragma once
 
 #include "platform/gdi/PixelBuffer.h"
@@ -22,6 +24,10 @@ inline constexpr int kFrameWidth = 3;      // SM_CXDLGFRAME, SM_CYDLGFRAME
 inline constexpr int kBorderWidth = 1;     // SM_CXBORDER, SM_CYBORDER
 
 NonClientInsets NonClientFor(DWORD style, DWORD exStyle, bool child);
+
+// The close box in the window's own coordinates (0, 0 = its top-left corner); empty when the
+// window has none.
+RECT CloseBoxRect(const Window& window);
 
 // What the default procedure answers to WM_NCHITTEST at this point (screen coordinates).
 LRESULT HitTestNonClientLocked(const Window& window, POINT screenPoint);

@@ -7,6 +7,7 @@
 
 #include "platform/user/model/MessageQueue.h"
 
+#include <condition_variable>
 #include <memory>
 
 namespace plat::user {
@@ -19,5 +20,9 @@ std::shared_ptr<MessageQueue> QueueOfThreadLocked(DWORD threadId);
 
 // Lock held. The calling thread's queue, made on first use.
 std::shared_ptr<MessageQueue> CurrentQueueLocked();
+
+// Notified, with the lock held, whenever a thread starts waiting for messages; waited on with
+// the lock by whoever wants to see a thread settle (tests driving a program).
+std::condition_variable& QueueSettled();
 
 }  // namespace plat::user

@@ -71,6 +71,9 @@ public:
     // The client area's pixels, the client area's size; GetDC and BeginPaint draw here.
     std::shared_ptr<gdi::PixelBuffer> pixels;
 
+    // The close box was pressed and the button is still down.
+    bool closeBoxPressed = false;
+
     // Set once DestroyWindow has begun, so a second call from a handler does nothing.
     bool destroying = false;
 
