@@ -137,4 +137,20 @@ const ResourceEntry* FindModuleResource(const ResourceId& type, const ResourceId
     return nullptr;
 }
 
+std::span<const std::uint8_t> ModuleResourceBytesFrom(const void* address)
+{
+    const auto* p = static_cast<const std::uint8_t*>(address);
+    Registry& r = Resources();
+    std::lock_guard lock(r.mutex);
+    for (const ResourceEntry& e : r.entries) {
+        const std::uint8_t* begin = e.data.data();
+        const std::uint8_t* end = begin + e.data.size();
+        // Compared as addresses: the pointer may belong to no resource at all.
+        const auto at = reinterpret_cast<std::uintptr_t>(p);
+        if (at >= reinterpret_cast<std::uintptr_t>(begin) && at < reinterpret_cast<std::uintptr_t>(end))
+            return std::span<const std::uint8_t>(p, static_cast<std::size_t>(end - p));
+    }
+    return {};
+}
+
 }  // namespace plat::kernel

@@ -46,4 +46,9 @@ HMODULE ProgramModule();
 // part: the first entry found wins.
 const ResourceEntry* FindModuleResource(const ResourceId& type, const ResourceId& name);
 
+// The bytes from `address` to the end of the module resource that holds it; empty when no
+// resource holds it. Lets a reader of a pointer handed out by LockResource stay inside the
+// resource.
+std::span<const std::uint8_t> ModuleResourceBytesFrom(const void* address);
+
 }  // namespace plat::kernel

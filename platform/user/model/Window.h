@@ -9,6 +9,7 @@
 #include "platform/win32/WinUser.h"
 #include "platform/core/Object.h"
 #include "platform/gdi/PixelBuffer.h"
+#include "platform/user/model/DialogState.h"
 #include "platform/user/model/UpdateRegion.h"
 #include "platform/user/model/WindowClass.h"
 
@@ -70,6 +71,9 @@ public:
     UpdateRegion update;
     // The client area's pixels, the client area's size; GetDC and BeginPaint draw here.
     std::shared_ptr<gdi::PixelBuffer> pixels;
+
+    // Set for a window the dialog manager made.
+    std::shared_ptr<DialogState> dialog;
 
     // The close box was pressed and the button is still down.
     bool closeBoxPressed = false;
