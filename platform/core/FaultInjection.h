@@ -14,7 +14,9 @@ extern std::atomic<int> armedFaults;
 bool ConsumeFault(std::string_view function);
 }  // namespace detail
 
-// True when this call of the named function is to fail. Cheap when nothing is armed.
+// True when this call of the named function is to fail. Each check counts as one call of
+// the function toward an armed fault, so a function checks once, at its start. Cheap when
+// nothing is armed.
 inline bool ShouldFail(std::string_view function)
 {
     if (detail::armedFaults.load(std::memory_order_acquire) == 0) return false;

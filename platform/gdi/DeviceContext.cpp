@@ -16,10 +16,10 @@ DeviceContext::DeviceContext()
 {
 }
 
-DeviceContext::DeviceContext(std::shared_ptr<PixelBuffer> target, POINT o, RECT c)
+DeviceContext::DeviceContext(std::shared_ptr<PixelBuffer> pixels, POINT o, RECT c)
     : Object(kKind),
       memory(false),
-      surface(std::move(target)),
+      windowPixels(std::move(pixels)),
       origin(o),
       clip(c),
       brush(StockObjects::Get().WhiteBrush()),
@@ -37,7 +37,7 @@ Canvas DeviceContext::Snapshot() const
     canvas.textColor = textColor;
     canvas.bkColor = bkColor;
     if (!memory) {
-        canvas.buffer = surface;
+        canvas.buffer = windowPixels;
         canvas.origin = origin;
         canvas.clip = clip;
     } else if (bitmap && !bitmap->Permanent()) {
@@ -112,7 +112,7 @@ void DeviceContext::Close()
     bitmapHandle = nullptr;
     brush.reset();
     brushHandle = nullptr;
-    surface.reset();
+    windowPixels.reset();
 }
 
 }  // namespace plat::gdi

@@ -23,8 +23,8 @@ public:
 
     // A memory DC, holding the stock bitmap and the stock white brush.
     DeviceContext();
-    // A window DC drawing into `surface`, its (0, 0) at `origin`, limited to `clip`.
-    DeviceContext(std::shared_ptr<PixelBuffer> surface, POINT origin, RECT clip);
+    // A window DC drawing into the window's `pixels`, its (0, 0) at `origin`, limited to `clip`.
+    DeviceContext(std::shared_ptr<PixelBuffer> pixels, POINT origin, RECT clip);
     ~DeviceContext() override;
 
     bool IsMemory() const { return memory; }
@@ -52,7 +52,7 @@ private:
     mutable std::mutex mutex;
     bool closed = false;
     // Window DC.
-    std::shared_ptr<PixelBuffer> surface;
+    std::shared_ptr<PixelBuffer> windowPixels;
     POINT origin{0, 0};
     RECT clip{0, 0, 0, 0};
     // Memory DC.

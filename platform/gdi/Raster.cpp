@@ -1,6 +1,7 @@
 #include "platform/gdi/Raster.h"
 
 #include "platform/win32/WinGdi.h"
+#include "platform/core/RectMath.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,14 +17,8 @@ constexpr std::uint32_t kWhite = 0xFFFFFF;
 // The part of the buffer the canvas may touch, in buffer coordinates. With the lock held.
 Box Visible(const Canvas& canvas, const PixelBuffer& buffer)
 {
-    return Box{std::max<std::int64_t>(canvas.clip.left, 0), std::max<std::int64_t>(canvas.clip.top, 0),
-               std::min<std::int64_t>(canvas.clip.right, buffer.Width()),
-               std::min<std::int64_t>(canvas.clip.bottom, buffer.Height())};
-}
-
-bool Inside(const Box& box, std::int64_t x, std::int64_t y)
-{
-    return x >= box.left && x < box.right && y >= box.top && y < box.bottom;
+    return Intersect(Box{canvas.clip.left, canvas.clip.top, canvas.clip.right, canvas.clip.bottom},
+                     Box{0, 0, buffer.Width(), buffer.Height()});
 }
 
 }  // namespace
@@ -43,15 +38,10 @@ void FillBox(const Canvas& canvas, const Box& area, COLORREF color)
     const std::uint32_t pixel = DevicePixel(canvas, color);
     PixelBuffer& buffer = *canvas.buffer;
     std::lock_guard lock(buffer.Mutex());
-    const Box visible = Visible(canvas, buffer);
-    const std::int64_t left = std::max(area.left + canvas.origin.x, visible.left);
-    const std::int64_t top = std::max(area.top + canvas.origin.y, visible.top);
-    const std::int64_t right = std::min(area.right + canvas.origin.x, visible.right);
-    const std::int64_t bottom = std::min(area.bottom + canvas.origin.y, visible.bottom);
-    if (left >= right || top >= bottom) return;
-    for (std::int64_t y = top; y < bottom; ++y) {
+    const Box fill = Intersect(Offset(area, canvas.origin.x, canvas.origin.y), Visible(canvas, buffer));
+    for (std::int64_t y = fill.top; y < fill.bottom; ++y) {
         std::uint32_t* row = buffer.Row(static_cast<int>(y));
-        std::fill(row + left, row + right, pixel);
+        std::fill(row + fill.left, row + fill.right, pixel);
     }
 }
 
@@ -62,8 +52,9 @@ void CopyBox(const Canvas& target, int x, int y, int cx, int cy, const Canvas& s
     const PixelBuffer& from = *source.buffer;
     const bool sameBuffer = &to == &from;
 
-    // The animation thread draws into a surface while the UI thread copies it out: both
-    // locks, taken without an order that could deadlock against a copy the other way.
+    // The animation thread draws into a picture window's off-screen surface while the UI
+    // thread copies it out: both locks, taken without an order that could deadlock against a
+    // copy the other way.
     std::unique_lock<std::mutex> toLock(to.Mutex(), std::defer_lock);
     std::unique_lock<std::mutex> fromLock(from.Mutex(), std::defer_lock);
     if (sameBuffer)
@@ -71,20 +62,19 @@ void CopyBox(const Canvas& target, int x, int y, int cx, int cy, const Canvas& s
     else
         std::lock(toLock, fromLock);
 
-    const Box targetArea = Visible(target, to);
-    const Box sourceArea = Visible(source, from);
     const std::int64_t dx = std::int64_t{x} + target.origin.x;
     const std::int64_t dy = std::int64_t{y} + target.origin.y;
     // Source position minus target position, for every pixel of the copy.
     const std::int64_t shiftX = std::int64_t{x1} + source.origin.x - dx;
     const std::int64_t shiftY = std::int64_t{y1} + source.origin.y - dy;
 
-    const std::int64_t left = std::max({dx, targetArea.left, sourceArea.left - shiftX});
-    const std::int64_t top = std::max({dy, targetArea.top, sourceArea.top - shiftY});
-    const std::int64_t right = std::min({dx + cx, targetArea.right, sourceArea.right - shiftX});
-    const std::int64_t bottom = std::min({dy + cy, targetArea.bottom, sourceArea.bottom - shiftY});
-    if (left >= right || top >= bottom) return;
-    const std::int64_t width = right - left;
+    // In target coordinates: the copy's box, where the target may be drawn on, and where
+    // the source may be read.
+    const Box copied = Intersect(Intersect(Box{dx, dy, dx + cx, dy + cy}, Visible(target, to)),
+                                 Offset(Visible(source, from), -shiftX, -shiftY));
+    if (IsEmpty(copied)) return;
+    const std::int64_t left = copied.left;
+    const std::int64_t width = Width(copied);
 
     const std::uint32_t sourceBk = PixelFromColorRef(source.bkColor);
     const std::uint32_t targetBk = PixelFromColorRef(target.bkColor);
@@ -102,9 +92,9 @@ void CopyBox(const Canvas& target, int x, int y, int cx, int cy, const Canvas& s
     };
     // Moving down within one buffer: the bottom rows first, before they are overwritten.
     if (sameBuffer && shiftY < 0) {
-        for (std::int64_t row = bottom - 1; row >= top; --row) copyRow(row);
+        for (std::int64_t row = copied.bottom - 1; row >= copied.top; --row) copyRow(row);
     } else {
-        for (std::int64_t row = top; row < bottom; ++row) copyRow(row);
+        for (std::int64_t row = copied.top; row < copied.bottom; ++row) copyRow(row);
     }
 }
 
@@ -115,7 +105,7 @@ COLORREF ReadPixel(const Canvas& canvas, int x, int y)
     std::lock_guard lock(buffer.Mutex());
     const std::int64_t bx = std::int64_t{x} + canvas.origin.x;
     const std::int64_t by = std::int64_t{y} + canvas.origin.y;
-    if (!Inside(Visible(canvas, buffer), bx, by)) return CLR_INVALID;
+    if (!Contains(Visible(canvas, buffer), bx, by)) return CLR_INVALID;
     return ColorRefFromPixel(buffer.Row(static_cast<int>(by))[bx]);
 }
 
@@ -127,7 +117,7 @@ COLORREF WritePixel(const Canvas& canvas, int x, int y, COLORREF color)
     std::lock_guard lock(buffer.Mutex());
     const std::int64_t bx = std::int64_t{x} + canvas.origin.x;
     const std::int64_t by = std::int64_t{y} + canvas.origin.y;
-    if (!Inside(Visible(canvas, buffer), bx, by)) return CLR_INVALID;
+    if (!Contains(Visible(canvas, buffer), bx, by)) return CLR_INVALID;
     buffer.Row(static_cast<int>(by))[bx] = pixel;
     return ColorRefFromPixel(pixel);
 }

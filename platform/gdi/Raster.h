@@ -12,7 +12,7 @@
 
 namespace plat::gdi {
 
-// Right and bottom exclusive.
+// A RECT in 64 bits, right and bottom exclusive; platform/core/RectMath.h works on both.
 struct Box {
     std::int64_t left = 0;
     std::int64_t top = 0;

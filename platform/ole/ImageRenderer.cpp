@@ -1,5 +1,7 @@
 #include "platform/ole/ImageRenderer.h"
 
+#include "platform/core/RectMath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -9,10 +11,10 @@ namespace plat::ole {
 
 namespace {
 
-// The part of the destination that lands inside the clip and the buffer, and for each of
-// its columns and rows the source column and row it samples.
+// The part of the destination that is drawn (DrawnArea), and for each of its columns and
+// rows the source column and row it samples.
 struct Sampling {
-    int left = 0, top = 0, right = 0, bottom = 0;
+    RECT area{0, 0, 0, 0};
     std::vector<int> columns;
     std::vector<int> rows;
 };
@@ -33,18 +35,16 @@ bool PlanSampling(const RenderGeometry& g, const gdi::PixelBuffer& buffer, int s
                   Sampling& out)
 {
     const RECT& d = g.destination;
-    int destWidth = d.right - d.left;
-    int destHeight = d.bottom - d.top;
+    const int destWidth = Width(d);
+    const int destHeight = Height(d);
     if (destWidth <= 0 || destHeight <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return false;
 
-    out.left = std::max({d.left, g.clip.left, LONG{0}});
-    out.top = std::max({d.top, g.clip.top, LONG{0}});
-    out.right = std::min({d.right, g.clip.right, static_cast<LONG>(buffer.Width())});
-    out.bottom = std::min({d.bottom, g.clip.bottom, static_cast<LONG>(buffer.Height())});
-    if (out.left >= out.right || out.top >= out.bottom) return false;
+    out.area = DrawnArea(g, buffer);
+    if (IsEmpty(out.area)) return false;
 
-    out.columns = SampleAxis(out.left, out.right, d.left, destWidth, g.sourceX0, g.sourceX1, sourceWidth);
-    out.rows = SampleAxis(out.top, out.bottom, d.top, destHeight, g.sourceY0, g.sourceY1, sourceHeight);
+    const RECT& a = out.area;
+    out.columns = SampleAxis(a.left, a.right, d.left, destWidth, g.sourceX0, g.sourceX1, sourceWidth);
+    out.rows = SampleAxis(a.top, a.bottom, d.top, destHeight, g.sourceY0, g.sourceY1, sourceHeight);
     return true;
 }
 
@@ -102,6 +102,11 @@ bool OneToOne(double s0, double s1, int destLength, int sourceLength, int& first
 
 }  // namespace
 
+RECT DrawnArea(const RenderGeometry& geometry, const gdi::PixelBuffer& buffer)
+{
+    return Intersect(Intersect(geometry.destination, geometry.clip), RECT{0, 0, buffer.Width(), buffer.Height()});
+}
+
 void RenderImage(const codecs::IndexedImage& image, std::span<const std::uint32_t> colors, gdi::PixelBuffer& buffer,
                  const RenderGeometry& geometry)
 {
@@ -122,36 +127,34 @@ void RenderImage(const codecs::IndexedImage& image, std::span<const std::uint32_
     if (image.width > 0 && image.height > 0 &&
         OneToOne(geometry.sourceX0, geometry.sourceX1, d.right - d.left, image.width, firstColumn) &&
         OneToOne(geometry.sourceY0, geometry.sourceY1, d.bottom - d.top, image.height, firstRow)) {
-        const int left = std::max({d.left, geometry.clip.left, LONG{0}});
-        const int top = std::max({d.top, geometry.clip.top, LONG{0}});
-        const int right = std::min({d.right, geometry.clip.right, static_cast<LONG>(buffer.Width())});
-        const int bottom = std::min({d.bottom, geometry.clip.bottom, static_cast<LONG>(buffer.Height())});
-        if (left >= right || top >= bottom) return;
+        const RECT area = DrawnArea(geometry, buffer);
+        if (IsEmpty(area)) return;
+        const int width = Width(area);
         std::uint32_t marked[256];
         if (transparent >= 0) {
             std::memcpy(marked, palette, sizeof marked);
             marked[transparent] = 0x80000000u;
         }
-        const int sx = firstColumn + (left - d.left);
-        for (int y = top; y < bottom; ++y) {
+        const int sx = firstColumn + (area.left - d.left);
+        for (int y = area.top; y < area.bottom; ++y) {
             const int sy = firstRow + (y - d.top);
             const std::uint8_t* source = image.indices.data() + static_cast<std::size_t>(sy) * image.width + sx;
-            int count = right - left;
+            int count = width;
             // Pixels past the decoded part of the row stay as they are.
             if (!image.rowDecoded.empty())
                 count = std::clamp(static_cast<int>(image.rowDecoded[static_cast<std::size_t>(sy)]) - sx, 0, count);
-            PaletteRow(source, buffer.Row(y) + left, count, palette, marked, transparent);
+            PaletteRow(source, buffer.Row(y) + area.left, count, palette, marked, transparent);
         }
         return;
     }
 
     Sampling s;
     if (!PlanSampling(geometry, buffer, image.width, image.height, s)) return;
-    const int width = s.right - s.left;
-    for (int y = s.top; y < s.bottom; ++y) {
-        int sy = s.rows[static_cast<std::size_t>(y - s.top)];
+    const int width = Width(s.area);
+    for (int y = s.area.top; y < s.area.bottom; ++y) {
+        int sy = s.rows[static_cast<std::size_t>(y - s.area.top)];
         const std::uint8_t* source = image.indices.data() + static_cast<std::size_t>(sy) * image.width;
-        std::uint32_t* dest = buffer.Row(y) + s.left;
+        std::uint32_t* dest = buffer.Row(y) + s.area.left;
         const int decodedEnd = image.rowDecoded.empty() ? image.width : static_cast<int>(image.rowDecoded[sy]);
         for (int i = 0; i < width; ++i) {
             int sx = s.columns[static_cast<std::size_t>(i)];
@@ -167,11 +170,11 @@ void RenderImage(const codecs::RgbaImage& image, gdi::PixelBuffer& buffer, const
     Sampling s;
     if (!PlanSampling(geometry, buffer, image.width, image.height, s)) return;
 
-    const int width = s.right - s.left;
-    for (int y = s.top; y < s.bottom; ++y) {
-        int sy = s.rows[static_cast<std::size_t>(y - s.top)];
+    const int width = Width(s.area);
+    for (int y = s.area.top; y < s.area.bottom; ++y) {
+        int sy = s.rows[static_cast<std::size_t>(y - s.area.top)];
         const std::uint32_t* source = image.pixels.data() + static_cast<std::size_t>(sy) * image.width;
-        std::uint32_t* dest = buffer.Row(y) + s.left;
+        std::uint32_t* dest = buffer.Row(y) + s.area.left;
         for (int i = 0; i < width; ++i) {
             std::uint32_t p = source[s.columns[static_cast<std::size_t>(i)]];
             std::uint32_t a = p >> 24;

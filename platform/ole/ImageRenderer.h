@@ -24,6 +24,11 @@ struct RenderGeometry {
     double sourceX0 = 0, sourceX1 = 0, sourceY0 = 0, sourceY1 = 0;
 };
 
+// The part of the destination that a render draws on, in buffer coordinates: inside the clip
+// and the buffer; empty ({0, 0, 0, 0}) when there is none. The buffer must be locked by the
+// caller.
+RECT DrawnArea(const RenderGeometry& geometry, const gdi::PixelBuffer& buffer);
+
 // The buffer must be locked by the caller.
 // `palette` stands in for the image's own (pictures share theirs); indices past it are black.
 void RenderImage(const codecs::IndexedImage& image, std::span<const std::uint32_t> palette, gdi::PixelBuffer& buffer,

@@ -2,10 +2,10 @@
 
 #include "platform/win32/WinKernel.h"
 #include "platform/core/FaultInjection.h"
-#include "platform/gdi/SurfaceDc.h"
+#include "platform/core/RectMath.h"
+#include "platform/gdi/Canvas.h"
 #include "platform/ole/ImageRenderer.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace plat::ole {
@@ -18,13 +18,10 @@ LONG HimetricFromPixels(int pixels) { return ::MulDiv(pixels, 2540, 96); }
 // nearer of the two, as every other drawing into such a bitmap does.
 void KeepMonochrome(gdi::PixelBuffer& buffer, const RenderGeometry& g)
 {
-    LONG left = std::max({g.destination.left, g.clip.left, LONG{0}});
-    LONG top = std::max({g.destination.top, g.clip.top, LONG{0}});
-    LONG right = std::min({g.destination.right, g.clip.right, static_cast<LONG>(buffer.Width())});
-    LONG bottom = std::min({g.destination.bottom, g.clip.bottom, static_cast<LONG>(buffer.Height())});
-    for (LONG y = top; y < bottom; ++y) {
+    const RECT area = DrawnArea(g, buffer);
+    for (LONG y = area.top; y < area.bottom; ++y) {
         std::uint32_t* row = buffer.Row(y);
-        for (LONG x = left; x < right; ++x) {
+        for (LONG x = area.left; x < area.right; ++x) {
             std::uint32_t p = row[x];
             int sum = static_cast<int>((p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF));
             row[x] = sum * 2 > 3 * 255 ? 0xFFFFFF : 0;
@@ -130,8 +127,8 @@ HRESULT Picture::Render(HDC hDC, LONG x, LONG y, LONG cx, LONG cy, OLE_XPOS_HIME
                         OLE_XSIZE_HIMETRIC cxSrc, OLE_YSIZE_HIMETRIC cySrc, LPCRECT)
 {
     if (ShouldFail("IPicture::Render")) return E_FAIL;
-    gdi::DrawTarget target;
-    if (!gdi::GetDrawTarget(hDC, target)) return E_INVALIDARG;
+    const std::optional<gdi::Canvas> canvas = gdi::CanvasOf(hDC);
+    if (!canvas) return E_INVALIDARG;
     if (cx == 0 || cy == 0 || cxSrc == 0 || cySrc == 0) return S_OK;
 
     // HIMETRIC source coordinates run up from the picture's bottom edge; ySrc = height with
@@ -151,15 +148,16 @@ HRESULT Picture::Render(HDC hDC, LONG x, LONG y, LONG cx, LONG cy, OLE_XPOS_HIME
         cy = -cy;
         std::swap(g.sourceY0, g.sourceY1);
     }
-    g.destination = {x + target.origin.x, y + target.origin.y, x + target.origin.x + cx, y + target.origin.y + cy};
-    g.clip = target.clip;
+    g.destination = RectAt(POINT{x + canvas->origin.x, y + canvas->origin.y}, cx, cy);
+    g.clip = canvas->clip;
 
-    std::lock_guard lock(target.buffer->Mutex());
+    gdi::PixelBuffer& buffer = *canvas->buffer;
+    std::lock_guard lock(buffer.Mutex());
     if (auto* indexed = std::get_if<codecs::IndexedImage>(&image))
-        RenderImage(*indexed, *palette, *target.buffer, g);
+        RenderImage(*indexed, *palette, buffer, g);
     else
-        RenderImage(std::get<codecs::RgbaImage>(image), *target.buffer, g);
-    if (target.monochrome) KeepMonochrome(*target.buffer, g);
+        RenderImage(std::get<codecs::RgbaImage>(image), buffer, g);
+    if (canvas->monochrome) KeepMonochrome(buffer, g);
     return S_OK;
 }
 

@@ -1,8 +1,9 @@
 #include "platform/testing/GdiReadback.h"
 
 #include "platform/core/HandleTable.h"
+#include "platform/core/RectMath.h"
 #include "platform/gdi/Bitmap.h"
-#include "platform/gdi/SurfaceDc.h"
+#include "platform/gdi/Canvas.h"
 
 #include <algorithm>
 #include <mutex>
@@ -14,14 +15,11 @@ namespace {
 PixelImage Read(const gdi::PixelBuffer& buffer, RECT area)
 {
     std::lock_guard lock(buffer.Mutex());
-    area.left = std::max<LONG>(area.left, 0);
-    area.top = std::max<LONG>(area.top, 0);
-    area.right = std::min<LONG>(area.right, buffer.Width());
-    area.bottom = std::min<LONG>(area.bottom, buffer.Height());
+    area = Intersect(area, RECT{0, 0, buffer.Width(), buffer.Height()});
     PixelImage image;
-    if (area.left >= area.right || area.top >= area.bottom) return image;
-    image.width = area.right - area.left;
-    image.height = area.bottom - area.top;
+    if (IsEmpty(area)) return image;
+    image.width = Width(area);
+    image.height = Height(area);
     image.pixels.reserve(static_cast<std::size_t>(image.width) * image.height);
     for (LONG y = area.top; y < area.bottom; ++y) {
         const std::uint32_t* row = buffer.Row(y);
@@ -51,9 +49,9 @@ std::optional<PixelImage> ReadBitmap(HBITMAP bitmap)
 
 std::optional<PixelImage> ReadDc(HDC dc)
 {
-    gdi::DrawTarget target;
-    if (!gdi::GetDrawTarget(dc, target)) return std::nullopt;
-    return Read(*target.buffer, target.clip);
+    const std::optional<gdi::Canvas> canvas = gdi::CanvasOf(dc);
+    if (!canvas) return std::nullopt;
+    return Read(*canvas->buffer, canvas->clip);
 }
 
 int BitmapBitsPixel(HBITMAP bitmap)

@@ -1,5 +1,7 @@
 #include "platform/display/headless/HeadlessDisplay.h"
 
+#include "platform/core/RectMath.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -7,18 +9,6 @@
 namespace plat::display {
 
 namespace {
-
-RECT Intersection(const RECT& a, const RECT& b)
-{
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-    if (r.right <= r.left || r.bottom <= r.top) return RECT{0, 0, 0, 0};
-    return r;
-}
-
-bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
-
-int Width(const RECT& r) { return std::max(0, static_cast<int>(r.right - r.left)); }
-int Height(const RECT& r) { return std::max(0, static_cast<int>(r.bottom - r.top)); }
 
 SIZE ScreenSizeSetting()
 {
@@ -128,15 +118,8 @@ void HeadlessDisplay::RestackSurfaces(std::span<const HWND> topToBottom)
 
     // Only where visible surfaces lie can the stacking show.
     RECT area{0, 0, 0, 0};
-    for (const Surface& s : surfaces) {
-        if (!s.visible || Empty(s.rect)) continue;
-        if (Empty(area)) {
-            area = s.rect;
-        } else {
-            area = RECT{std::min(area.left, s.rect.left), std::min(area.top, s.rect.top),
-                        std::max(area.right, s.rect.right), std::max(area.bottom, s.rect.bottom)};
-        }
-    }
+    for (const Surface& s : surfaces)
+        if (s.visible) area = Union(area, s.rect);
     ComposeLocked(area);
 }
 
@@ -147,9 +130,8 @@ void HeadlessDisplay::Present(HWND window, const gdi::PixelBuffer& patch, POINT 
     if (!surface) return;
     const int surfaceWidth = Width(surface->rect);
     const RECT bounds{0, 0, surfaceWidth, Height(surface->rect)};
-    RECT target{at.x, at.y, at.x + patch.Width(), at.y + patch.Height()};
-    target = Intersection(target, bounds);
-    if (Empty(target)) return;
+    const RECT target = Intersect(RectAt(at, patch.Width(), patch.Height()), bounds);
+    if (IsEmpty(target)) return;
     {
         std::lock_guard pixelsLock(patch.Mutex());
         for (LONG y = target.top; y < target.bottom; ++y) {
@@ -158,11 +140,7 @@ void HeadlessDisplay::Present(HWND window, const gdi::PixelBuffer& patch, POINT 
                       surface->pixels.begin() + static_cast<std::ptrdiff_t>(y) * surfaceWidth + target.left);
         }
     }
-    if (surface->visible) {
-        RECT onScreen{surface->rect.left + target.left, surface->rect.top + target.top,
-                      surface->rect.left + target.right, surface->rect.top + target.bottom};
-        ComposeLocked(onScreen);
-    }
+    if (surface->visible) ComposeLocked(Offset(target, surface->rect.left, surface->rect.top));
 }
 
 bool HeadlessDisplay::CopyScreen(std::vector<std::uint32_t>& pixels, SIZE& size) const
@@ -175,16 +153,16 @@ bool HeadlessDisplay::CopyScreen(std::vector<std::uint32_t>& pixels, SIZE& size)
 
 void HeadlessDisplay::ComposeLocked(RECT area)
 {
-    area = Intersection(area, RECT{0, 0, width, height});
-    if (Empty(area)) return;
+    area = Intersect(area, RECT{0, 0, width, height});
+    if (IsEmpty(area)) return;
     for (LONG y = area.top; y < area.bottom; ++y) {
         auto row = screen.begin() + static_cast<std::ptrdiff_t>(y) * width;
         std::fill(row + area.left, row + area.right, desktopPixel);
     }
     for (auto it = surfaces.rbegin(); it != surfaces.rend(); ++it) {
         if (!it->visible) continue;
-        const RECT part = Intersection(area, it->rect);
-        if (Empty(part)) continue;
+        const RECT part = Intersect(area, it->rect);
+        if (IsEmpty(part)) continue;
         const int surfaceWidth = Width(it->rect);
         for (LONG y = part.top; y < part.bottom; ++y) {
             auto from = it->pixels.begin() + static_cast<std::ptrdiff_t>(y - it->rect.top) * surfaceWidth +

@@ -48,6 +48,8 @@ private:
         std::vector<std::uint32_t> pixels;  // rect's size, rows top-down
     };
 
+    // Members named ...Locked expect `mutex` held, this backend's own lock (USER's lock is
+    // held as well on every call from USER, but does not guard this state).
     Surface* FindLocked(HWND window);
     // Redraws this part of the screen (screen coordinates) from the surfaces.
     void ComposeLocked(RECT area);

@@ -1,5 +1,6 @@
 // Window and client rectangles, coordinate conversion and WindowFromPoint.
 #include "platform/win32/WinKernel.h"
+#include "platform/core/RectMath.h"
 #include "platform/user/model/CallFailure.h"
 #include "platform/user/model/MessageDelivery.h"
 #include "platform/user/model/ThreadQueues.h"
@@ -12,8 +13,6 @@ using namespace plat::user;
 
 namespace {
 
-bool Contains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
-
 // The windows under the point, in the order WindowFromPoint tries them: the deepest child
 // first, then its siblings below, then its parent, and so on up to the top-level windows.
 // Hidden and disabled windows are never candidates; the children of a disabled window
@@ -22,11 +21,10 @@ void Candidates(const Window& parent, POINT p, std::vector<std::pair<HWND, DWORD
 {
     for (const auto& child : parent.children) {
         if (!(child->style & WS_VISIBLE)) continue;
-        if (!Contains(ScreenRectLocked(*child), p)) continue;
+        if (!plat::Contains(ScreenRectLocked(*child), p)) continue;
         if (child->style & WS_DISABLED) continue;
-        const POINT origin = ClientOriginLocked(*child);
-        const RECT client{origin.x, origin.y, origin.x + child->ClientWidth(), origin.y + child->ClientHeight()};
-        if (Contains(client, p)) Candidates(*child, p, out);
+        const RECT client = plat::RectAt(ClientOriginLocked(*child), child->ClientWidth(), child->ClientHeight());
+        if (plat::Contains(client, p)) Candidates(*child, p, out);
         out.emplace_back(child->handle, child->threadId);
     }
 }
@@ -37,7 +35,7 @@ template <typename Out, typename Answer>
 BOOL AnswerFor(HWND hWnd, Out* out, Answer answer)
 {
     UserLock lock(UserMutex());
-    auto window = FindWindowOrFail(lock, hWnd);
+    auto window = FindWindowOrUnlockAndFail(lock, hWnd);
     if (!window) return FALSE;
     if (!out) {
         UnlockAndFail(lock, ERROR_INVALID_PARAMETER);

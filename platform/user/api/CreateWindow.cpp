@@ -46,7 +46,7 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
         Window* parent = &DesktopLocked();
         HWND owner = nullptr;
         if (hWndParent && !IsDesktopHandle(hWndParent)) {
-            auto given = FindWindowOrFail(lock, hWndParent);
+            auto given = FindWindowOrUnlockAndFail(lock, hWndParent);
             if (!given) return nullptr;
             if (child) {
                 parent = given.get();
@@ -89,7 +89,7 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
             window->insets = NonClientFor(dwStyle, dwExStyle, !topLevel);
             window->extraBytes.resize(static_cast<std::size_t>(windowClass->windowExtraBytes));
             window->pixels = std::make_shared<plat::gdi::PixelBuffer>(window->ClientWidth(), window->ClientHeight());
-            CurrentQueueLocked();
+            EnsureCurrentQueueLocked();
         } catch (const std::bad_alloc&) {
             UnlockAndFail(lock, ERROR_NOT_ENOUGH_MEMORY);
             return nullptr;

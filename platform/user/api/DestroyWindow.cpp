@@ -1,6 +1,7 @@
 #include "platform/user/model/Destruction.h"
 #include "platform/win32/WinKernel.h"
 #include "platform/core/HandleTable.h"
+#include "platform/core/RectMath.h"
 #include "platform/user/model/Activation.h"
 #include "platform/user/model/CallFailure.h"
 #include "platform/user/model/MessageDelivery.h"
@@ -18,7 +19,7 @@ BOOL WINAPI DestroyWindow(HWND hWnd)
     std::vector<HWND> owned;
     {
         UserLock lock(UserMutex());
-        auto window = FindWindowOrFail(lock, hWnd);
+        auto window = FindWindowOrUnlockAndFail(lock, hWnd);
         if (!window) return FALSE;
         if (window->isDesktop || window->threadId != CurrentThreadId()) {
             UnlockAndFail(lock, ERROR_ACCESS_DENIED);
@@ -40,10 +41,8 @@ BOOL WINAPI DestroyWindow(HWND hWnd)
             if (window->IsTopLevel()) {
                 ConfigureSurfaceLocked(*window);
             } else if (shown) {
-                POINT at = OffsetInTopLevelLocked(*window->parent);
-                const RECT& r = window->rect;
                 PresentTopLevelAreaLocked(TopLevelOfLocked(*window->parent),
-                                          RECT{r.left + at.x, r.top + at.y, r.right + at.x, r.bottom + at.y});
+                                          plat::Offset(window->rect, OffsetInTopLevelLocked(*window->parent)));
             }
         }
     }

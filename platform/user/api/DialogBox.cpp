@@ -283,7 +283,7 @@ BOOL WINAPI EndDialog(HWND hDlg, INT_PTR nResult)
 {
     {
         UserLock lock(UserMutex());
-        auto window = FindWindowOrFail(lock, hDlg);
+        auto window = FindWindowOrUnlockAndFail(lock, hDlg);
         if (!window) return FALSE;
         if (!window->dialog) {
             UnlockAndFail(lock, ERROR_INVALID_WINDOW_HANDLE);

@@ -59,7 +59,7 @@ void PressEscape(HWND dialog)
 HWND WINAPI GetDlgItem(HWND hDlg, int nIDDlgItem)
 {
     UserLock lock(UserMutex());
-    auto dialog = FindWindowOrFail(lock, hDlg);
+    auto dialog = FindWindowOrUnlockAndFail(lock, hDlg);
     if (!dialog) return nullptr;
     for (const auto& child : dialog->children)
         if (static_cast<int>(child->id) == nIDDlgItem) return child->handle;
@@ -70,7 +70,7 @@ HWND WINAPI GetDlgItem(HWND hDlg, int nIDDlgItem)
 int WINAPI GetDlgCtrlID(HWND hWnd)
 {
     UserLock lock(UserMutex());
-    auto window = FindWindowOrFail(lock, hWnd);
+    auto window = FindWindowOrUnlockAndFail(lock, hWnd);
     if (!window || window->IsTopLevel() || window->isDesktop) return 0;
     return static_cast<int>(window->id);
 }
@@ -98,7 +98,7 @@ HWND WINAPI GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious)
     std::vector<HWND> controls;
     {
         UserLock lock(UserMutex());
-        auto dialog = FindWindowOrFail(lock, hDlg);
+        auto dialog = FindWindowOrUnlockAndFail(lock, hDlg);
         if (!dialog) return nullptr;
         for (const auto& child : dialog->children) controls.push_back(child->handle);
     }

@@ -34,10 +34,10 @@ HWND WINAPI SetActiveWindow(HWND hWnd)
     HWND previous;
     {
         UserLock lock(UserMutex());
-        auto queue = CurrentQueueLocked();
+        auto queue = EnsureCurrentQueueLocked();
         previous = queue->active;
         if (hWnd) {
-            auto window = FindOwnWindowOrFail(lock, hWnd);
+            auto window = FindOwnWindowOrUnlockAndFail(lock, hWnd);
             if (!window) return nullptr;
             hWnd = TopLevelOfLocked(*window).handle;
         }
@@ -62,9 +62,9 @@ HWND WINAPI SetFocus(HWND hWnd)
     bool activate = false;
     {
         UserLock lock(UserMutex());
-        auto queue = CurrentQueueLocked();
+        auto queue = EnsureCurrentQueueLocked();
         if (hWnd) {
-            auto window = FindOwnWindowOrFail(lock, hWnd);
+            auto window = FindOwnWindowOrUnlockAndFail(lock, hWnd);
             if (!window) return nullptr;
             top = TopLevelOfLocked(*window).handle;
             activate = queue->active != top;
@@ -75,7 +75,7 @@ HWND WINAPI SetFocus(HWND hWnd)
     HWND previous;
     {
         UserLock lock(UserMutex());
-        auto queue = CurrentQueueLocked();
+        auto queue = EnsureCurrentQueueLocked();
         previous = queue->focus;
         if (hWnd && !FindWindowLocked(hWnd)) return nullptr;
         if (previous == hWnd) return previous;

@@ -44,7 +44,7 @@ bool WindowMatchesLocked(const Filter& filter, HWND target)
 
 // True when the filter names a window the thread may read messages of; else the lock is
 // released and the call fails with ERROR_INVALID_WINDOW_HANDLE.
-bool CheckFilter(UserLock& lock, const Filter& filter)
+bool CheckFilterOrUnlockAndFail(UserLock& lock, const Filter& filter)
 {
     if (!filter.window || filter.window == kThreadOnly) return true;
     if (auto window = FindWindowLocked(filter.window); window && window->threadId == CurrentThreadId())
@@ -67,9 +67,10 @@ MSG Stamped(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 enum class Found { Nothing, Message, Quit };
 
-// One look at the queue. Runs the sent messages that wait, then takes the first message
-// that the filter lets through.
-Found LookLocked(UserLock& lock, MessageQueue& queue, const Filter& filter, bool remove, MSG& out)
+// One look at the queue. First runs the messages other threads sent (their procedures run
+// without the lock), then finds the first message that the filter lets through, and takes
+// it out of the queue when `remove` is set.
+Found RunSentThenLookLocked(UserLock& lock, MessageQueue& queue, const Filter& filter, bool remove, MSG& out)
 {
     while (RunIncomingLocked(lock, queue)) {
     }
@@ -125,10 +126,10 @@ BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFil
     plat::user::Screen().PumpEvents();
     const Filter filter{hWnd, wMsgFilterMin, wMsgFilterMax};
     UserLock lock(UserMutex());
-    if (!CheckFilter(lock, filter)) return -1;
-    auto queue = CurrentQueueLocked();
+    if (!CheckFilterOrUnlockAndFail(lock, filter)) return -1;
+    auto queue = EnsureCurrentQueueLocked();
     for (;;) {
-        switch (LookLocked(lock, *queue, filter, true, *lpMsg)) {
+        switch (RunSentThenLookLocked(lock, *queue, filter, true, *lpMsg)) {
         case Found::Message: return TRUE;
         case Found::Quit: return FALSE;
         case Found::Nothing: break;
@@ -146,10 +147,10 @@ BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFi
     plat::user::Screen().PumpEvents();
     const Filter filter{hWnd, wMsgFilterMin, wMsgFilterMax};
     UserLock lock(UserMutex());
-    if (!CheckFilter(lock, filter)) return FALSE;
-    auto queue = CurrentQueueLocked();
-    return LookLocked(lock, *queue, filter, (wRemoveMsg & PM_REMOVE) != 0, *lpMsg) != Found::Nothing ? TRUE
-                                                                                                  : FALSE;
+    if (!CheckFilterOrUnlockAndFail(lock, filter)) return FALSE;
+    auto queue = EnsureCurrentQueueLocked();
+    const bool remove = (wRemoveMsg & PM_REMOVE) != 0;
+    return RunSentThenLookLocked(lock, *queue, filter, remove, *lpMsg) != Found::Nothing ? TRUE : FALSE;
 }
 
 BOOL WINAPI PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
@@ -169,7 +170,7 @@ BOOL WINAPI PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
 BOOL WINAPI PostThreadMessageA(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam)
 {
     UserLock lock(UserMutex());
-    auto queue = idThread == CurrentThreadId() ? CurrentQueueLocked() : QueueOfThreadLocked(idThread);
+    auto queue = idThread == CurrentThreadId() ? EnsureCurrentQueueLocked() : QueueOfThreadLocked(idThread);
     if (!queue || queue->retired) {
         UnlockAndFail(lock, ERROR_INVALID_THREAD_ID);
         return FALSE;
@@ -181,7 +182,7 @@ BOOL WINAPI PostThreadMessageA(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM l
 VOID WINAPI PostQuitMessage(int nExitCode)
 {
     UserLock lock(UserMutex());
-    auto queue = CurrentQueueLocked();
+    auto queue = EnsureCurrentQueueLocked();
     queue->quitPending = true;
     queue->quitCode = nExitCode;
     queue->wake.notify_all();

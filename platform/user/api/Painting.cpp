@@ -1,14 +1,16 @@
-#include "platform/user/model/Invalidation.h"
+// Painting: update regions, WM_PAINT's DC, window DCs.
 #include "platform/win32/WinKernel.h"
 #include "platform/core/FaultInjection.h"
-#include "platform/gdi/SurfaceDc.h"
+#include "platform/gdi/WindowDc.h"
 #include "platform/user/model/CallFailure.h"
+#include "platform/user/model/Invalidation.h"
 #include "platform/user/model/InvalidationHooks.h"
 #include "platform/user/model/MessageDelivery.h"
 #include "platform/user/model/ThreadQueues.h"
 #include "platform/user/model/UserLock.h"
 #include "platform/user/model/WindowComposer.h"
 #include "platform/user/model/WindowTree.h"
+
 #include <algorithm>
 #include <new>
 #include <vector>
@@ -16,15 +18,6 @@
 using namespace plat::user;
 namespace gdi = plat::gdi;
 
-namespace {
-
-// A DC on the window's client pixels, clipped to `clip` (client coordinates).
-HDC MakeWindowDc(const std::shared_ptr<gdi::PixelBuffer>& pixels, const RECT& clip)
-{
-    return pixels ? gdi::CreateSurfaceDc(pixels, POINT{0, 0}, clip) : nullptr;
-}
-
-}  // namespace
 using plat::ShouldFail;
 
 BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase)
@@ -45,7 +38,7 @@ BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase)
         for (const auto& w : all) InvalidateLocked(*w, nullptr, true);
         return TRUE;
     }
-    auto window = FindWindowOrFail(lock, hWnd);
+    auto window = FindWindowOrUnlockAndFail(lock, hWnd);
     if (!window) return FALSE;
     InvalidateLocked(*window, lpRect, bErase != FALSE);
     return TRUE;
@@ -55,7 +48,7 @@ BOOL WINAPI ValidateRect(HWND hWnd, const RECT* lpRect)
 {
     UserLock lock(UserMutex());
     if (!hWnd) return TRUE;
-    auto window = FindWindowOrFail(lock, hWnd);
+    auto window = FindWindowOrUnlockAndFail(lock, hWnd);
     if (!window) return FALSE;
     ValidateLocked(*window, lpRect);
     return TRUE;
@@ -64,7 +57,7 @@ BOOL WINAPI ValidateRect(HWND hWnd, const RECT* lpRect)
 BOOL WINAPI GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase)
 {
     UserLock lock(UserMutex());
-    auto window = FindWindowOrFail(lock, hWnd);
+    auto window = FindWindowOrUnlockAndFail(lock, hWnd);
     if (!window) return FALSE;
     if (window->update.Empty()) {
         if (lpRect) *lpRect = RECT{0, 0, 0, 0};
@@ -76,10 +69,10 @@ BOOL WINAPI GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase)
 
     auto pixels = window->pixels;
     lock.unlock();
-    HDC dc = MakeWindowDc(pixels, bounds);
+    HDC dc = gdi::CreateWindowDc(pixels, POINT{0, 0}, bounds);
     if (!dc) return TRUE;
     LRESULT erased = Send(hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
-    gdi::DeleteSurfaceDc(dc);
+    gdi::DeleteWindowDc(dc);
     lock.lock();
     if (erased) {
         if (auto again = FindWindowLocked(hWnd)) {
@@ -95,7 +88,7 @@ BOOL WINAPI UpdateWindow(HWND hWnd)
     std::vector<HWND> invalid;
     {
         UserLock lock(UserMutex());
-        auto window = FindWindowOrFail(lock, hWnd);
+        auto window = FindWindowOrUnlockAndFail(lock, hWnd);
         if (!window) return FALSE;
         // The window first, then its children, as the platform updates a whole tree.
         std::vector<std::shared_ptr<Window>> tree;
@@ -119,7 +112,7 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint)
 {
     if (!lpPaint) return nullptr;
     UserLock lock(UserMutex());
-    auto window = FindWindowOrFail(lock, hWnd);
+    auto window = FindWindowOrUnlockAndFail(lock, hWnd);
     if (!window) {
         lpPaint->hdc = nullptr;
         return nullptr;
@@ -136,7 +129,7 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint)
     window.reset();
     lock.unlock();
 
-    HDC dc = MakeWindowDc(pixels, bounds);
+    HDC dc = gdi::CreateWindowDc(pixels, POINT{0, 0}, bounds);
     *lpPaint = PAINTSTRUCT{};
     lpPaint->hdc = dc;
     lpPaint->rcPaint = bounds;
@@ -154,7 +147,7 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint)
 BOOL WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint)
 {
     if (!lpPaint) return FALSE;
-    if (lpPaint->hdc) gdi::DeleteSurfaceDc(lpPaint->hdc);
+    if (lpPaint->hdc) gdi::DeleteWindowDc(lpPaint->hdc);
     UserLock lock(UserMutex());
     if (auto window = FindWindowLocked(hWnd)) PresentClientLocked(*window, lpPaint->rcPaint);
     return TRUE;
@@ -164,7 +157,7 @@ HDC WINAPI GetDC(HWND hWnd)
 {
     if (ShouldFail("GetDC")) return nullptr;
     UserLock lock(UserMutex());
-    auto window = FindWindowOrFail(lock, hWnd ? hWnd : DesktopLocked().handle);
+    auto window = FindWindowOrUnlockAndFail(lock, hWnd ? hWnd : DesktopLocked().handle);
     if (!window) return nullptr;
     if (window->isDesktop && !window->pixels) {
         // Drawing on the desktop shows nowhere, but a screen DC is what callers ask for
@@ -179,12 +172,12 @@ HDC WINAPI GetDC(HWND hWnd)
     const RECT clip = window->isDesktop ? ScreenRectLocked(*window) : window->ClientRect();
     auto pixels = window->pixels;
     lock.unlock();
-    return MakeWindowDc(pixels, clip);
+    return gdi::CreateWindowDc(pixels, POINT{0, 0}, clip);
 }
 
 int WINAPI ReleaseDC(HWND hWnd, HDC hDC)
 {
-    if (!gdi::DeleteSurfaceDc(hDC)) return 0;
+    if (!gdi::DeleteWindowDc(hDC)) return 0;
     UserLock lock(UserMutex());
     // What was drawn through the DC is not known: the whole client area goes to the display.
     if (auto window = hWnd ? FindWindowLocked(hWnd) : nullptr) PresentClientLocked(*window, window->ClientRect());

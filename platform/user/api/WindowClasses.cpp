@@ -132,7 +132,7 @@ BOOL WINAPI GetClassInfoExA(HINSTANCE hInstance, LPCSTR lpszClass, WNDCLASSEXA* 
 int WINAPI GetClassNameA(HWND hWnd, LPSTR lpClassName, int nMaxCount)
 {
     UserLock lock(UserMutex());
-    auto window = FindWindowOrFail(lock, hWnd);
+    auto window = FindWindowOrUnlockAndFail(lock, hWnd);
     if (!window) return 0;
     if (!lpClassName || nMaxCount <= 0) return 0;
     const std::string& name = window->windowClass->name;

@@ -1,6 +1,7 @@
 // The window longs: GWLP_* fields of the window and, at indexes from 0, the class's extra
 // window bytes (where the dialog manager keeps DWLP_*).
 #include "platform/win32/WinKernel.h"
+#include "platform/core/RectMath.h"
 #include "platform/user/model/Invalidation.h"
 #include "platform/user/model/UserLock.h"
 #include "platform/user/model/WindowComposer.h"
@@ -82,10 +83,8 @@ bool Write(Window& window, int index, std::size_t size, LONG_PTR value)
         if (window.IsTopLevel()) {
             ConfigureSurfaceLocked(window);
         } else {
-            const POINT at = OffsetInTopLevelLocked(*window.parent);
-            const RECT& r = window.rect;
             PresentTopLevelAreaLocked(TopLevelOfLocked(window),
-                                      RECT{r.left + at.x, r.top + at.y, r.right + at.x, r.bottom + at.y});
+                                      plat::Offset(window.rect, OffsetInTopLevelLocked(*window.parent)));
         }
         return true;
     }

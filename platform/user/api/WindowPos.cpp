@@ -5,6 +5,7 @@
 // turns it into WM_MOVE and WM_SIZE. A new size resizes the window's pixels and repaints
 // all of its client area.
 #include "platform/win32/WinKernel.h"
+#include "platform/core/RectMath.h"
 #include "platform/user/model/CallFailure.h"
 #include "platform/user/model/MessageDelivery.h"
 #include "platform/user/model/NonClientLayout.h"
@@ -17,12 +18,6 @@
 #include <new>
 
 using namespace plat::user;
-
-namespace {
-
-RECT Offset(const RECT& r, POINT by) { return RECT{r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y}; }
-
-}  // namespace
 
 BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags)
 {
@@ -55,9 +50,9 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
         const bool wasVisible = IsVisibleLocked(*window);
 
         RECT after = before;
-        if (!(pos.flags & SWP_NOMOVE)) after = RECT{pos.x, pos.y, pos.x + window->Width(), pos.y + window->Height()};
+        if (!(pos.flags & SWP_NOMOVE)) after = plat::RectAt(POINT{pos.x, pos.y}, window->Width(), window->Height());
         if (!(pos.flags & SWP_NOSIZE))
-            after = RECT{after.left, after.top, after.left + std::max(pos.cx, 0), after.top + std::max(pos.cy, 0)};
+            after = plat::RectAt(POINT{after.left, after.top}, std::max(pos.cx, 0), std::max(pos.cy, 0));
         const bool moved = after.left != before.left || after.top != before.top;
         bool sized = after.right - after.left != before.right - before.left ||
                      after.bottom - after.top != before.bottom - before.top;
@@ -99,8 +94,8 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
             // Where the child was, the parent shows again; where it is now, the child.
             Window& top = TopLevelOfLocked(*window);
             const POINT at = OffsetInTopLevelLocked(*window->parent);
-            PresentTopLevelAreaLocked(top, Offset(before, at));
-            PresentTopLevelAreaLocked(top, Offset(after, at));
+            PresentTopLevelAreaLocked(top, plat::Offset(before, at));
+            PresentTopLevelAreaLocked(top, plat::Offset(after, at));
         }
     }
     if (activate) SetActiveWindow(hWnd);

@@ -56,7 +56,7 @@ BOOL WINAPI SetPropA(HWND hWnd, LPCSTR lpString, HANDLE hData)
     }
     const std::string name = PropertyName(lpString);
     UserLock lock(UserMutex());
-    auto window = FindWindowOrFail(lock, hWnd);
+    auto window = FindWindowOrUnlockAndFail(lock, hWnd);
     if (!window) return FALSE;
     if (auto it = FindProperty(*window, name); it != window->properties.end()) {
         it->data = hData;

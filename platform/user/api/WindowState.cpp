@@ -36,7 +36,7 @@ BOOL WINAPI EnableWindow(HWND hWnd, BOOL bEnable)
     bool wasDisabled;
     {
         UserLock lock(UserMutex());
-        auto window = FindWindowOrFail(lock, hWnd);
+        auto window = FindWindowOrUnlockAndFail(lock, hWnd);
         if (!window) return FALSE;
         wasDisabled = (window->style & WS_DISABLED) != 0;
         if (wasDisabled == !bEnable) return wasDisabled ? TRUE : FALSE;
@@ -68,7 +68,7 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow)
     bool topLevel;
     {
         UserLock lock(UserMutex());
-        auto window = FindWindowOrFail(lock, hWnd);
+        auto window = FindWindowOrUnlockAndFail(lock, hWnd);
         if (!window) return FALSE;
         wasVisible = (window->style & WS_VISIBLE) != 0;
         topLevel = window->IsTopLevel();
@@ -95,7 +95,7 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow)
 HWND WINAPI GetParent(HWND hWnd)
 {
     UserLock lock(UserMutex());
-    auto window = FindWindowOrFail(lock, hWnd);
+    auto window = FindWindowOrUnlockAndFail(lock, hWnd);
     if (!window || window->isDesktop) return nullptr;
     if (!window->IsTopLevel()) return window->parent->handle;
     return (window->style & WS_POPUP) ? window->owner : nullptr;
@@ -104,7 +104,7 @@ HWND WINAPI GetParent(HWND hWnd)
 HWND WINAPI GetWindow(HWND hWnd, UINT uCmd)
 {
     UserLock lock(UserMutex());
-    auto window = FindWindowOrFail(lock, hWnd);
+    auto window = FindWindowOrUnlockAndFail(lock, hWnd);
     if (!window) return nullptr;
     switch (uCmd) {
     case GW_OWNER: return window->IsTopLevel() ? window->owner : nullptr;
@@ -137,7 +137,7 @@ HWND WINAPI GetDesktopWindow()
 DWORD WINAPI GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId)
 {
     UserLock lock(UserMutex());
-    auto window = FindWindowOrFail(lock, hWnd);
+    auto window = FindWindowOrUnlockAndFail(lock, hWnd);
     if (!window) return 0;
     if (lpdwProcessId) *lpdwProcessId = static_cast<DWORD>(getpid());
     return window->threadId;

@@ -29,7 +29,7 @@ int WINAPI GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount)
     bool own;
     {
         UserLock lock(UserMutex());
-        auto window = FindWindowOrFail(lock, hWnd);
+        auto window = FindWindowOrUnlockAndFail(lock, hWnd);
         if (!window) {
             lpString[0] = '\0';
             return 0;
@@ -51,7 +51,7 @@ int WINAPI GetWindowTextLengthA(HWND hWnd)
 {
     {
         UserLock lock(UserMutex());
-        auto window = FindWindowOrFail(lock, hWnd);
+        auto window = FindWindowOrUnlockAndFail(lock, hWnd);
         if (!window) return 0;
         if (window->threadId != CurrentThreadId()) return static_cast<int>(window->text.size());
     }

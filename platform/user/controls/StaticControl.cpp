@@ -14,6 +14,7 @@
 #include "platform/user/controls/StaticControl.h"
 
 #include "platform/win32/WinGdi.h"
+#include "platform/core/RectMath.h"
 #include "platform/user/controls/ControlPainting.h"
 
 namespace plat::user {
@@ -27,7 +28,7 @@ DWORD Type(HWND hWnd) { return static_cast<DWORD>(GetWindowLongA(hWnd, GWL_STYLE
 
 void Frame(HDC dc, const RECT& r, HBRUSH brush)
 {
-    if (r.right <= r.left || r.bottom <= r.top) return;
+    if (IsEmpty(r)) return;
     const RECT sides[] = {
         {r.left, r.top, r.right, r.top + 1},
         {r.left, r.bottom - 1, r.right, r.bottom},

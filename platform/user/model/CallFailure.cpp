@@ -12,16 +12,16 @@ void UnlockAndFail(UserLock& lock, DWORD error)
     SetLastError(error);
 }
 
-std::shared_ptr<Window> FindWindowOrFail(UserLock& lock, HWND handle)
+std::shared_ptr<Window> FindWindowOrUnlockAndFail(UserLock& lock, HWND handle)
 {
     auto window = FindWindowLocked(handle);
     if (!window) UnlockAndFail(lock, ERROR_INVALID_WINDOW_HANDLE);
     return window;
 }
 
-std::shared_ptr<Window> FindOwnWindowOrFail(UserLock& lock, HWND handle)
+std::shared_ptr<Window> FindOwnWindowOrUnlockAndFail(UserLock& lock, HWND handle)
 {
-    auto window = FindWindowOrFail(lock, handle);
+    auto window = FindWindowOrUnlockAndFail(lock, handle);
     if (window && window->threadId != CurrentThreadId()) {
         UnlockAndFail(lock, ERROR_ACCESS_DENIED);
         return nullptr;

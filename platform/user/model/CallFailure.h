@@ -1,7 +1,9 @@
 // How a call gives up once it holds USER's lock.
 //
-// The lock is released before the last error is set and stays released, since the call
-// returns straight away and needs nothing of USER's state any more.
+// "Fail" in these names means: set the thread's last error, after which the caller returns
+// its failure value. The lock is released before the last error is set and stays released,
+// since the call returns straight away and needs nothing of USER's state any more; the
+// names say "Unlock" so that no caller touches USER's state after a failed lookup.
 #pragma once
 
 #include "platform/win32/WinTypes.h"
@@ -14,12 +16,12 @@ namespace plat::user {
 
 void UnlockAndFail(UserLock& lock, DWORD error);
 
-// The live window behind the handle; null, with ERROR_INVALID_WINDOW_HANDLE, when there is
-// none.
-std::shared_ptr<Window> FindWindowOrFail(UserLock& lock, HWND handle);
+// The live window behind the handle, the lock still held; when there is none, null with the
+// lock released and ERROR_INVALID_WINDOW_HANDLE set.
+std::shared_ptr<Window> FindWindowOrUnlockAndFail(UserLock& lock, HWND handle);
 
 // The same for calls that act on the calling thread's windows only: a window of another
 // thread fails with ERROR_ACCESS_DENIED.
-std::shared_ptr<Window> FindOwnWindowOrFail(UserLock& lock, HWND handle);
+std::shared_ptr<Window> FindOwnWindowOrUnlockAndFail(UserLock& lock, HWND handle);
 
 }  // namespace plat::user

@@ -2,6 +2,7 @@
 
 #include "platform/win32/WinKernel.h"
 #include "platform/core/HandleTable.h"
+#include "platform/core/RectMath.h"
 #include "platform/user/model/Activation.h"
 #include "platform/user/model/CallFailure.h"
 #include "platform/user/model/MessageDelivery.h"
@@ -53,9 +54,7 @@ void RemoveFromTreeLocked(Window& window)
         RemoveSurfaceLocked(window);
     } else if (parent && shown) {
         // The parent's pixels show again where the child was.
-        POINT at = OffsetInTopLevelLocked(*parent);
-        PresentTopLevelAreaLocked(TopLevelOfLocked(*parent), RECT{area.left + at.x, area.top + at.y,
-                                                                  area.right + at.x, area.bottom + at.y});
+        PresentTopLevelAreaLocked(TopLevelOfLocked(*parent), Offset(area, OffsetInTopLevelLocked(*parent)));
     }
     window.parent = nullptr;
 }

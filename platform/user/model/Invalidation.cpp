@@ -1,20 +1,7 @@
-// Painting: update regions, WM_PAINT's DC, window DCs.
 #include "platform/user/model/Invalidation.h"
 
-#include "platform/win32/WinKernel.h"
-#include "platform/core/FaultInjection.h"
-#include "platform/gdi/SurfaceDc.h"
-#include "platform/user/model/CallFailure.h"
-#include "platform/user/model/InvalidationHooks.h"
-#include "platform/user/model/MessageDelivery.h"
 #include "platform/user/model/ThreadQueues.h"
-#include "platform/user/model/UserLock.h"
-#include "platform/user/model/WindowComposer.h"
 #include "platform/user/model/WindowTree.h"
-
-#include <algorithm>
-#include <new>
-#include <vector>
 
 namespace plat::user {
 

@@ -22,7 +22,7 @@ LRESULT CallProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     UserLock lock(UserMutex());
-    auto target = FindWindowOrFail(lock, window);
+    auto target = FindWindowOrUnlockAndFail(lock, window);
     if (!target) return 0;
     const DWORD self = CurrentThreadId();
     // The desktop belongs to no thread of ours: its default procedure runs anywhere.
@@ -36,7 +36,7 @@ LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     auto owner = QueueOfThreadLocked(target->threadId);
     target.reset();
     if (!owner || owner->retired) return 0;
-    auto mine = CurrentQueueLocked();
+    auto mine = EnsureCurrentQueueLocked();
     auto sent = std::make_shared<SentMessage>();
     sent->window = window;
     sent->message = message;

@@ -1,5 +1,6 @@
 #include "platform/user/model/NonClientLayout.h"
 
+#include "platform/core/RectMath.h"
 #include "platform/user/model/WindowTree.h"
 
 #include <algorithm>
@@ -38,33 +39,25 @@ RECT CloseBoxRect(const Window& window)
 LRESULT HitTestNonClientLocked(const Window& window, POINT p)
 {
     const RECT r = ScreenRectLocked(window);
-    if (p.x < r.left || p.x >= r.right || p.y < r.top || p.y >= r.bottom) return HTNOWHERE;
-    const POINT client = ClientOriginLocked(window);
-    if (p.x >= client.x && p.x < client.x + window.ClientWidth() && p.y >= client.y &&
-        p.y < client.y + window.ClientHeight())
-        return HTCLIENT;
-    const RECT box = CloseBoxRect(window);
-    const POINT own{p.x - r.left, p.y - r.top};
-    if (own.x >= box.left && own.x < box.right && own.y >= box.top && own.y < box.bottom) return HTCLOSE;
-    const LONG captionTop = r.top + window.insets.top - window.insets.caption;
-    if (window.insets.caption > 0 && p.y >= captionTop && p.y < captionTop + window.insets.caption &&
-        p.x >= r.left + window.insets.left && p.x < r.right - window.insets.right)
-        return HTCAPTION;
+    if (!Contains(r, p)) return HTNOWHERE;
+    if (Contains(RectAt(ClientOriginLocked(window), window.ClientWidth(), window.ClientHeight()), p)) return HTCLIENT;
+    if (Contains(CloseBoxRect(window), POINT{p.x - r.left, p.y - r.top})) return HTCLOSE;
+    const NonClientInsets& in = window.insets;
+    const LONG captionTop = r.top + in.top - in.caption;
+    if (Contains(RECT{r.left + in.left, captionTop, r.right - in.right, captionTop + in.caption}, p)) return HTCAPTION;
     return HTBORDER;
 }
 
-void PaintNonClient(const Window& window, gdi::PixelBuffer& patch, POINT patchOrigin)
+void PaintNonClientLocked(const Window& window, gdi::PixelBuffer& patch, POINT patchOrigin)
 {
     const NonClientInsets& in = window.insets;
     if (in.left == 0 && in.top == 0 && in.right == 0 && in.bottom == 0) return;
 
-    auto fill = [&](RECT area, std::uint32_t pixel) {
-        area.left = std::max<LONG>(area.left - patchOrigin.x, 0);
-        area.top = std::max<LONG>(area.top - patchOrigin.y, 0);
-        area.right = std::min<LONG>(area.right - patchOrigin.x, patch.Width());
-        area.bottom = std::min<LONG>(area.bottom - patchOrigin.y, patch.Height());
-        for (LONG y = area.top; y < area.bottom; ++y)
-            std::fill(patch.Row(y) + area.left, patch.Row(y) + std::max(area.left, area.right), pixel);
+    auto fill = [&](const RECT& area, std::uint32_t pixel) {
+        const RECT part =
+            Intersect(Offset(area, -patchOrigin.x, -patchOrigin.y), RECT{0, 0, patch.Width(), patch.Height()});
+        for (LONG y = part.top; y < part.bottom; ++y)
+            std::fill(patch.Row(y) + part.left, patch.Row(y) + part.right, pixel);
     };
     const int w = window.Width(), h = window.Height();
     fill(RECT{0, 0, w, h}, gdi::PixelFromColorRef(GetSysColor(COLOR_BTNFACE)));

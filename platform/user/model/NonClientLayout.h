@@ -34,6 +34,6 @@ LRESULT HitTestNonClientLocked(const Window& window, POINT screenPoint);
 
 // Fills the patch with the window's non-client look; the patch covers the window's own
 // coordinates from `patchOrigin`. The client area is drawn over it afterwards.
-void PaintNonClient(const Window& window, gdi::PixelBuffer& patch, POINT patchOrigin);
+void PaintNonClientLocked(const Window& window, gdi::PixelBuffer& patch, POINT patchOrigin);
 
 }  // namespace plat::user

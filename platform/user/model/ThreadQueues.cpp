@@ -54,7 +54,7 @@ std::shared_ptr<MessageQueue> QueueOfThreadLocked(DWORD threadId)
     return it == Queues().end() ? nullptr : it->second;
 }
 
-std::shared_ptr<MessageQueue> CurrentQueueLocked()
+std::shared_ptr<MessageQueue> EnsureCurrentQueueLocked()
 {
     if (!owner.queue) {
         owner.queue = std::make_shared<MessageQueue>(CurrentThreadId());

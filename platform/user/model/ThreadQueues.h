@@ -18,8 +18,9 @@ DWORD CurrentThreadId();
 // Lock held. The queue of that thread, or null when it has none.
 std::shared_ptr<MessageQueue> QueueOfThreadLocked(DWORD threadId);
 
-// Lock held. The calling thread's queue, made on first use.
-std::shared_ptr<MessageQueue> CurrentQueueLocked();
+// Lock held. The calling thread's queue, made on first use: from then on the thread has a
+// queue that others can post and send to, until the thread ends.
+std::shared_ptr<MessageQueue> EnsureCurrentQueueLocked();
 
 // Notified, with the lock held, whenever a thread starts waiting for messages; waited on with
 // the lock by whoever wants to see a thread settle (tests driving a program).

@@ -6,12 +6,13 @@
 #pragma once
 
 #include "platform/win32/WinTypes.h"
+#include "platform/core/RectMath.h"
 
 namespace plat::user {
 
 class UpdateRegion {
 public:
-    bool Empty() const { return bounds.right <= bounds.left || bounds.bottom <= bounds.top; }
+    bool Empty() const { return IsEmpty(bounds); }
     const RECT& Bounds() const { return bounds; }
     bool ErasePending() const { return erase; }
 

@@ -1,5 +1,6 @@
 #include "platform/user/model/WindowComposer.h"
 
+#include "platform/core/RectMath.h"
 #include "platform/user/model/Screen.h"
 #include "platform/user/model/NonClientLayout.h"
 #include "platform/user/model/WindowTree.h"
@@ -11,30 +12,20 @@ namespace plat::user {
 
 namespace {
 
-RECT Intersect(const RECT& a, const RECT& b)
-{
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-    if (r.right <= r.left || r.bottom <= r.top) return RECT{0, 0, 0, 0};
-    return r;
-}
-
-bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
-
 // Draws the window's client pixels and its children into the patch. `clientAt` is the
 // client area's origin and `clip` the visible part, both in the top-level's coordinates.
 void DrawClientTree(const Window& window, gdi::PixelBuffer& patch, POINT patchOrigin, POINT clientAt, RECT clip)
 {
-    const RECT client{clientAt.x, clientAt.y, clientAt.x + window.ClientWidth(), clientAt.y + window.ClientHeight()};
-    clip = Intersect(clip, client);
+    clip = Intersect(clip, RectAt(clientAt, window.ClientWidth(), window.ClientHeight()));
     if (IsEmpty(clip)) return;
     if (window.pixels) {
         const gdi::PixelBuffer& source = *window.pixels;
         std::lock_guard lock(source.Mutex());
-        const RECT have = Intersect(clip, RECT{clientAt.x, clientAt.y, clientAt.x + source.Width(),
-                                               clientAt.y + source.Height()});
+        const RECT have = Intersect(clip, RectAt(clientAt, source.Width(), source.Height()));
+        const LONG haveWidth = Width(have);
         for (LONG y = have.top; y < have.bottom; ++y) {
             const std::uint32_t* from = source.Row(y - clientAt.y) + (have.left - clientAt.x);
-            std::copy(from, from + (have.right - have.left), patch.Row(y - patchOrigin.y) + (have.left - patchOrigin.x));
+            std::copy(from, from + haveWidth, patch.Row(y - patchOrigin.y) + (have.left - patchOrigin.x));
         }
     }
     for (auto it = window.children.rbegin(); it != window.children.rend(); ++it) {
@@ -42,9 +33,7 @@ void DrawClientTree(const Window& window, gdi::PixelBuffer& patch, POINT patchOr
         if (!(child.style & WS_VISIBLE)) continue;
         const POINT childAt{clientAt.x + child.rect.left + child.insets.left,
                             clientAt.y + child.rect.top + child.insets.top};
-        const RECT childRect{clientAt.x + child.rect.left, clientAt.y + child.rect.top, clientAt.x + child.rect.right,
-                             clientAt.y + child.rect.bottom};
-        DrawClientTree(child, patch, patchOrigin, childAt, Intersect(clip, childRect));
+        DrawClientTree(child, patch, patchOrigin, childAt, Intersect(clip, Offset(child.rect, clientAt)));
     }
 }
 
@@ -64,9 +53,9 @@ void PresentTopLevelAreaLocked(Window& topLevel, const RECT& area)
     const RECT part = Intersect(area, RECT{0, 0, topLevel.Width(), topLevel.Height()});
     if (IsEmpty(part)) return;
     try {
-        gdi::PixelBuffer patch(part.right - part.left, part.bottom - part.top);
+        gdi::PixelBuffer patch(Width(part), Height(part));
         const POINT origin{part.left, part.top};
-        PaintNonClient(topLevel, patch, origin);
+        PaintNonClientLocked(topLevel, patch, origin);
         DrawClientTree(topLevel, patch, origin, POINT{topLevel.insets.left, topLevel.insets.top}, part);
         plat::user::Screen().Present(topLevel.handle, patch, origin);
     } catch (const std::bad_alloc&) {
@@ -80,8 +69,7 @@ void PresentClientLocked(Window& window, const RECT& clientArea)
     const RECT part = Intersect(clientArea, window.ClientRect());
     if (IsEmpty(part)) return;
     const POINT at = OffsetInTopLevelLocked(window);
-    PresentTopLevelAreaLocked(TopLevelOfLocked(window),
-                              RECT{part.left + at.x, part.top + at.y, part.right + at.x, part.bottom + at.y});
+    PresentTopLevelAreaLocked(TopLevelOfLocked(window), Offset(part, at));
 }
 
 void ConfigureSurfaceLocked(Window& topLevel)

@@ -1,6 +1,7 @@
 #include "platform/user/model/WindowTree.h"
 
 #include "platform/core/HandleTable.h"
+#include "platform/core/RectMath.h"
 #include "platform/user/model/Screen.h"
 
 #include <algorithm>
@@ -72,9 +73,7 @@ RECT ScreenRectLocked(const Window& window)
         SIZE screen = plat::user::Screen().ScreenSize();
         return RECT{0, 0, screen.cx, screen.cy};
     }
-    POINT origin = window.parent ? ClientOriginLocked(*window.parent) : POINT{0, 0};
-    return RECT{window.rect.left + origin.x, window.rect.top + origin.y, window.rect.right + origin.x,
-                window.rect.bottom + origin.y};
+    return Offset(window.rect, window.parent ? ClientOriginLocked(*window.parent) : POINT{0, 0});
 }
 
 POINT ClientOriginLocked(const Window& window)

@@ -129,7 +129,7 @@ TEST_F(BitBltTest, OverlappingCopyWithinOneBitmapReadsTheOriginal)
 TEST_F(BitBltTest, WindowDcAppliesItsOriginAndClip)
 {
     // A child window at (5, 4) of its top-level window, 12 x 9, whose right part is covered.
-    HDC child = plat::gdi::CreateSurfaceDc(window, POINT{5, 4}, RECT{5, 4, 14, 13});
+    HDC child = plat::gdi::CreateWindowDc(window, POINT{5, 4}, RECT{5, 4, 14, 13});
     ASSERT_NE(child, nullptr);
     Fill(windowDc, kWindowWidth, kWindowHeight, kUntouched);
 
@@ -157,7 +157,7 @@ TEST_F(BitBltTest, WindowDcAppliesItsOriginAndClip)
     EXPECT_EQ(GetPixel(target->dc, 9, 0), kMarker) << "buffer x 14 is outside the child's clip";
     EXPECT_EQ(GetPixel(child, -1, 0), CLR_INVALID) << "left of the clip";
     EXPECT_EQ(GetPixel(child, 0, 0), Pattern(1, 0));
-    EXPECT_TRUE(plat::gdi::DeleteSurfaceDc(child));
+    EXPECT_TRUE(plat::gdi::DeleteWindowDc(child));
 }
 
 TEST_F(BitBltTest, ConvertsBetweenMonochromeAndColour)

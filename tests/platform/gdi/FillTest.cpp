@@ -89,7 +89,7 @@ TEST_F(FillTest, SystemColoursAreTheDefaultTheme)
 
 TEST_F(FillTest, PixelsOutsideTheBitmapOrClipAreInvalid)
 {
-    HDC clipped = plat::gdi::CreateSurfaceDc(window, POINT{-2, 3}, RECT{0, 3, 10, 8});
+    HDC clipped = plat::gdi::CreateWindowDc(window, POINT{-2, 3}, RECT{0, 3, 10, 8});
     ASSERT_NE(clipped, nullptr);
     EXPECT_EQ(SetPixel(clipped, 2, 0, RGB(7, 7, 7)), RGB(7, 7, 7));
     EXPECT_EQ(GetPixel(windowDc, 0, 3), RGB(7, 7, 7)) << "the origin is applied";
@@ -110,7 +110,7 @@ TEST_F(FillTest, PixelsOutsideTheBitmapOrClipAreInvalid)
     EXPECT_EQ(GetPixel(clipped, 7, 0), CLR_INVALID);
     RECT all{0, 0, 100, 100};
     EXPECT_NE(FillRect(clipped, &all, GetSysColorBrush(COLOR_WINDOW)), 0);
-    EXPECT_TRUE(plat::gdi::DeleteSurfaceDc(clipped));
+    EXPECT_TRUE(plat::gdi::DeleteWindowDc(clipped));
 }
 
 TEST(PixelBuffer, ResizeKeepsTheOverlapAndFillsTheRest)

@@ -4,7 +4,7 @@
 
 #include "platform/core/FaultInjection.h"
 #include "platform/core/Object.h"
-#include "platform/gdi/SurfaceDc.h"
+#include "platform/gdi/WindowDc.h"
 #include "platform/testing/GdiReadback.h"
 #include "platform/win32/win32.h"
 
@@ -23,14 +23,14 @@ protected:
         liveBitmaps = plat::LiveObjectCount(plat::ObjectKind::Bitmap);
         liveBrushes = plat::LiveObjectCount(plat::ObjectKind::Brush);
         window = std::make_shared<plat::gdi::PixelBuffer>(kWindowWidth, kWindowHeight);
-        windowDc = plat::gdi::CreateSurfaceDc(window, POINT{0, 0}, RECT{0, 0, kWindowWidth, kWindowHeight});
+        windowDc = plat::gdi::CreateWindowDc(window, POINT{0, 0}, RECT{0, 0, kWindowWidth, kWindowHeight});
         ASSERT_NE(windowDc, nullptr);
     }
 
     void TearDown() override
     {
         plat::ClearFaults();
-        EXPECT_TRUE(plat::gdi::DeleteSurfaceDc(windowDc));
+        EXPECT_TRUE(plat::gdi::DeleteWindowDc(windowDc));
         EXPECT_EQ(plat::LiveObjectCount(plat::ObjectKind::DeviceContext), liveDcs) << "a DC was left behind";
         EXPECT_EQ(plat::LiveObjectCount(plat::ObjectKind::Bitmap), liveBitmaps) << "a bitmap was left behind";
         EXPECT_EQ(plat::LiveObjectCount(plat::ObjectKind::Brush), liveBrushes) << "a brush was left behind";

@@ -2,6 +2,7 @@
 #include "tests/platform/gdi/GdiFixture.h"
 
 #include "platform/codecs/DecodedImage.h"
+#include "platform/gdi/Canvas.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ TEST_F(ObjectsTest, StaleAndWrongKindHandlesFail)
     EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 0);
     EXPECT_FALSE(BitBlt(windowDc, 0, 0, 1, 1, dc, 0, 0, SRCCOPY));
     EXPECT_FALSE(BitBlt(dc, 0, 0, 1, 1, windowDc, 0, 0, SRCCOPY));
-    EXPECT_FALSE(plat::gdi::DeleteSurfaceDc(dc));
+    EXPECT_FALSE(plat::gdi::DeleteWindowDc(dc));
 }
 
 TEST_F(ObjectsTest, StockAndSystemObjectsSurviveDeleteObject)
@@ -227,30 +228,31 @@ TEST_F(ObjectsTest, DcStateCallsReturnThePreviousValues)
     EXPECT_TRUE(GdiFlush());
 }
 
-TEST_F(ObjectsTest, DrawTargetOfEachKindOfDc)
+TEST_F(ObjectsTest, CanvasOfEachKindOfDc)
 {
-    plat::gdi::DrawTarget target;
     HDC fresh = CreateCompatibleDC(nullptr);
-    EXPECT_FALSE(plat::gdi::GetDrawTarget(fresh, target)) << "the stock bitmap is nothing to draw on";
+    EXPECT_FALSE(plat::gdi::CanvasOf(fresh)) << "the stock bitmap is nothing to draw on";
     DeleteDC(fresh);
-    EXPECT_FALSE(plat::gdi::GetDrawTarget(nullptr, target));
+    EXPECT_FALSE(plat::gdi::CanvasOf(nullptr));
 
     MemorySurface surface(windowDc, 7, 5);
     ASSERT_TRUE(surface.Ok());
-    ASSERT_TRUE(plat::gdi::GetDrawTarget(surface.dc, target));
-    EXPECT_EQ(target.buffer->Width(), 7);
-    EXPECT_EQ(target.clip.right, 7);
-    EXPECT_EQ(target.clip.bottom, 5);
-    EXPECT_FALSE(target.monochrome);
+    auto canvas = plat::gdi::CanvasOf(surface.dc);
+    ASSERT_TRUE(canvas);
+    EXPECT_EQ(canvas->buffer->Width(), 7);
+    EXPECT_EQ(canvas->clip.right, 7);
+    EXPECT_EQ(canvas->clip.bottom, 5);
+    EXPECT_FALSE(canvas->monochrome);
 
-    HDC offset = plat::gdi::CreateSurfaceDc(window, POINT{3, 4}, RECT{3, 4, 10, 12});
-    ASSERT_TRUE(plat::gdi::GetDrawTarget(offset, target));
-    EXPECT_EQ(target.buffer, window);
-    EXPECT_EQ(target.origin.x, 3);
-    EXPECT_EQ(target.origin.y, 4);
-    EXPECT_EQ(target.clip.right, 10);
-    EXPECT_TRUE(plat::gdi::DeleteSurfaceDc(offset));
-    EXPECT_FALSE(plat::gdi::DeleteSurfaceDc(offset));
+    HDC offset = plat::gdi::CreateWindowDc(window, POINT{3, 4}, RECT{3, 4, 10, 12});
+    canvas = plat::gdi::CanvasOf(offset);
+    ASSERT_TRUE(canvas);
+    EXPECT_EQ(canvas->buffer, window);
+    EXPECT_EQ(canvas->origin.x, 3);
+    EXPECT_EQ(canvas->origin.y, 4);
+    EXPECT_EQ(canvas->clip.right, 10);
+    EXPECT_TRUE(plat::gdi::DeleteWindowDc(offset));
+    EXPECT_FALSE(plat::gdi::DeleteWindowDc(offset));
 }
 
 }  // namespace

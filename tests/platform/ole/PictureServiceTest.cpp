@@ -2,7 +2,7 @@
 #include "platform/core/FaultInjection.h"
 #include "platform/core/Object.h"
 #include "platform/gdi/PixelBuffer.h"
-#include "platform/gdi/SurfaceDc.h"
+#include "platform/gdi/WindowDc.h"
 #include "platform/ole/PictureFactory.h"
 #include "platform/win32/win32.h"
 #include "tests/support/BmpBuilder.h"
@@ -66,17 +66,17 @@ std::vector<std::uint8_t> Gif(int width, int height, std::vector<std::uint8_t> p
 
 std::vector<std::uint8_t> Bmp(int width, int height, COLORREF color) { return fixture::SolidBmp(width, height, color); }
 
-// A DC over a pixel buffer the test reads directly, filled with one colour.
-struct Surface {
+// A window DC over a pixel buffer the test reads directly, filled with one colour.
+struct BufferDc {
     std::shared_ptr<plat::gdi::PixelBuffer> buffer;
     HDC dc;
 
-    Surface(int w, int h, COLORREF fill)
+    BufferDc(int w, int h, COLORREF fill)
         : buffer(std::make_shared<plat::gdi::PixelBuffer>(w, h, plat::gdi::PixelFromColorRef(fill))),
-          dc(plat::gdi::CreateSurfaceDc(buffer, {0, 0}, {0, 0, w, h}))
+          dc(plat::gdi::CreateWindowDc(buffer, {0, 0}, {0, 0, w, h}))
     {
     }
-    ~Surface() { plat::gdi::DeleteSurfaceDc(dc); }
+    ~BufferDc() { plat::gdi::DeleteWindowDc(dc); }
     COLORREF At(int x, int y) const
     {
         std::lock_guard lock(buffer->Mutex());
@@ -211,7 +211,7 @@ TEST_F(PictureService, RenderDrawsUprightAndLeavesTransparentPixelsUntouched)
     // Row 0: red, transparent (1 = green), blue; row 1: white, red, transparent.
     LoadResult r = Load(Gif(3, 2, {0, 1, 2, 3, 0, 1}, 1));
     ASSERT_EQ(r.hr, S_OK);
-    Surface s(5, 4, kGrey);
+    BufferDc s(5, 4, kGrey);
     EXPECT_EQ(RenderWhole(r.picture, s.dc, 1, 1, 3, 2), S_OK);
     COLORREF want[4][5] = {
         {kGrey, kGrey, kGrey, kGrey, kGrey},
@@ -223,7 +223,7 @@ TEST_F(PictureService, RenderDrawsUprightAndLeavesTransparentPixelsUntouched)
         for (int x = 0; x < 5; ++x) EXPECT_EQ(s.At(x, y), want[y][x]) << "at " << x << "," << y;
 
     // A source rectangle that runs up instead of down draws the picture upside down.
-    Surface flipped(3, 2, kGrey);
+    BufferDc flipped(3, 2, kGrey);
     OLE_XSIZE_HIMETRIC w = 0;
     OLE_YSIZE_HIMETRIC h = 0;
     r.picture->get_Width(&w);
@@ -245,7 +245,7 @@ TEST_F(PictureService, RenderOfWideRowsKeepsExactlyTheTransparentPixels)
     for (std::optional<std::uint8_t> transparent : {std::optional<std::uint8_t>{1}, std::optional<std::uint8_t>{}}) {
         LoadResult r = Load(Gif(width, height, pixels, transparent));
         ASSERT_EQ(r.hr, S_OK);
-        Surface s(width + 3, height, kGrey);
+        BufferDc s(width + 3, height, kGrey);
         EXPECT_EQ(RenderWhole(r.picture, s.dc, 3, 0, width, height), S_OK);
         int wrong = 0;
         for (int y = 0; y < height; ++y)
@@ -268,7 +268,7 @@ TEST_F(PictureService, RenderScalesToTheDestinationAndClipsToTheBitmap)
     LoadResult r = Load(Gif(2, 2, {0, 1, 2, 3}));
     ASSERT_EQ(r.hr, S_OK);
 
-    Surface big(4, 4, kGrey);
+    BufferDc big(4, 4, kGrey);
     EXPECT_EQ(RenderWhole(r.picture, big.dc, 0, 0, 4, 4), S_OK);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) {
@@ -277,12 +277,12 @@ TEST_F(PictureService, RenderScalesToTheDestinationAndClipsToTheBitmap)
         }
 
     // One pixel samples the source at the destination pixel's centre: source (1, 1).
-    Surface one(1, 1, kGrey);
+    BufferDc one(1, 1, kGrey);
     EXPECT_EQ(RenderWhole(r.picture, one.dc, 0, 0, 1, 1), S_OK);
     EXPECT_EQ(one.At(0, 0), kWhite);
 
     // Past the top-left and the bottom-right corners only the overlap lands.
-    Surface edge(3, 3, kGrey);
+    BufferDc edge(3, 3, kGrey);
     EXPECT_EQ(RenderWhole(r.picture, edge.dc, -1, -1, 2, 2), S_OK);
     EXPECT_EQ(RenderWhole(r.picture, edge.dc, 2, 2, 2, 2), S_OK);
     EXPECT_EQ(edge.At(0, 0), kWhite);
@@ -325,7 +325,7 @@ TEST_F(PictureService, PicturesOfTheSameColoursShareOnePalette)
     EXPECT_LT(first->ImageBytes() + second->ImageBytes(), 2 * alone) << "the palette is counted once between them";
 
     // Still rendered each through its own colours.
-    Surface s(8, 8, kGrey);
+    BufferDc s(8, 8, kGrey);
     EXPECT_EQ(RenderWhole(second, s.dc, 0, 0, 8, 8), S_OK);
     EXPECT_EQ(s.At(7, 7), kBlue);
     first->Release();
@@ -337,7 +337,7 @@ TEST_F(PictureService, APictureOutlivesItsStreamAndBlockAndRendersFromAnotherThr
 {
     LoadResult r = Load(Bmp(4, 3, kBlue));
     ASSERT_EQ(r.hr, S_OK);
-    Surface s(4, 3, kGrey);
+    BufferDc s(4, 3, kGrey);
     struct Job {
         IPicture* picture;
         HDC dc;

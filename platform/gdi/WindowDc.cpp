@@ -1,0 +1,31 @@
+#include "platform/gdi/WindowDc.h"
+
+#include "platform/core/HandleTable.h"
+#include "platform/gdi/DeviceContext.h"
+
+#include <new>
+
+namespace plat::gdi {
+
+HDC CreateWindowDc(std::shared_ptr<PixelBuffer> pixels, POINT origin, RECT clip)
+{
+    if (!pixels) return nullptr;
+    try {
+        return static_cast<HDC>(
+            HandleTable::Get().Add(std::make_shared<DeviceContext>(std::move(pixels), origin, clip)));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+bool DeleteWindowDc(HDC dc)
+{
+    auto& table = HandleTable::Get();
+    auto found = table.Find<DeviceContext>(dc);
+    if (!found || found->IsMemory()) return false;
+    if (!table.Remove<DeviceContext>(dc)) return false;
+    found->Close();
+    return true;
+}
+
+}  // namespace plat::gdi
