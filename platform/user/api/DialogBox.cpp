@@ -92,10 +92,11 @@ DialogFont FontFor(const DialogTemplate& t)
     return out;
 }
 
+// Position and size are converted each on its own, as MapDialogRect converts each value.
 RECT ToPixels(SIZE units, int x, int y, int cx, int cy)
 {
-    return RECT{MulDiv(x, units.cx, 4), MulDiv(y, units.cy, 8), MulDiv(x + cx, units.cx, 4),
-                MulDiv(y + cy, units.cy, 8)};
+    const int left = MulDiv(x, units.cx, 4), top = MulDiv(y, units.cy, 8);
+    return RECT{left, top, left + MulDiv(cx, units.cx, 4), top + MulDiv(cy, units.cy, 8)};
 }
 
 // The class and title a control is made with.
