@@ -190,9 +190,26 @@ VOID WINAPI PostQuitMessage(int nExitCode)
 
 BOOL WINAPI TranslateMessage(const MSG* lpMsg)
 {
-    // No character messages are made from key messages yet.
-    (void)lpMsg;
-    return FALSE;
+    // Key presses that stand for a character post WM_CHAR right behind themselves: letters
+    // (capitals with Shift), digits, Space, Enter, Esc, Tab and Backspace.
+    if (!lpMsg || lpMsg->message != WM_KEYDOWN) return FALSE;
+    const UINT key = static_cast<UINT>(lpMsg->wParam);
+    char c = 0;
+    if (key >= 'A' && key <= 'Z') {
+        c = static_cast<char>((GetKeyState(VK_SHIFT) & 0x8000) ? key : key - 'A' + 'a');
+    } else if ((key >= '0' && key <= '9') || key == VK_SPACE) {
+        c = static_cast<char>(key);
+    } else if (key == VK_RETURN) {
+        c = '\r';
+    } else if (key == VK_ESCAPE) {
+        c = 0x1B;
+    } else if (key == VK_TAB) {
+        c = '\t';
+    } else if (key == VK_BACK) {
+        c = '\b';
+    }
+    if (!c) return FALSE;
+    return PostMessageA(lpMsg->hwnd, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(c)), lpMsg->lParam);
 }
 
 LRESULT WINAPI DispatchMessageA(const MSG* lpMsg)
