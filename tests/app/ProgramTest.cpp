@@ -7,7 +7,7 @@
 #include "platform/testing/SyntheticInput.h"
 #include "platform/testing/WaitObserver.h"
 #include "platform/testing/WindowCapture.h"
-#include "tests/app/RunningProgram.h"
+#include "tests/support/RunningProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@
 
 namespace {
 
-using apptest::CentreOf;
-using apptest::RunningProgram;
+using fixture::CentreOf;
+using fixture::RunningProgram;
 using plat::ObjectKind;
 
 constexpr const char* kMainCaption = "ATL AnimoraDemo";

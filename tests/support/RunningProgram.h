@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-namespace apptest {
+namespace fixture {
 
 class RunningProgram {
 public:
@@ -44,4 +44,4 @@ private:
 // The middle of a window's rectangle, on the screen.
 POINT CentreOf(HWND window);
 
-}  // namespace apptest
+}  // namespace fixture

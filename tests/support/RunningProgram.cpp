@@ -1,10 +1,10 @@
-#include "tests/app/RunningProgram.h"
+#include "tests/support/RunningProgram.h"
 
 #include "platform/testing/SyntheticInput.h"
 
 #include <vector>
 
-namespace apptest {
+namespace fixture {
 
 RunningProgram::RunningProgram()
 {
@@ -58,4 +58,4 @@ POINT CentreOf(HWND window)
     return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
-}  // namespace apptest
+}  // namespace fixture
