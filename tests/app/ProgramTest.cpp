@@ -4,9 +4,11 @@
 #include "app/DemoDialog.h"
 #include "platform/core/Object.h"
 #include "platform/shell/LaunchLog.h"
+#include "platform/testing/ResourceOverrides.h"
 #include "platform/testing/SyntheticInput.h"
 #include "platform/testing/WaitObserver.h"
 #include "platform/testing/WindowCapture.h"
+#include "tests/support/DialogTemplateBuilder.h"
 #include "tests/support/RunningProgram.h"
 
 #include <gtest/gtest.h>
@@ -54,12 +56,17 @@ protected:
     {
         plat::shell::ClearRecordedLaunches();
         baseline = LiveCounts();
-        program.emplace();
-        ASSERT_TRUE(program->Settle());
-        main = program->Window(kMainCaption);
+        Start();
         ASSERT_NE(main, nullptr) << "the main dialog is shown";
         banner = GetDlgItem(main, IDC_BANNER);
         ASSERT_NE(banner, nullptr);
+    }
+
+    void Start()
+    {
+        program.emplace();
+        ASSERT_TRUE(program->Settle());
+        main = program->Window(kMainCaption);
     }
 
     void TearDown() override
@@ -299,6 +306,147 @@ TEST_F(ProgramTest, OpeningTheAboutBoxAgainStartsItsPicturesAgain)
     auto [again, second] = firstShown();
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(second.pixels, first.pixels) << "the title picture starts from its first frame again";
+}
+
+// Resources taken away: each affects only what it is for, the program still ends with 0.
+class MissingResourceTest : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        plat::shell::ClearRecordedLaunches();
+        baseline = LiveCounts();
+    }
+    // Opens the About box, lets its pictures start and closes it; how many animations it ran.
+    std::size_t AboutAnimations()
+    {
+        const std::size_t before = AnimationThreads().size();
+        plat::testing::PressKey(VK_RETURN);
+        EXPECT_TRUE(program->Settle());
+        EXPECT_NE(program->Window(kAboutCaption), nullptr);
+        const std::size_t during = AnimationThreads().size();
+        plat::testing::PressKey(VK_ESCAPE);
+        EXPECT_TRUE(program->Settle());
+        return during - before;
+    }
+    void End()
+    {
+        waits.SetAutoExpire(true);
+        plat::testing::PressKey(VK_ESCAPE);
+        EXPECT_EQ(program->WaitForExit(), std::optional<int>(0));
+    }
+    plat::testing::ResourceOverrides overrides;
+};
+
+// Templates like the program's, with one placeholder left out.
+std::vector<std::uint8_t> Bytes(const std::vector<std::uint32_t>& words)
+{
+    const auto* p = reinterpret_cast<const std::uint8_t*>(words.data());
+    return std::vector<std::uint8_t>(p, p + words.size() * 4);
+}
+
+constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+
+std::vector<std::uint8_t> MainWithoutBanner()
+{
+    fixture::DialogSpec spec;
+    spec.cx = 191;
+    spec.cy = 111;
+    spec.caption = kMainCaption;
+    spec.items = {{kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 39, 90, 50, 14, IDOK, 0x0080, "", "About", 0},
+                  {kChild | WS_TABSTOP | BS_PUSHBUTTON, 0, 102, 90, 50, 14, IDCANCEL, 0x0080, "", "Exit", 0}};
+    return Bytes(fixture::BuildDialogTemplate(spec));
+}
+
+std::vector<std::uint8_t> AboutWithoutCredit()
+{
+    fixture::DialogSpec spec;
+    spec.cx = 234;
+    spec.cy = 87;
+    spec.caption = kAboutCaption;
+    spec.items = {{kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 178, 7, 50, 14, IDOK, 0x0080, "", "OK", 0},
+                  {kChild | SS_BLACKRECT, 0, 137, 11, 15, 13, IDC_TITLE_PICTURE, 0x0082, "", "", 0}};
+    return Bytes(fixture::BuildDialogTemplate(spec));
+}
+
+TEST_F(MissingResourceTest, NoMainTemplate_NoDialogAndExitCodeZero)
+{
+    overrides.Remove(MAKEINTRESOURCEA(5), IDD_MAIN);  // RT_DIALOG
+    program.emplace();
+    EXPECT_EQ(program->WaitForExit(), std::optional<int>(0));
+}
+
+TEST_F(MissingResourceTest, NoIcon_TheDialogHasNoIconAndWorks)
+{
+    overrides.Remove(MAKEINTRESOURCEA(14), IDI_APP);  // RT_GROUP_ICON
+    Start();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(SendMessageA(main, WM_GETICON, ICON_BIG, 0), 0);
+    EXPECT_EQ(AboutAnimations(), 2u);
+    End();
+}
+
+TEST_F(MissingResourceTest, NoCursor_TheCursorKeepsItsShapeOverTheBanner)
+{
+    overrides.Remove(MAKEINTRESOURCEA(12), IDC_LINK_CURSOR);  // RT_GROUP_CURSOR
+    Start();
+    ASSERT_NE(main, nullptr);
+    const RECT r = ScreenRectOf(GetDlgItem(main, IDC_BANNER));
+    plat::testing::MoveMouse(POINT{r.left - 4, r.top + 4});
+    ASSERT_TRUE(program->Settle());
+    const HCURSOR before = GetCursor();
+    plat::testing::MoveMouse(POINT{r.left + 4, r.top + 4});
+    ASSERT_TRUE(program->Settle());
+    EXPECT_EQ(GetCursor(), before);
+    End();
+}
+
+TEST_F(MissingResourceTest, NoBanner_NothingPlaysAndTheDialogWorks)
+{
+    overrides.Remove("GIF", IDR_BANNER_GIF);
+    Start();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(program->Settle());
+    EXPECT_TRUE(AnimationThreads().empty());
+    EXPECT_EQ(AboutAnimations(), 2u);
+    End();
+}
+
+TEST_F(MissingResourceTest, NoBannerControl_NoHandAndNoLink)
+{
+    const auto bytes = MainWithoutBanner();
+    overrides.Replace(MAKEINTRESOURCEA(5), IDD_MAIN, bytes);
+    Start();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(GetDlgItem(main, IDC_BANNER), nullptr);
+    const POINT centre = CentreOf(main);
+    plat::testing::Click(centre);
+    ASSERT_TRUE(program->Settle());
+    EXPECT_TRUE(plat::shell::RecordedLaunches().empty());
+    EXPECT_EQ(AboutAnimations(), 2u);
+    End();
+}
+
+TEST_F(MissingResourceTest, OneAboutPictureMissing_TheOtherStillPlays)
+{
+    struct Case {
+        const char* name;
+        std::function<void(plat::testing::ResourceOverrides&)> take;
+    };
+    const auto aboutBytes = AboutWithoutCredit();
+    const Case cases[] = {
+        {"title GIF", [](auto& o) { o.Remove("GIF", IDR_TITLE_GIF); }},
+        {"credit GIF", [](auto& o) { o.Remove("GIF", IDR_CREDIT_GIF); }},
+        {"credit control", [&](auto& o) { o.Replace(MAKEINTRESOURCEA(5), IDD_ABOUT, aboutBytes); }},
+    };
+    for (const Case& c : cases) {
+        plat::testing::ResourceOverrides these;
+        c.take(these);
+        Start();
+        ASSERT_NE(main, nullptr) << c.name;
+        EXPECT_EQ(AboutAnimations(), 1u) << c.name;
+        End();
+        program.reset();
+    }
 }
 
 class EndingTest : public ProgramTest, public ::testing::WithParamInterface<int> {};
