@@ -316,14 +316,17 @@ protected:
         plat::shell::ClearRecordedLaunches();
         baseline = LiveCounts();
     }
-    // Opens the About box, lets its pictures start and closes it; how many animations it ran.
-    std::size_t AboutAnimations()
+    // Animation threads live now (each playing picture has one from StartAnimation on).
+    static int Animations() { return plat::LiveObjectCount(ObjectKind::Thread); }
+
+    // Opens the About box and closes it again; how many animations it started.
+    int AboutAnimations()
     {
-        const std::size_t before = AnimationThreads().size();
+        const int before = Animations();
         plat::testing::PressKey(VK_RETURN);
         EXPECT_TRUE(program->Settle());
         EXPECT_NE(program->Window(kAboutCaption), nullptr);
-        const std::size_t during = AnimationThreads().size();
+        const int during = Animations();
         plat::testing::PressKey(VK_ESCAPE);
         EXPECT_TRUE(program->Settle());
         return during - before;
@@ -381,7 +384,7 @@ TEST_F(MissingResourceTest, NoIcon_TheDialogHasNoIconAndWorks)
     Start();
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(SendMessageA(main, WM_GETICON, ICON_BIG, 0), 0);
-    EXPECT_EQ(AboutAnimations(), 2u);
+    EXPECT_EQ(AboutAnimations(), 2);
     End();
 }
 
@@ -406,8 +409,8 @@ TEST_F(MissingResourceTest, NoBanner_NothingPlaysAndTheDialogWorks)
     Start();
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(program->Settle());
-    EXPECT_TRUE(AnimationThreads().empty());
-    EXPECT_EQ(AboutAnimations(), 2u);
+    EXPECT_EQ(Animations(), baseline[5]) << "no animation thread";
+    EXPECT_EQ(AboutAnimations(), 2);
     End();
 }
 
@@ -422,7 +425,7 @@ TEST_F(MissingResourceTest, NoBannerControl_NoHandAndNoLink)
     plat::testing::Click(centre);
     ASSERT_TRUE(program->Settle());
     EXPECT_TRUE(plat::shell::RecordedLaunches().empty());
-    EXPECT_EQ(AboutAnimations(), 2u);
+    EXPECT_EQ(AboutAnimations(), 2);
     End();
 }
 
@@ -443,7 +446,7 @@ TEST_F(MissingResourceTest, OneAboutPictureMissing_TheOtherStillPlays)
         c.take(these);
         Start();
         ASSERT_NE(main, nullptr) << c.name;
-        EXPECT_EQ(AboutAnimations(), 1u) << c.name;
+        EXPECT_EQ(AboutAnimations(), 1) << c.name;
         End();
         program.reset();
     }
