@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,9 @@ struct BenchInput {
 // The five made-up animations (banner, screencast, photo, interlaced, local tables).
 std::vector<BenchInput> MakeSyntheticInputs();
 
-// Every animation (more than one frame) of the suite in this folder, by file name; empty
-// when the folder is not there.
-std::vector<BenchInput> ReadCorpusAnimations(const std::string& folder);
+// Every animation (more than one frame) of the suite in this folder (which must be there), by
+// file name.
+std::vector<BenchInput> ReadCorpusAnimations(const std::filesystem::path& folder);
 
 // The two small animations the About dialog plays, for the playback run.
 BenchInput MakeSmallAnimation(int width, int height, int frames, std::uint16_t delay, std::uint32_t seed);

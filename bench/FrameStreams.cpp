@@ -1,6 +1,7 @@
 #include "bench/FrameStreams.h"
 
 #include "animwnd/AnimoraWnd.h"
+#include "tests/support/ScannerPriming.h"
 
 #include <cstring>
 
@@ -13,10 +14,7 @@ std::vector<FrameStream> ExtractFrameStreams(const std::vector<std::uint8_t>& gi
 
     // The extraction needs no window handle: only the source fields that a load sets.
     CAnimoraWnd window;
-    window.sourceData = gif.data();
-    window.sourceSize = static_cast<DWORD>(gif.size());
-    window.isGif = TRUE;
-    if (gif[10] & 0x80) window.colorTableBytes = 3u << ((gif[10] & 7) + 1);
+    fixture::PrimeScanner(window, gif);
     window.RewindBlocks();
     for (;;) {
         DWORD size = 0, delay = 0, disposal = 0;

@@ -16,6 +16,7 @@
 #include "bench/RenderBenchmarks.h"
 #include "bench/Summary.h"
 #include "bench/Timings.h"
+#include "tests/support/Corpus.h"
 
 #include <benchmark/benchmark.h>
 
@@ -83,9 +84,14 @@ bool RunSuite(const BenchOptions& options)
     const auto madeAt = std::chrono::steady_clock::now();
     results.inputs = MakeSyntheticInputs();
     for (BenchInput& in : results.inputs) Describe(in);
-    for (BenchInput& in : ReadCorpusAnimations(std::string(ANIMORA_CORPUS_DIR) + "/peterdn-gif-test-suite")) {
-        in.name = "peterdn/" + in.name;
-        results.inputs.push_back(std::move(in));
+    constexpr const char* kCorpusSuite = "peterdn-gif-test-suite";
+    if (const auto missing = fixture::Corpus::Missing(kCorpusSuite)) {
+        std::printf("the corpus's animations are left out: %s\n", missing->c_str());
+    } else {
+        for (BenchInput& in : ReadCorpusAnimations(fixture::Corpus::Suite(kCorpusSuite))) {
+            in.name = "peterdn/" + in.name;
+            results.inputs.push_back(std::move(in));
+        }
     }
     std::fprintf(stderr, "inputs made in %.2f s\n",
                  std::chrono::duration<double>(std::chrono::steady_clock::now() - madeAt).count());

@@ -1,18 +1,13 @@
 #include "bench/PictureWindow.h"
 
 #include "platform/ole/Picture.h"
-
-#include <cstring>
+#include "tests/support/BlockWith.h"
 
 namespace bench {
 
 SourceBlock::SourceBlock(const std::vector<std::uint8_t>& bytes)
-    : block(GlobalAlloc(GMEM_MOVEABLE, bytes.size())), size(static_cast<DWORD>(bytes.size()))
+    : block(fixture::BlockWith(bytes)), size(static_cast<DWORD>(bytes.size()))
 {
-    if (block && !bytes.empty()) {
-        std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
-        GlobalUnlock(block);
-    }
 }
 
 SourceBlock::~SourceBlock() { Free(); }

@@ -13,6 +13,7 @@ namespace {
 
 using fixture::GifBuilder;
 using fixture::ImageSpec;
+using fixture::SolidImage;
 
 class Random {
 public:
@@ -49,17 +50,6 @@ private:
     std::array<int, 1024> wave{};
 };
 
-ImageSpec Rect(int left, int top, int width, int height)
-{
-    ImageSpec image;
-    image.left = static_cast<std::uint16_t>(left);
-    image.top = static_cast<std::uint16_t>(top);
-    image.width = static_cast<std::uint16_t>(width);
-    image.height = static_cast<std::uint16_t>(height);
-    image.pixels.resize(static_cast<std::size_t>(width) * height);
-    return image;
-}
-
 // Smooth colour with a little dither, as a quantiser leaves it; `noise` is the dither's reach.
 void PaintPhoto(ImageSpec& image, const SmoothField& field, int t, int noise, Random& random)
 {
@@ -90,14 +80,14 @@ BenchInput Banner()
     SmoothField field;
     Random random(103);
 
-    ImageSpec first = Rect(0, 0, kWidth, kHeight);
+    ImageSpec first = SolidImage(0, 0, kWidth, kHeight);
     PaintPhoto(first, field, 0, 2, random);
     gif.Frame({.disposal = 1, .delay = 20}, first);
 
     for (int i = 1; i < 38; ++i) {
         int width = 24 + random.Below(kWidth - 24);
         int height = 10 + random.Below(kHeight - 10);
-        ImageSpec image = Rect(random.Below(kWidth - width + 1), random.Below(kHeight - height + 1), width, height);
+        ImageSpec image = SolidImage(random.Below(kWidth - width + 1), random.Below(kHeight - height + 1), width, height);
         PaintPhoto(image, field, i * 7, 3, random);
         // Glyph-like strokes stay; the rest lets the picture below show through.
         for (int y = 0; y < height; ++y)
@@ -132,7 +122,7 @@ BenchInput Screencast()
         }
     };
 
-    ImageSpec desktop = Rect(0, 0, kWidth, kHeight);
+    ImageSpec desktop = SolidImage(0, 0, kWidth, kHeight);
     std::fill(desktop.pixels.begin(), desktop.pixels.end(), kDesktop);
     for (int w = 0; w < 3; ++w) {
         int left = 20 + w * 200, top = 30 + w * 40, width = 260, height = 220;
@@ -149,13 +139,13 @@ BenchInput Screencast()
         ImageSpec image;
         if (i % 40 == 0) {
             // A window redrawn: a larger, mostly flat rectangle.
-            image = Rect(100 + random.Below(200), 60 + random.Below(100), 240, 140);
+            image = SolidImage(100 + random.Below(200), 60 + random.Below(100), 240, 140);
             std::fill(image.pixels.begin(), image.pixels.end(), kWindow);
             for (int y = 0; y < 18; ++y) std::fill_n(image.pixels.begin() + y * 240, 240, kTitle);
             for (int y = 24; y < 130; y += 12) textLine(image, y, 6, 234);
         } else if (i % 3 == 0) {
             // The mouse pointer moved: a small sprite.
-            image = Rect(random.Below(kWidth - 16), random.Below(kHeight - 20), 16, 20);
+            image = SolidImage(random.Below(kWidth - 16), random.Below(kHeight - 20), 16, 20);
             for (int y = 0; y < 20; ++y)
                 for (int x = 0; x < 16; ++x)
                     image.pixels[static_cast<std::size_t>(y) * 16 + x] = x <= y ? (x == y || x == 0 ? 0 : 255) : kWindow;
@@ -166,7 +156,7 @@ BenchInput Screencast()
                 caretX = 30;
                 caretY = caretY + 12 > kHeight - 30 ? 100 : caretY + 12;
             }
-            image = Rect(caretX, caretY, width, 12);
+            image = SolidImage(caretX, caretY, width, 12);
             std::fill(image.pixels.begin(), image.pixels.end(), kWindow);
             textLine(image, 2, 0, width);
             caretX += width;
@@ -185,7 +175,7 @@ BenchInput Photo()
     SmoothField field;
     Random random(120);
     for (int i = 0; i < 120; ++i) {
-        ImageSpec image = Rect(0, 0, kWidth, kHeight);
+        ImageSpec image = SolidImage(0, 0, kWidth, kHeight);
         PaintPhoto(image, field, i, 6, random);
         gif.Frame({.disposal = 1, .delay = 4}, image);
     }
@@ -200,7 +190,7 @@ BenchInput Interlaced()
     SmoothField field;
     Random random(31);
     for (int i = 0; i < 30; ++i) {
-        ImageSpec image = Rect(0, 0, kWidth, kHeight);
+        ImageSpec image = SolidImage(0, 0, kWidth, kHeight);
         image.interlaced = true;
         PaintPhoto(image, field, i * 3, 2, random);
         gif.Frame({.disposal = 1, .delay = 8}, image);
@@ -217,8 +207,8 @@ BenchInput LocalTables()
     SmoothField field;
     Random random(40);
     for (int i = 0; i < 40; ++i) {
-        ImageSpec image = i == 0 ? Rect(0, 0, kWidth, kHeight)
-                                 : Rect(random.Below(100), random.Below(60), 200 - random.Below(60), 140 - random.Below(40));
+        ImageSpec image = i == 0 ? SolidImage(0, 0, kWidth, kHeight)
+                                 : SolidImage(random.Below(100), random.Below(60), 200 - random.Below(60), 140 - random.Below(40));
         image.localTable = 256;
         PaintPhoto(image, field, i * 5, 4, random);
         gif.Frame({.disposal = 1, .delay = 6}, image);
@@ -245,7 +235,7 @@ BenchInput MakeSmallAnimation(int width, int height, int frames, std::uint16_t d
     gif.Screen(static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height)).GlobalTable(16).Loop(0);
     Random random(seed);
     for (int i = 0; i < frames; ++i) {
-        ImageSpec image = Rect(0, 0, width, height);
+        ImageSpec image = SolidImage(0, 0, width, height);
         for (auto& p : image.pixels) p = static_cast<std::uint8_t>(random.Below(16));
         gif.Frame({.disposal = 1, .delay = delay}, image);
     }

@@ -3,12 +3,13 @@
 // promised. Reads past the source show up under AddressSanitizer: the input is copied into
 // a heap block of exactly its size.
 #include "animwnd/AnimoraWnd.h"
+#include "tests/support/ExactBlock.h"
+#include "tests/support/ScannerPriming.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 
 namespace {
 
@@ -47,11 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 13 || size > 0xFFFFFFF || !HasGifSignature(data)) return 0;
 
     static CAnimoraWnd wnd;
-    std::unique_ptr<BYTE[]> source = std::make_unique<BYTE[]>(size);
-    std::memcpy(source.get(), data, size);
-    wnd.sourceData = source.get();
-    wnd.sourceSize = static_cast<DWORD>(size);
-    wnd.colorTableBytes = (source[10] & 0x80) ? 3u << ((source[10] & 7) + 1) : 0;
+    const fixture::ExactBlock source({data, size});
+    fixture::PrimeScanner(wnd, source.Bytes());
 
     wnd.RewindBlocks();
     DWORD counted = 0;
@@ -70,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         POINT position{};
         HGLOBAL block = wnd.ExtractFrameStream(streamSize, delay, frameSize, position, disposal);
         if (!block) break;
-        CheckStream(source.get(), wnd.colorTableBytes, block, streamSize, wnd.blockOffset);
+        CheckStream(source.Bytes().data(), wnd.colorTableBytes, block, streamSize, wnd.blockOffset);
         if (disposal > 7) Fail("disposal out of range", disposal);
         ::GlobalFree(block);
         ++extracted;

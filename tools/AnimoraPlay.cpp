@@ -16,6 +16,7 @@
 #include "animwnd/AnimoraWnd.h"
 #include "platform/testing/GdiReadback.h"
 #include "platform/testing/WaitObserver.h"
+#include "tests/support/BlockWith.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -111,7 +112,7 @@ int main(int argc, char** argv)
 
     std::ifstream file(input, std::ios::binary);
     if (!file) return Fail("cannot read " + input + ": " + std::strerror(errno));
-    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     if (mkdir(player.outDir.c_str(), 0777) != 0 && errno != EEXIST)
         return Fail("cannot make " + player.outDir + ": " + std::strerror(errno));
     player.list = std::fopen((player.outDir + "/frames.txt").c_str(), "w");
@@ -127,11 +128,7 @@ int main(int argc, char** argv)
         CAnimoraWnd window;
         window.AttachToControl(control);
 
-        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-        if (block && !bytes.empty()) {
-            std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
-            GlobalUnlock(block);
-        }
+        HGLOBAL block = fixture::BlockWith(bytes);
         plat::testing::WaitObserver waits;
         BOOL loaded = block ? window.LoadFromMemory(block, static_cast<DWORD>(bytes.size())) : FALSE;
         GlobalFree(block);

@@ -12,6 +12,8 @@ DeviceContext::DeviceContext()
       bitmapHandle(StockObjects::Get().DefaultBitmapHandle()),
       brush(StockObjects::Get().WhiteBrush()),
       brushHandle(StockObjects::Get().WhiteBrushHandle()),
+      font(StockObjects::Get().SystemFont()),
+      fontHandle(StockObjects::Get().SystemFontHandle()),
       bkMode(OPAQUE)
 {
 }
@@ -24,6 +26,8 @@ DeviceContext::DeviceContext(std::shared_ptr<PixelBuffer> pixels, POINT o, RECT 
       clip(c),
       brush(StockObjects::Get().WhiteBrush()),
       brushHandle(StockObjects::Get().WhiteBrushHandle()),
+      font(StockObjects::Get().SystemFont()),
+      fontHandle(StockObjects::Get().SystemFontHandle()),
       bkMode(OPAQUE)
 {
 }
@@ -79,6 +83,28 @@ HGDIOBJ DeviceContext::SelectBrush(HBRUSH handle, std::shared_ptr<Brush> next)
     return previous;
 }
 
+HGDIOBJ DeviceContext::SelectFont(HFONT handle, std::shared_ptr<Font> next)
+{
+    std::lock_guard lock(mutex);
+    if (closed || !next) return nullptr;
+    HGDIOBJ previous = fontHandle;
+    font = std::move(next);
+    fontHandle = handle;
+    return previous;
+}
+
+std::shared_ptr<Font> DeviceContext::SelectedFont() const
+{
+    std::lock_guard lock(mutex);
+    return font;
+}
+
+int DeviceContext::BkMode() const
+{
+    std::lock_guard lock(mutex);
+    return bkMode;
+}
+
 COLORREF DeviceContext::SetTextColor(COLORREF color)
 {
     std::lock_guard lock(mutex);
@@ -112,6 +138,8 @@ void DeviceContext::Close()
     bitmapHandle = nullptr;
     brush.reset();
     brushHandle = nullptr;
+    font.reset();
+    fontHandle = nullptr;
     windowPixels.reset();
 }
 

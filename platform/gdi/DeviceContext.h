@@ -10,6 +10,7 @@
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Canvas.h"
+#include "platform/gdi/Font.h"
 #include "platform/gdi/PixelBuffer.h"
 
 #include <memory>
@@ -21,7 +22,7 @@ class DeviceContext : public Object {
 public:
     static constexpr ObjectKind kKind = ObjectKind::DeviceContext;
 
-    // A memory DC, holding the stock bitmap and the stock white brush.
+    // A memory DC, holding the stock bitmap, the stock white brush and the system font.
     DeviceContext();
     // A window DC drawing into the window's `pixels`, its (0, 0) at `origin`, limited to `clip`.
     DeviceContext(std::shared_ptr<PixelBuffer> pixels, POINT origin, RECT clip);
@@ -37,6 +38,13 @@ public:
     // selected (a bitmap into a window DC, a bitmap another DC holds, a closed DC).
     HGDIOBJ SelectBitmap(HBITMAP handle, std::shared_ptr<Bitmap> bitmap);
     HGDIOBJ SelectBrush(HBRUSH handle, std::shared_ptr<Brush> brush);
+    HGDIOBJ SelectFont(HFONT handle, std::shared_ptr<Font> font);
+
+    // What text calls draw with: the font (the stock system font until another is selected)
+    // and the background mode. Read one by one beside Snapshot(): a change racing a text call
+    // on another thread may reach only part of it, as with any two calls.
+    std::shared_ptr<Font> SelectedFont() const;
+    int BkMode() const;
 
     // Each returns the previous value.
     COLORREF SetTextColor(COLORREF color);
@@ -60,6 +68,8 @@ private:
     HBITMAP bitmapHandle = nullptr;
     std::shared_ptr<Brush> brush;
     HBRUSH brushHandle = nullptr;
+    std::shared_ptr<Font> font;
+    HFONT fontHandle = nullptr;
     COLORREF textColor = 0;
     COLORREF bkColor = 0xFFFFFF;
     int bkMode;

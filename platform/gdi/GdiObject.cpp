@@ -6,6 +6,7 @@
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Font.h"
 #include "platform/gdi/StockObjects.h"
 
 #include <cstring>
@@ -15,6 +16,7 @@ using plat::ObjectKind;
 using plat::gdi::Bitmap;
 using plat::gdi::Brush;
 using plat::gdi::DeviceContext;
+using plat::gdi::Font;
 
 HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h)
 {
@@ -24,6 +26,7 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h)
     if (!dc || !h) return nullptr;
     if (auto bitmap = table.Find<Bitmap>(h)) return dc->SelectBitmap(static_cast<HBITMAP>(h), std::move(bitmap));
     if (auto brush = table.Find<Brush>(h)) return dc->SelectBrush(static_cast<HBRUSH>(h), std::move(brush));
+    if (auto font = table.Find<Font>(h)) return dc->SelectFont(static_cast<HFONT>(h), std::move(font));
     return nullptr;
 }
 
@@ -58,6 +61,13 @@ DWORD WINAPI GetObjectType(HGDIOBJ h)
 
 int WINAPI GetObjectA(HANDLE h, int c, LPVOID pv)
 {
+    if (auto font = HandleTable::Get().Find<Font>(h)) {
+        // The LOGFONT the font was made from, whatever face it maps to.
+        if (!pv) return static_cast<int>(sizeof(LOGFONTA));
+        if (c < static_cast<int>(sizeof(LOGFONTA))) return 0;
+        std::memcpy(pv, &font->Request(), sizeof(LOGFONTA));
+        return static_cast<int>(sizeof(LOGFONTA));
+    }
     auto bitmap = HandleTable::Get().Find<Bitmap>(h);
     if (!bitmap) return 0;
     if (!pv) return static_cast<int>(sizeof(BITMAP));

@@ -3,7 +3,31 @@
 #include "platform/win32/WinGdi.h"
 #include "platform/core/HandleTable.h"
 
+#include <cstring>
+
 namespace plat::gdi {
+
+namespace {
+
+LOGFONTA Request(LONG height, LONG weight, const char* face)
+{
+    LOGFONTA request{};
+    request.lfHeight = height;
+    request.lfWeight = weight;
+    request.lfCharSet = ANSI_CHARSET;
+    request.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+    std::strncpy(request.lfFaceName, face, LF_FACESIZE - 1);
+    return request;
+}
+
+// The system font draws what nobody chose a font for: bold, 16 pixels from the top of the
+// cell to the bottom, in the face named "System" (whatever fontconfig makes of that).
+LOGFONTA SystemFontRequest() { return Request(16, FW_BOLD, "System"); }
+
+// The default font of menus and dialogs, documented as Tahoma at 8 points: -11 at 96 DPI.
+LOGFONTA GuiFontRequest() { return Request(-11, FW_NORMAL, "Tahoma"); }
+
+}  // namespace
 
 const StockObjects& StockObjects::Get()
 {
@@ -26,11 +50,18 @@ StockObjects::StockObjects()
 
     defaultBitmap = std::make_shared<Bitmap>(1, 1, 1, permanent);
     defaultBitmapHandle = static_cast<HBITMAP>(table.Add(defaultBitmap));
+
+    systemFont = std::make_shared<Font>(SystemFontRequest(), permanent);
+    systemFontHandle = static_cast<HFONT>(table.Add(systemFont));
+    guiFont = std::make_shared<Font>(GuiFontRequest(), permanent);
+    guiFontHandle = static_cast<HFONT>(table.Add(guiFont));
 }
 
 HGDIOBJ StockObjects::Handle(int index) const
 {
     if (index >= 0 && index < kBrushCount) return brushHandles[index];
+    if (index == SYSTEM_FONT) return systemFontHandle;
+    if (index == DEFAULT_GUI_FONT) return guiFontHandle;
     return nullptr;
 }
 

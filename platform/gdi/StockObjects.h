@@ -7,6 +7,7 @@
 #include "platform/win32/WinTypes.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Brush.h"
+#include "platform/gdi/Font.h"
 
 #include <array>
 #include <memory>
@@ -28,6 +29,10 @@ public:
     HBRUSH WhiteBrushHandle() const { return brushHandles[0]; }
     const std::shared_ptr<Brush>& WhiteBrush() const { return brushes[0]; }
 
+    // The font every new DC holds (SYSTEM_FONT).
+    HFONT SystemFontHandle() const { return systemFontHandle; }
+    const std::shared_ptr<Font>& SystemFont() const { return systemFont; }
+
 private:
     StockObjects();
 
@@ -37,6 +42,10 @@ private:
     std::array<HBRUSH, kBrushCount> brushHandles{};
     std::shared_ptr<Bitmap> defaultBitmap;
     HBITMAP defaultBitmapHandle = nullptr;
+    std::shared_ptr<Font> systemFont;
+    HFONT systemFontHandle = nullptr;
+    std::shared_ptr<Font> guiFont;
+    HFONT guiFontHandle = nullptr;
 };
 
 }  // namespace plat::gdi

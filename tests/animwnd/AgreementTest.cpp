@@ -1,6 +1,7 @@
 // Counting and extraction agree on every file and on every prefix of one: loading chooses
 // the animated path by the count and then builds the frame list by extraction, so a
 // disagreement would show up as missing or extra frames.
+#include "tests/animwnd/ResourceLayouts.h"
 #include "tests/animwnd/ScannerHarness.h"
 
 #include "tests/support/GifBuilder.h"
@@ -43,15 +44,6 @@ GifFile ThreeFramesThenDamage(std::vector<std::uint8_t> damage)
     gif.GlobalTable(2).Comment("x");
     for (int i = 0; i < 3; ++i) gif.Frame({.delay = 1}, {.width = 6, .height = 3});
     gif.Raw(std::move(damage)).Frame({.width = 6, .height = 3});
-    return gif.BuildFile();
-}
-
-GifFile Title()
-{
-    GifBuilder gif;
-    gif.Screen(35, 38).GlobalTable(16).Loop(0);
-    for (int i = 0; i < 5; ++i)
-        gif.Frame({.disposal = 2, .delay = 10, .transparentIndex = 0}, {.width = 35, .height = 38});
     return gif.BuildFile();
 }
 
@@ -133,7 +125,7 @@ TEST_F(Agreement, MixedFixtureHasTheFramesItWasWrittenWith)
 TEST_F(Agreement, EveryPrefixOfAFile)
 {
     SweepPrefixes(Mixed());
-    SweepPrefixes(Title());
+    SweepPrefixes(resource_layouts::Title());
     SweepPrefixes(ThreeFramesThenDamage({0x00}));
     SweepPrefixes(ThreeFramesThenDamage({0x21, 0xF9, 4, 0, 0}));  // a control extension cut short
 }

@@ -80,8 +80,8 @@ TEST_F(AnimationTest, DisposalsZeroOneAndFourToSevenLeaveTheFrameInPlace)
         SCOPED_TRACE(disposal);
         CAnimoraWnd w;
         auto gif = Screen(4, 2);
-        gif.Frame({.disposal = disposal, .delay = 10}, Solid(0, 0, 4, 2, 1));
-        gif.Frame({.disposal = disposal, .delay = 10}, Solid(1, 0, 2, 1, 3));
+        gif.Frame({.disposal = disposal, .delay = 10}, SolidImage(0, 0, 4, 2, 1));
+        gif.Frame({.disposal = disposal, .delay = 10}, SolidImage(1, 0, 2, 1, 3));
         Play(w, gif.Build());
         Next();
         EXPECT_EQ(Picture(w), (std::vector<std::string>{"rbbr", "rrrr"}));
@@ -96,9 +96,9 @@ TEST_F(AnimationTest, DisposalTwoFillsTheFrameWithTheBackColourAfterItsDelay)
 {
     CAnimoraWnd w;
     auto gif = Screen(4, 2);
-    gif.Frame({.disposal = 0, .delay = 10}, Solid(0, 0, 4, 2, 1));
-    gif.Frame({.disposal = 2, .delay = 10}, Solid(1, 0, 2, 2, 3));
-    gif.Frame({.disposal = 0, .delay = 10}, Solid(3, 1, 1, 1, 2));
+    gif.Frame({.disposal = 0, .delay = 10}, SolidImage(0, 0, 4, 2, 1));
+    gif.Frame({.disposal = 2, .delay = 10}, SolidImage(1, 0, 2, 2, 3));
+    gif.Frame({.disposal = 0, .delay = 10}, SolidImage(3, 1, 1, 1, 2));
     Play(w, gif.Build());
     Next();
     EXPECT_EQ(Picture(w), (std::vector<std::string>{"rbbr", "rbbr"})) << "drawn, not yet disposed";
@@ -115,7 +115,7 @@ TEST_F(AnimationTest, DisposalThreePutsBackExactlyWhatWasThere)
                                                              .pixels = {1, 6, 1, 6, 1, 6, 1, 6, 1, 6}});
     gif.Frame({.disposal = 3, .delay = 10, .transparentIndex = 0},
               fixture::ImageSpec{.left = 1, .width = 3, .height = 2, .pixels = {3, 0, 3, 3, 3, 3}});
-    gif.Frame({.disposal = 0, .delay = 10}, Solid(4, 0, 1, 1, 7));
+    gif.Frame({.disposal = 0, .delay = 10}, SolidImage(4, 0, 1, 1, 7));
     Play(w, gif.Build());
     Next();
     EXPECT_EQ(Picture(w), (std::vector<std::string>{"rbrbr", "ybbby"}));
@@ -130,8 +130,8 @@ TEST_F(AnimationTest, TheWrapFillsThePictureAreaBeforeFrameZero)
 {
     CAnimoraWnd w;
     auto gif = Screen(4, 2);
-    gif.Frame({.disposal = 0, .delay = 10}, Solid(0, 0, 2, 1, 1));
-    gif.Frame({.disposal = 0, .delay = 10}, Solid(2, 1, 2, 1, 3));
+    gif.Frame({.disposal = 0, .delay = 10}, SolidImage(0, 0, 2, 1, 1));
+    gif.Frame({.disposal = 0, .delay = 10}, SolidImage(2, 1, 2, 1, 3));
     Play(w, gif.Build());
     Next();
     EXPECT_EQ(Picture(w), (std::vector<std::string>{"rr,,", ",,bb"}));
@@ -187,9 +187,9 @@ TEST_F(AnimationTest, WaitsFollowTheDelays)
     auto gif = Screen(2, 2);
     for (const Row& row : table) {
         if (row.delay)
-            gif.Frame({.delay = *row.delay}, Solid(0, 0, 2, 2, 1));
+            gif.Frame({.delay = *row.delay}, SolidImage(0, 0, 2, 2, 1));
         else
-            gif.Frame(Solid(0, 0, 2, 2, 2));
+            gif.Frame(SolidImage(0, 0, 2, 2, 2));
     }
     CAnimoraWnd w;
     Play(w, gif.Build());
@@ -206,7 +206,7 @@ TEST_F(AnimationTest, WaitsFollowTheDelays)
 TEST_F(AnimationTest, StopAnimationEndsALongWaitAtOnce)
 {
     auto gif = Screen(2, 2);
-    gif.Frame(Solid(0, 0, 2, 2, 1)).Frame(Solid(0, 0, 2, 2, 2));  // no delays: 49.7 days each
+    gif.Frame(SolidImage(0, 0, 2, 2, 1)).Frame(SolidImage(0, 0, 2, 2, 2));  // no delays: 49.7 days each
     CAnimoraWnd w;
     Play(w, gif.Build());
     EXPECT_EQ(waits.Waits()[0].timeoutMs, 0xFFFFFFF6u);
@@ -220,9 +220,9 @@ TEST_F(AnimationTest, StopAnimationEndsALongWaitAtOnce)
 TEST_F(AnimationTest, AFrameWithoutAPictureIsSkippedAndAFailedRenderIsNotInvalidated)
 {
     auto gif = Screen(2, 1);
-    gif.Frame({.delay = 10}, Solid(0, 0, 2, 1, 1));
-    gif.Frame({.delay = 20}, Solid(0, 0, 1, 1, 3));
-    gif.Frame({.delay = 30}, Solid(1, 0, 1, 1, 2));
+    gif.Frame({.delay = 10}, SolidImage(0, 0, 2, 1, 1));
+    gif.Frame({.delay = 20}, SolidImage(0, 0, 1, 1, 3));
+    gif.Frame({.delay = 30}, SolidImage(1, 0, 1, 1, 2));
     CAnimoraWnd w;
     ASSERT_TRUE(w.AttachToControl(control));
     ASSERT_TRUE(Load(w, gif.Build()));

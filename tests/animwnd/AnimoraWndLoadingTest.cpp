@@ -12,7 +12,7 @@ std::vector<std::uint8_t> FiveFrames()
     gif.Screen(20, 10).GlobalTable(Colours()).Loop(0);
     for (int i = 0; i < 5; ++i)
         gif.Frame({.disposal = i, .delay = static_cast<std::uint16_t>(10 * (i + 1))},
-                  Solid(i, i % 2, 4 + i, 3, static_cast<std::uint8_t>(1 + i)));
+                  SolidImage(i, i % 2, 4 + i, 3, static_cast<std::uint8_t>(1 + i)));
     return gif.Build();
 }
 
@@ -27,9 +27,9 @@ TEST_F(LoadingTest, AnAnimatedGifGivesOneEntryPerFrameInFileOrder)
     ASSERT_TRUE(w.AttachToControl(control));
     fixture::GifBuilder gif;
     gif.Screen(30, 12).GlobalTable(Colours()).Loop(0).Comment("before");
-    gif.Frame({.disposal = 2, .delay = 10, .transparentIndex = 0}, Solid(0, 0, 30, 12, 1));
-    gif.Frame(Solid(3, 4, 5, 6, 2));  // no graphic control extension
-    gif.Frame({.disposal = 7, .delay = 65535}, Solid(29, 11, 1, 1, 3));
+    gif.Frame({.disposal = 2, .delay = 10, .transparentIndex = 0}, SolidImage(0, 0, 30, 12, 1));
+    gif.Frame(SolidImage(3, 4, 5, 6, 2));  // no graphic control extension
+    gif.Frame({.disposal = 7, .delay = 65535}, SolidImage(29, 11, 1, 1, 3));
     ASSERT_TRUE(Load(w, gif.Build()));
 
     ASSERT_EQ(w.frames.size(), 3u);
@@ -105,7 +105,7 @@ TEST_F(LoadingTest, ASingleImageGifIsDecodedWholeAndDrawnWhereItsDescriptorPutsI
     CAnimoraWnd w;
     ASSERT_TRUE(w.AttachToControl(control));
     fixture::GifBuilder gif;
-    gif.Version("87a").Screen(12, 8).GlobalTable(Colours()).Image(Solid(4, 2, 3, 2, 1));
+    gif.Version("87a").Screen(12, 8).GlobalTable(Colours()).Image(SolidImage(4, 2, 3, 2, 1));
     ASSERT_TRUE(Load(w, gif.Build()));
     EXPECT_NE(w.singlePicture, nullptr);
     EXPECT_TRUE(w.frames.empty());
@@ -209,7 +209,7 @@ TEST_F(LoadingTest, ASecondLoadStopsThePlayingWindowAndReleasesEveryPictureOnce)
 
         fixture::GifBuilder two;
         two.Screen(8, 8).GlobalTable(Colours());
-        two.Frame({.delay = 10}, Solid(0, 0, 8, 8, 1)).Frame({.delay = 10}, Solid(0, 0, 8, 8, 2));
+        two.Frame({.delay = 10}, SolidImage(0, 0, 8, 8, 1)).Frame({.delay = 10}, SolidImage(0, 0, 8, 8, 2));
         ASSERT_TRUE(Load(w, two.Build()));
         EXPECT_EQ(w.animationThread, nullptr) << "stopped before anything was read";
         EXPECT_EQ(plat::LiveObjectCount(ObjectKind::Picture), pictures + 2);

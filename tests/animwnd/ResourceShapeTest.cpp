@@ -1,66 +1,29 @@
 // The program's three GIF resources and fixtures laid out like them (same screens, tables,
 // extensions and frame counts; other pixels): the offsets the resources are known for must
 // come out the same whatever the artwork is.
+#include "tests/animwnd/ResourceLayouts.h"
 #include "tests/animwnd/ScannerHarness.h"
 
-#include "tests/support/GifBuilder.h"
+#include "tests/support/FileBytes.h"
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 
 namespace {
 
 using fixture::BlockType;
-using fixture::GifBuilder;
 using fixture::GifFile;
+using resource_layouts::Banner;
+using resource_layouts::Credit;
+using resource_layouts::Title;
 using scanner_test::Bytes;
 using scanner_test::ExpectStreamOf;
-
-constexpr fixture::Gce kResourceGce{.disposal = 2, .delay = 10, .transparentIndex = 0};  // packed 0x09
-
-GifFile Banner()
-{
-    GifBuilder gif;
-    gif.Screen(218, 80).GlobalTable(256).Loop(0);
-    for (int i = 0; i < 38; ++i) {
-        fixture::ImageSpec image{.left = static_cast<std::uint16_t>(i % 7),
-                                 .top = static_cast<std::uint16_t>(i % 3),
-                                 .width = static_cast<std::uint16_t>(180 + i),
-                                 .height = 77};
-        if (i == 0) image = {.width = 218, .height = 80};
-        if (i == 1) image = {.left = 0, .top = 1, .width = 188, .height = 78};
-        if (i == 37) image = {.left = 14, .top = 0, .width = 174, .height = 80};
-        gif.Frame(kResourceGce, image);
-    }
-    return gif.BuildFile();
-}
-
-GifFile Title()
-{
-    GifBuilder gif;
-    gif.Screen(35, 38).GlobalTable(16).Loop(0);
-    for (int i = 0; i < 5; ++i) gif.Frame(kResourceGce, {.width = 35, .height = 38});
-    return gif.BuildFile();
-}
-
-GifFile Credit()
-{
-    GifBuilder gif;
-    gif.Screen(40, 15).GlobalTable(64).Loop(0);
-    for (int i = 0; i < 7; ++i) gif.Frame(kResourceGce, {.width = 40, .height = 15});
-    gif.Comment(std::string(130, 'c'));
-    return gif.BuildFile();
-}
 
 // The artwork the program ships, read from res/.
 Bytes Shipped(const char* name)
 {
-    const auto path = std::filesystem::path(__FILE__).parent_path() / "../../res" / name;
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return fixture::ReadFileBytes(std::filesystem::path(__FILE__).parent_path() / "../../res" / name);
 }
 
 struct Shape {

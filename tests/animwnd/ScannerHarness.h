@@ -1,44 +1,23 @@
 // What the scanner tests share: the source in a heap block of exactly its size (so that
 // AddressSanitizer sees any read past sourceSize), the scanner fields set the way loading
-// sets them, and whole passes of counting and extraction.
+// sets them (both from tests/support, shared with the fuzzer and the benchmarks), and whole
+// passes of counting and extraction.
 #pragma once
 
 #include "animwnd/AnimoraWnd.h"
 #include "platform/core/Object.h"
+#include "tests/support/ExactBlock.h"
+#include "tests/support/ScannerPriming.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <memory>
+#include <algorithm>
 #include <optional>
-#include <span>
 #include <vector>
 
 namespace scanner_test {
 
 using Bytes = std::vector<std::uint8_t>;
-
-class ExactBlock {
-public:
-    explicit ExactBlock(std::span<const std::uint8_t> bytes)
-        : size(static_cast<DWORD>(bytes.size())), data(std::make_unique<BYTE[]>(bytes.size()))
-    {
-        if (!bytes.empty()) std::memcpy(data.get(), bytes.data(), bytes.size());
-    }
-    const BYTE* Data() const { return data.get(); }
-    DWORD Size() const { return size; }
-
-private:
-    DWORD size;
-    std::unique_ptr<BYTE[]> data;
-};
-
-// The global colour table size from the logical screen's packed byte, as loading reads it.
-inline DWORD ColorTableBytesOf(std::span<const std::uint8_t> bytes)
-{
-    if (bytes.size() < 13 || !(bytes[10] & 0x80)) return 0;
-    return 3u << ((bytes[10] & 7) + 1);
-}
 
 struct Extracted {
     Bytes stream;
@@ -95,7 +74,7 @@ inline int LiveBlocks() { return plat::LiveObjectCount(plat::ObjectKind::GlobalB
 // The stream must be the source's header, screen and table, the span, and a trailer.
 inline void ExpectStreamOf(const Extracted& frame, const Bytes& source, std::size_t spanStart, std::size_t spanLength)
 {
-    const std::size_t header = 13 + ColorTableBytesOf(source);
+    const std::size_t header = 13 + fixture::ColorTableBytesOf(source);
     ASSERT_EQ(frame.stream.size(), header + spanLength + 1);
     EXPECT_EQ(frame.streamSize, frame.stream.size());
     EXPECT_TRUE(std::equal(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(header), frame.stream.begin()))
@@ -113,10 +92,7 @@ protected:
     void Load(const Bytes& bytes)
     {
         source.emplace(bytes);
-        wnd.sourceData = source->Data();
-        wnd.sourceSize = source->Size();
-        wnd.colorTableBytes = ColorTableBytesOf(bytes);
-        wnd.blockOffset = 0;
+        fixture::PrimeScanner(wnd, source->Bytes());
     }
 
     // The scanner at `offset` of a source holding only `bytes`.
@@ -129,7 +105,7 @@ protected:
 
     void TearDown() override { wnd.sourceData = nullptr; }
 
-    std::optional<ExactBlock> source;
+    std::optional<fixture::ExactBlock> source;
     CAnimoraWnd wnd;
 };
 

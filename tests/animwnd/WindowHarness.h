@@ -5,16 +5,18 @@
 #include "platform/core/FaultInjection.h"
 #include "platform/core/Object.h"
 #include "platform/testing/GdiReadback.h"
+#include "tests/support/BlockWith.h"
 #include "tests/support/GifBuilder.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstring>
 #include <vector>
 
 namespace harness {
 
+using fixture::BlockWith;
+using fixture::SolidImage;
 using plat::ObjectKind;
 
 inline constexpr std::array<ObjectKind, 9> kTrackedKinds = {
@@ -28,17 +30,6 @@ inline std::array<int, kTrackedKinds.size()> LiveCounts()
     return counts;
 }
 
-// A movable block holding the bytes, as a caller of LoadFromMemory passes it.
-inline HGLOBAL BlockWith(const std::vector<std::uint8_t>& bytes)
-{
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-    if (block && !bytes.empty()) {
-        std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
-        GlobalUnlock(block);
-    }
-    return block;
-}
-
 // Colours by index: 0 transparent-grey, 1 red, 2 green, 3 blue, 4 white, 5 black, 6 yellow, 7 magenta.
 inline std::vector<fixture::Rgb> Colours()
 {
@@ -47,18 +38,6 @@ inline std::vector<fixture::Rgb> Colours()
 }
 inline constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0), kBlue = RGB(0, 0, 255),
                           kWhite = RGB(255, 255, 255), kYellow = RGB(255, 255, 0), kMagenta = RGB(255, 0, 255);
-
-// An image of one colour index over its whole rectangle.
-inline fixture::ImageSpec Solid(int left, int top, int width, int height, std::uint8_t index)
-{
-    fixture::ImageSpec image;
-    image.left = static_cast<std::uint16_t>(left);
-    image.top = static_cast<std::uint16_t>(top);
-    image.width = static_cast<std::uint16_t>(width);
-    image.height = static_cast<std::uint16_t>(height);
-    image.pixels.assign(static_cast<std::size_t>(width) * height, index);
-    return image;
-}
 
 class WindowTest : public ::testing::Test {
 protected:

@@ -1,20 +1,14 @@
 #include "tests/conformance/ConformanceKit.h"
 
+#include "tests/support/FileBytes.h"
+
 #include <png.h>
 
 #include <cctype>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 namespace conformance {
-
-std::vector<std::uint8_t> ReadBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 COLORREF FlatFill() { return RGB(240, 240, 240); }
 
@@ -45,7 +39,9 @@ std::string Hex(COLORREF c)
 
 std::optional<PixelImage> ReadRgbaCanvas(const fs::path& path, int width, int height)
 {
-    const std::vector<std::uint8_t> bytes = ReadBytes(path);
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) return std::nullopt;
+    const std::vector<std::uint8_t> bytes = fixture::ReadFileBytes(path);
     if (bytes.size() != static_cast<std::size_t>(width) * height * 4 || bytes.empty()) return std::nullopt;
     return Flatten(bytes.data(), width, height);
 }
@@ -93,45 +89,9 @@ PixelImage Uniform(int width, int height, COLORREF color)
                                          << " pixels differ (COLORREF 0xBBGGRR), first:" << first.str();
 }
 
-namespace {
-
-std::string Trim(const std::string& s)
-{
-    const auto first = s.find_first_not_of(" \t\r");
-    const auto last = s.find_last_not_of(" \t\r");
-    return first == std::string::npos ? std::string() : s.substr(first, last - first + 1);
-}
-
-}  // namespace
-
-Conf ReadConf(const fs::path& path)
-{
-    Conf conf;
-    std::ifstream in(path);
-    std::string section;
-    for (std::string line; std::getline(in, line);) {
-        line = Trim(line);
-        if (line.empty() || line[0] == '#') continue;
-        if (line.front() == '[' && line.back() == ']')
-            section = line.substr(1, line.size() - 2);
-        else if (const auto eq = line.find('='); eq != std::string::npos)
-            conf[section][Trim(line.substr(0, eq))] = Trim(line.substr(eq + 1));
-    }
-    return conf;
-}
-
-std::vector<std::string> SplitList(const std::string& list)
-{
-    std::vector<std::string> items;
-    std::istringstream in(list);
-    for (std::string item; std::getline(in, item, ',');)
-        if (!Trim(item).empty()) items.push_back(Trim(item));
-    return items;
-}
-
 BOOL PlaybackTest::LoadFile(CAnimoraWnd& w, const fs::path& path)
 {
-    const std::vector<std::uint8_t> bytes = ReadBytes(path);
+    const std::vector<std::uint8_t> bytes = fixture::ReadFileBytes(path);
     EXPECT_FALSE(bytes.empty()) << path;
     EXPECT_TRUE(w.AttachToControl(control));
     return Load(w, bytes);

@@ -11,7 +11,6 @@
 #include "platform/testing/WaitObserver.h"
 
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,10 +19,6 @@ namespace conformance {
 
 namespace fs = std::filesystem;
 using plat::testing::PixelImage;
-
-inline const fs::path kCorpus = ANIMORA_CORPUS_DIR;
-
-std::vector<std::uint8_t> ReadBytes(const fs::path& path);
 
 // The colour a transparent pixel of a suite's canvas takes on the surface.
 COLORREF FlatFill();
@@ -38,11 +33,6 @@ PixelImage Uniform(int width, int height, COLORREF color);
 
 // Same size and every pixel equal; otherwise says how many pixels differ and shows the first.
 ::testing::AssertionResult SameCanvas(const PixelImage& surface, const PixelImage& expected);
-
-// A .conf of the pygif suite: INI sections of key = value.
-using Conf = std::map<std::string, std::map<std::string, std::string>>;
-Conf ReadConf(const fs::path& path);
-std::vector<std::string> SplitList(const std::string& list);
 
 // What the surface shows while the animation thread is held in one wait between frames.
 struct Step {

@@ -4,11 +4,16 @@
 // window's frames are the same, one for one.
 #include "tests/conformance/ConformanceKit.h"
 
+#include "tests/support/Corpus.h"
+#include "tests/support/CorpusSkip.h"
+
 namespace {
 
 using namespace conformance;
+using fixture::Corpus;
 
-const fs::path kSuite = kCorpus / "peterdn-gif-test-suite";
+constexpr const char* kSuiteName = "peterdn-gif-test-suite";
+const fs::path kSuite = Corpus::Suite(kSuiteName);
 
 struct Case {
     const char* name;
@@ -52,6 +57,7 @@ class PeterdnPlayback : public PlaybackTest, public ::testing::WithParamInterfac
 
 TEST_P(PeterdnPlayback, SurfaceShowsTheSuitesCanvases)
 {
+    SKIP_WITHOUT_CORPUS(kSuiteName);
     const Case& c = GetParam();
     if (c.difference) RecordProperty("difference", c.difference);
     SCOPED_TRACE(c.difference ? c.difference : "as the suite composes it");
@@ -97,11 +103,11 @@ INSTANTIATE_TEST_SUITE_P(Peterdn, PeterdnPlayback, ::testing::ValuesIn(kCases),
 
 TEST(PeterdnCases, TheTableHoldsEveryFileOfTheSuite)
 {
+    SKIP_WITHOUT_CORPUS(kSuiteName);
     std::size_t files = 0;
-    for (const auto& entry : fs::directory_iterator(kSuite)) {
-        if (entry.path().extension() != ".gif") continue;
+    for (const fs::path& path : Corpus::Files(kSuite, ".gif")) {
         ++files;
-        const std::string stem = entry.path().stem().string();
+        const std::string stem = path.stem().string();
         EXPECT_TRUE(std::any_of(std::begin(kCases), std::end(kCases), [&](const Case& c) { return stem == c.name; }))
             << stem;
     }

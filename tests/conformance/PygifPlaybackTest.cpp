@@ -10,14 +10,16 @@
 // then the wrap back to frame 0.
 #include "tests/conformance/ConformanceKit.h"
 
+#include "tests/support/CorpusSkip.h"
+#include "tests/support/PygifSuite.h"
+
 #include <algorithm>
-#include <sstream>
+#include <map>
 
 namespace {
 
 using namespace conformance;
-
-const fs::path kSuite = kCorpus / "pygif-test-suite";
+namespace pygif = fixture::pygif;
 
 // The wait of a frame without a graphic control extension: it rests until stopped.
 constexpr DWORD kRest = 0xFFFFFFF6u;
@@ -180,15 +182,6 @@ const std::map<std::string, Expectation>& Expectations()
     return table;
 }
 
-std::vector<std::string> SuiteCases()
-{
-    const std::vector<std::uint8_t> bytes = ReadBytes(kSuite / "TESTS");
-    std::istringstream in(std::string(bytes.begin(), bytes.end()));
-    std::vector<std::string> names;
-    for (std::string name; in >> name;) names.push_back(name);
-    return names;
-}
-
 // The wait that a delay in hundredths of a second gives.
 DWORD WaitFor(unsigned delay) { return delay < 5 ? 100u : delay * 10u; }
 
@@ -196,28 +189,29 @@ class PygifPlayback : public PlaybackTest, public ::testing::WithParamInterface<
 protected:
     void SetUp() override
     {
+        SKIP_WITHOUT_CORPUS(pygif::kSuite);
         PlaybackTest::SetUp();
         name = GetParam();
-        conf = ReadConf(kSuite / (name + ".conf"));
+        conf = pygif::ReadConf(name);
         ASSERT_TRUE(conf.count("config")) << name;
         const auto found = Expectations().find(name);
         if (found != Expectations().end()) expect = found->second;
         if (expect.difference) RecordProperty("difference", expect.difference);
         width = std::stoi(conf["config"]["width"]);
         height = std::stoi(conf["config"]["height"]);
-        shown = SplitList(conf["config"]["frames"]);
+        shown = pygif::SplitList(conf["config"]["frames"]);
     }
 
     // The suite's canvas for its frame `frame`, flattened over the fill.
     PixelImage SuiteCanvas(const std::string& frame)
     {
-        auto canvas = ReadRgbaCanvas(kSuite / conf[frame]["pixels"], width, height);
+        auto canvas = ReadRgbaCanvas(pygif::Folder() / conf[frame]["pixels"], width, height);
         EXPECT_TRUE(canvas) << conf[frame]["pixels"];
         return canvas ? *canvas : PixelImage{};
     }
 
     std::string name;
-    Conf conf;
+    pygif::Conf conf;
     Expectation expect;
     int width = 0;
     int height = 0;
@@ -229,7 +223,7 @@ TEST_P(PygifPlayback, SurfaceShowsTheSuitesCanvases)
     SCOPED_TRACE(expect.difference ? expect.difference : "as the suite composes it");
     {
         CAnimoraWnd w;
-        const BOOL loaded = LoadFile(w, kSuite / conf["config"]["input"]);
+        const BOOL loaded = LoadFile(w, pygif::Folder() / conf["config"]["input"]);
 
         if (expect.plays == Plays::Refused) {
             EXPECT_FALSE(loaded);
@@ -297,12 +291,13 @@ TEST_P(PygifPlayback, SurfaceShowsTheSuitesCanvases)
     ExpectAllReleased();
 }
 
-INSTANTIATE_TEST_SUITE_P(Pygif, PygifPlayback, ::testing::ValuesIn(SuiteCases()),
+INSTANTIATE_TEST_SUITE_P(Pygif, PygifPlayback, ::testing::ValuesIn(pygif::CaseNames()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return TestName(info.param); });
 
 TEST(PygifCases, TheTableNamesOnlyCasesOfTheSuite)
 {
-    const std::vector<std::string> cases = SuiteCases();
+    SKIP_WITHOUT_CORPUS(pygif::kSuite);
+    const std::vector<std::string> cases = pygif::CaseNames();
     EXPECT_EQ(cases.size(), 84u);
     for (const auto& [name, expectation] : Expectations()) {
         EXPECT_NE(std::find(cases.begin(), cases.end(), name), cases.end()) << name;

@@ -76,13 +76,14 @@ std::vector<std::uint8_t> InterlacedRows(const std::vector<std::uint8_t>& pixels
 
 }  // namespace
 
-std::vector<Rgb> MakePalette(int entries)
+std::vector<Rgb> MakePalette(int entries, int first)
 {
     std::vector<Rgb> colors(static_cast<std::size_t>(entries));
     for (int i = 0; i < entries; ++i) {
-        colors[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(i * 37 + 11),
-                                               static_cast<std::uint8_t>(i * 91 + 3),
-                                               static_cast<std::uint8_t>(255 - i)};
+        const int n = (first + i) % 256;
+        colors[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(n * 37 + 11),
+                                               static_cast<std::uint8_t>(n * 91 + 3),
+                                               static_cast<std::uint8_t>(255 - n)};
     }
     return colors;
 }
@@ -96,6 +97,17 @@ std::vector<std::uint8_t> NoisePixels(int width, int height, int colors, std::ui
         p = static_cast<std::uint8_t>((state >> 16) % static_cast<std::uint32_t>(colors));
     }
     return pixels;
+}
+
+ImageSpec SolidImage(int left, int top, int width, int height, std::uint8_t index)
+{
+    ImageSpec image;
+    image.left = static_cast<std::uint16_t>(left);
+    image.top = static_cast<std::uint16_t>(top);
+    image.width = static_cast<std::uint16_t>(width);
+    image.height = static_cast<std::uint16_t>(height);
+    image.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), index);
+    return image;
 }
 
 const BlockRecord& GifFile::Nth(BlockType type, std::size_t n) const
@@ -332,7 +344,7 @@ GifFile GifBuilder::BuildFile() const
             const std::size_t colors = hasLocal    ? std::size_t{2} << localBits
                                        : hasGlobal ? std::size_t{2} << globalBits
                                                    : 256;
-            const int codeSize = image->minCodeSize ? image->minCodeSize : BitsForColors(colors);
+            const int codeSize = image->minCodeSize.value_or(BitsForColors(colors));
             w.Byte(static_cast<std::uint8_t>(codeSize));
             const std::size_t chain = w.Size();
 
@@ -340,6 +352,7 @@ GifFile GifBuilder::BuildFile() const
             if (image->rawData) {
                 data = *image->rawData;
             } else {
+                LzwEncoder encoder(codeSize, image->whenFull);  // refuses a code size outside 2..8
                 std::vector<std::uint8_t> pixels = image->pixels;
                 const std::size_t count = std::size_t{image->width} * image->height;
                 if (pixels.empty()) {
@@ -355,7 +368,7 @@ GifFile GifBuilder::BuildFile() const
                 }
                 if (pixels.size() != count) throw std::invalid_argument("an image needs width * height pixels");
                 if (image->interlaced) pixels = InterlacedRows(pixels, image->width, image->height);
-                data = LzwEncoder(codeSize, image->whenFull).Encode(pixels);
+                data = encoder.Encode(pixels);
             }
             w.SubBlocks(data.data(), data.size(), image->subBlockSize);
             record(BlockType::Image, start, chain);

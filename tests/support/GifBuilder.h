@@ -30,10 +30,15 @@ struct Rgb {
     std::uint8_t r = 0;
     std::uint8_t g = 0;
     std::uint8_t b = 0;
+
+    // 0x00RRGGBB, the way a decoded palette holds it.
+    constexpr std::uint32_t Packed() const { return std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b; }
 };
 
-// A colour table of `entries` distinct, repeatable colours (entries: 2, 4, ..., 256).
-std::vector<Rgb> MakePalette(int entries);
+// A colour table of `entries` distinct, repeatable colours (entries: 2, 4, ..., 256). Entry i
+// has the colour of entry (first + i) % 256 of MakePalette(256), so that tables of different
+// `first` tell apart which one a decoder used.
+std::vector<Rgb> MakePalette(int entries, int first = 0);
 
 // width x height indices below `colors` that compress badly, to fill the LZW code table.
 std::vector<std::uint8_t> NoisePixels(int width, int height, int colors, std::uint32_t seed);
@@ -57,7 +62,9 @@ struct ImageSpec {
     std::vector<Rgb> localColors{};  // or the local table's colours (padded to a power of two)
     bool interlaced = false;         // the rows are stored in interlaced order
     bool sorted = false;
-    int minCodeSize = 0;  // 0: enough bits for the colour count, at least 2
+    // The LZW minimum code size byte; unset: enough bits for the colour count, at least 2.
+    // With rawData any value can be written, the invalid ones too.
+    std::optional<int> minCodeSize{};
     LzwEncoder::FullTable whenFull = LzwEncoder::FullTable::Clear;
     std::vector<std::uint8_t> pixels{};                  // width * height indices, top row first; empty: a pattern
     int patternSeed = -1;                                // -1: the image's ordinal in the file
@@ -65,6 +72,9 @@ struct ImageSpec {
     std::size_t subBlockSize = 255;                      // 1 to 255
     std::optional<std::uint8_t> packedOverride{};        // the descriptor's packed byte, as given
 };
+
+// An image of one colour index over its whole rectangle, to be drawn on or shown as it is.
+ImageSpec SolidImage(int left, int top, int width, int height, std::uint8_t index = 0);
 
 struct PlainTextSpec {
     std::uint16_t gridLeft = 0;

@@ -10,35 +10,6 @@ namespace {
 constexpr int kMaxCodeBits = 12;
 constexpr int kTableLimit = 1 << kMaxCodeBits;
 
-// GIF packs codes least significant bit first.
-class BitPacker {
-public:
-    explicit BitPacker(std::vector<std::uint8_t>& out) : out(out) {}
-
-    void Put(int code, int width)
-    {
-        pending |= static_cast<std::uint32_t>(code) << pendingBits;
-        pendingBits += width;
-        while (pendingBits >= 8) {
-            out.push_back(static_cast<std::uint8_t>(pending & 0xFF));
-            pending >>= 8;
-            pendingBits -= 8;
-        }
-    }
-
-    void Flush()
-    {
-        if (pendingBits > 0) out.push_back(static_cast<std::uint8_t>(pending & 0xFF));
-        pending = 0;
-        pendingBits = 0;
-    }
-
-private:
-    std::vector<std::uint8_t>& out;
-    std::uint32_t pending = 0;
-    int pendingBits = 0;
-};
-
 }  // namespace
 
 LzwEncoder::LzwEncoder(int minimumCodeSize, FullTable whenFull) : minimumCodeSize(minimumCodeSize), whenFull(whenFull)
@@ -48,6 +19,11 @@ LzwEncoder::LzwEncoder(int minimumCodeSize, FullTable whenFull) : minimumCodeSiz
 
 std::vector<std::uint8_t> LzwEncoder::Encode(std::span<const std::uint8_t> indices)
 {
+    return PackCodes(minimumCodeSize, EncodeCodes(indices));
+}
+
+std::vector<int> LzwEncoder::EncodeCodes(std::span<const std::uint8_t> indices)
+{
     clearCodes = 0;
     codesWithFullTable = 0;
 
@@ -55,25 +31,17 @@ std::vector<std::uint8_t> LzwEncoder::Encode(std::span<const std::uint8_t> indic
     const int endCode = clearCode + 1;
     std::unordered_map<std::uint32_t, int> table;  // (prefix code << 8 | index) -> code
     int nextCode = 0;
-    int width = minimumCodeSize + 1;
-
-    std::vector<std::uint8_t> out;
-    BitPacker packer(out);
+    std::vector<int> codes;
 
     auto startTable = [&] {
-        packer.Put(clearCode, width);
+        codes.push_back(clearCode);
         ++clearCodes;
         table.clear();
         nextCode = endCode + 1;
-        width = minimumCodeSize + 1;
     };
-    // The decoder adds its entry for a code only when it reads the next one, so its table
-    // trails ours by one; it widens when its table reaches 2^width, which is when ours held
-    // that many entries before this code's entry was added.
     auto emit = [&](int code) {
-        packer.Put(code, width);
+        codes.push_back(code);
         if (nextCode == kTableLimit) ++codesWithFullTable;
-        if (nextCode >= (1 << width) && width < kMaxCodeBits) ++width;
     };
 
     startTable();
@@ -100,8 +68,40 @@ std::vector<std::uint8_t> LzwEncoder::Encode(std::span<const std::uint8_t> indic
         }
         emit(prefix);
     }
-    packer.Put(endCode, width);
-    packer.Flush();
+    codes.push_back(endCode);
+    return codes;
+}
+
+std::vector<std::uint8_t> LzwEncoder::PackCodes(int minimumCodeSize, std::span<const int> codes)
+{
+    const int clearCode = 1 << minimumCodeSize;
+    std::vector<std::uint8_t> out;
+    std::uint32_t pending = 0;
+    int pendingBits = 0;
+    int width = minimumCodeSize + 1;
+    int next = clearCode + 2;
+    bool first = true;
+    for (const int code : codes) {
+        pending |= static_cast<std::uint32_t>(code) << pendingBits;
+        pendingBits += width;
+        while (pendingBits >= 8) {
+            out.push_back(static_cast<std::uint8_t>(pending & 0xFF));
+            pending >>= 8;
+            pendingBits -= 8;
+        }
+        if (code == clearCode) {
+            width = minimumCodeSize + 1;
+            next = clearCode + 2;
+            first = true;
+        } else if (code != clearCode + 1) {
+            if (!first && next < kTableLimit) {
+                ++next;
+                if (next == (1 << width) && width < kMaxCodeBits) ++width;
+            }
+            first = false;
+        }
+    }
+    if (pendingBits > 0) out.push_back(static_cast<std::uint8_t>(pending & 0xFF));
     return out;
 }
 

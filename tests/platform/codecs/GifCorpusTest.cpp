@@ -1,67 +1,27 @@
 // The decoder against third-party GIF suites: the pygif cases with their expected canvases, and
 // the fuzzer finds and damaged files of two other projects, which must only end cleanly.
-#include "tests/platform/codecs/GifTestKit.h"
-
 #include "platform/codecs/GifDecoder.h"
+#include "tests/support/Corpus.h"
+#include "tests/support/CorpusSkip.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/GifFileImages.h"
+#include "tests/support/PygifSuite.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
 #include <random>
-#include <sstream>
 
 namespace {
 
 namespace fs = std::filesystem;
-using giftest::Bytes;
+namespace pygif = fixture::pygif;
+using Bytes = std::vector<std::uint8_t>;
+using fixture::Corpus;
 using plat::codecs::DecodeGif;
 using plat::codecs::GifDecodeError;
 using plat::codecs::IndexedImage;
-
-const fs::path kCorpus = ANIMORA_CORPUS_DIR;
-const fs::path kPygif = kCorpus / "pygif-test-suite";
-
-// A .conf: INI sections of key = value.
-using Conf = std::map<std::string, std::map<std::string, std::string>>;
-
-std::string Trim(const std::string& s)
-{
-    const auto first = s.find_first_not_of(" \t\r");
-    const auto last = s.find_last_not_of(" \t\r");
-    return first == std::string::npos ? std::string() : s.substr(first, last - first + 1);
-}
-
-Conf ReadConf(const fs::path& path)
-{
-    Conf conf;
-    std::istringstream in(giftest::ReadFileText(path));
-    std::string section;
-    for (std::string line; std::getline(in, line);) {
-        line = Trim(line);
-        if (line.empty() || line[0] == '#') {
-            continue;
-        }
-        if (line.front() == '[' && line.back() == ']') {
-            section = line.substr(1, line.size() - 2);
-        } else if (const auto eq = line.find('='); eq != std::string::npos) {
-            conf[section][Trim(line.substr(0, eq))] = Trim(line.substr(eq + 1));
-        }
-    }
-    return conf;
-}
-
-std::vector<std::string> SplitList(const std::string& list)
-{
-    std::vector<std::string> items;
-    std::istringstream in(list);
-    for (std::string item; std::getline(in, item, ',');) {
-        if (!Trim(item).empty()) {
-            items.push_back(Trim(item));
-        }
-    }
-    return items;
-}
 
 // RGBA canvas, 0 = transparent; otherwise 0xFF000000 | RGB.
 using Canvas = std::vector<std::uint32_t>;
@@ -70,14 +30,14 @@ using Canvas = std::vector<std::uint32_t>;
 // transparent canvas, disposal 2 clearing to transparent and 3 restoring what was before. A
 // frame is shown after each image with a delay (each image when forceAnimation) and after the
 // last one. An image the decoder refuses draws nothing.
-std::vector<Canvas> Compose(const giftest::GifFileImages& file, bool forceAnimation)
+std::vector<Canvas> Compose(const fixture::GifFileImages& file, bool forceAnimation)
 {
     const int w = file.screenWidth;
     const int h = file.screenHeight;
     Canvas canvas(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
     std::vector<Canvas> frames;
     for (std::size_t i = 0; i < file.images.size(); ++i) {
-        const giftest::ImageStream& stream = file.images[i];
+        const fixture::ImageStream& stream = file.images[i];
         const Canvas before = canvas;
         IndexedImage image;
         const bool decoded = DecodeGif(stream.stream, image);
@@ -112,7 +72,7 @@ std::vector<Canvas> Compose(const giftest::GifFileImages& file, bool forceAnimat
 
 Canvas ReadRgba(const fs::path& path)
 {
-    const Bytes bytes = giftest::ReadFileBytes(path);
+    const Bytes bytes = fixture::ReadFileBytes(path);
     Canvas canvas(bytes.size() / 4);
     for (std::size_t i = 0; i < canvas.size(); ++i) {
         const std::uint8_t* p = &bytes[4 * i];
@@ -122,9 +82,9 @@ Canvas ReadRgba(const fs::path& path)
 }
 
 // Any pixel of any image that would show inside the screen.
-bool AnythingVisible(const giftest::GifFileImages& file)
+bool AnythingVisible(const fixture::GifFileImages& file)
 {
-    for (const giftest::ImageStream& stream : file.images) {
+    for (const fixture::ImageStream& stream : file.images) {
         IndexedImage image;
         if (!DecodeGif(stream.stream, image)) {
             continue;
@@ -141,7 +101,7 @@ bool AnythingVisible(const giftest::GifFileImages& file)
     return false;
 }
 
-IndexedImage DecodeFirst(const giftest::GifFileImages& file, GifDecodeError* error = nullptr)
+IndexedImage DecodeFirst(const fixture::GifFileImages& file, GifDecodeError* error = nullptr)
 {
     IndexedImage image;
     EXPECT_FALSE(file.images.empty());
@@ -165,7 +125,7 @@ std::size_t DecodedCount(const IndexedImage& image)
 // Where this decoder's rules part from the suite's expectations: why, and what it does instead.
 struct Difference {
     const char* reason;
-    std::function<void(const giftest::GifFileImages&)> check;
+    std::function<void(const fixture::GifFileImages&)> check;
 };
 
 const std::map<std::string, Difference>& Differences()
@@ -173,14 +133,14 @@ const std::map<std::string, Difference>& Differences()
     static const std::map<std::string, Difference> differences = {
         {"max-width",
          {"pictures over 16384 pixels on a side are refused by the picture service",
-          [](const giftest::GifFileImages& file) {
+          [](const fixture::GifFileImages& file) {
               GifDecodeError error{};
               DecodeFirst(file, &error);
               EXPECT_EQ(error, GifDecodeError::TooLarge);
           }}},
         {"max-height",
          {"pictures over 16384 pixels on a side are refused by the picture service",
-          [](const giftest::GifFileImages& file) {
+          [](const fixture::GifFileImages& file) {
               GifDecodeError error{};
               DecodeFirst(file, &error);
               EXPECT_EQ(error, GifDecodeError::TooLarge);
@@ -188,14 +148,14 @@ const std::map<std::string, Difference>& Differences()
         {"max-codes",
          {"a minimum code size of 11 is outside the 2..8 that GIF allows: the image stops before its first "
           "pixel and stays transparent",
-          [](const giftest::GifFileImages& file) {
+          [](const fixture::GifFileImages& file) {
               const IndexedImage image = DecodeFirst(file);
               EXPECT_EQ(image.width, 100);
               EXPECT_EQ(DecodedCount(image), 0u);
           }}},
         {"invalid-colors",
          {"an index past the colour table draws black, where the suite refuses the image",
-          [](const giftest::GifFileImages& file) {
+          [](const fixture::GifFileImages& file) {
               const IndexedImage image = DecodeFirst(file);
               ASSERT_EQ(image.indices.size(), 1u);
               EXPECT_GE(image.indices[0], 2) << "the table has 2 entries";
@@ -205,7 +165,7 @@ const std::map<std::string, Difference>& Differences()
         {"plain-text",
          {"the image after a plain text extension is an image like any other and is decoded; the suite shows "
           "nothing for the file (the plain text itself is never drawn here either)",
-          [](const giftest::GifFileImages& file) {
+          [](const fixture::GifFileImages& file) {
               const IndexedImage image = DecodeFirst(file);
               EXPECT_EQ(image.width, 40);
               EXPECT_EQ(image.height, 8);
@@ -218,10 +178,12 @@ class PygifSuite : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(PygifSuite, ShowsWhatTheSuiteExpects)
 {
+    SKIP_WITHOUT_CORPUS(pygif::kSuite);
     const std::string name = GetParam();
-    const Conf conf = ReadConf(kPygif / (name + ".conf"));
-    const giftest::GifFileImages file = giftest::SplitImages(giftest::ReadFileBytes(kPygif / conf.at("config").at("input")));
-    const std::vector<std::string> expected = SplitList(conf.at("config").at("frames"));
+    const pygif::Conf conf = pygif::ReadConf(name);
+    const fixture::GifFileImages file =
+        fixture::SplitImages(fixture::ReadFileBytes(pygif::Folder() / conf.at("config").at("input")));
+    const std::vector<std::string> expected = pygif::SplitList(conf.at("config").at("frames"));
 
     if (const auto difference = Differences().find(name); difference != Differences().end()) {
         RecordProperty("difference", difference->second.reason);
@@ -242,7 +204,7 @@ TEST_P(PygifSuite, ShowsWhatTheSuiteExpects)
     const std::vector<Canvas> frames = Compose(file, force);
     ASSERT_EQ(frames.size(), expected.size());
     for (std::size_t f = 0; f < frames.size(); ++f) {
-        const Canvas want = ReadRgba(kPygif / conf.at(expected[f]).at("pixels"));
+        const Canvas want = ReadRgba(pygif::Folder() / conf.at(expected[f]).at("pixels"));
         ASSERT_EQ(want.size(), frames[f].size()) << expected[f];
         for (std::size_t i = 0; i < want.size(); ++i) {
             ASSERT_EQ(frames[f][i], want[i]) << expected[f] << ", pixel " << i % static_cast<std::size_t>(file.screenWidth)
@@ -251,17 +213,7 @@ TEST_P(PygifSuite, ShowsWhatTheSuiteExpects)
     }
 }
 
-std::vector<std::string> PygifCases()
-{
-    std::vector<std::string> names;
-    std::istringstream in(giftest::ReadFileText(kPygif / "TESTS"));
-    for (std::string name; in >> name;) {
-        names.push_back(name);
-    }
-    return names;
-}
-
-INSTANTIATE_TEST_SUITE_P(Corpus, PygifSuite, ::testing::ValuesIn(PygifCases()),
+INSTANTIATE_TEST_SUITE_P(Corpus, PygifSuite, ::testing::ValuesIn(pygif::CaseNames()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              std::string name = info.param;
                              std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
@@ -270,7 +222,8 @@ INSTANTIATE_TEST_SUITE_P(Corpus, PygifSuite, ::testing::ValuesIn(PygifCases()),
 
 TEST(PygifSuiteList, HasEveryCase)
 {
-    EXPECT_EQ(PygifCases().size(), 84u);
+    SKIP_WITHOUT_CORPUS(pygif::kSuite);
+    EXPECT_EQ(pygif::CaseNames().size(), 84u);
 }
 
 // What a decode must look like whatever the input: a failure with an empty image, or an image
@@ -300,15 +253,12 @@ void ExpectSane(std::span<const std::uint8_t> data, const std::string& what)
 void ExpectSaneThroughout(const fs::path& folder)
 {
     int files = 0;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
-        if (!entry.is_regular_file()) {
-            continue;
-        }
+    for (const fs::path& path : Corpus::Files(folder)) {
         ++files;
-        const Bytes bytes = giftest::ReadFileBytes(entry.path());
-        const std::string what = entry.path().lexically_relative(kCorpus).string();
+        const Bytes bytes = fixture::ReadFileBytes(path);
+        const std::string what = path.lexically_relative(Corpus::Root()).string();
         ExpectSane(bytes, what);
-        const giftest::GifFileImages file = giftest::SplitImages(bytes);
+        const fixture::GifFileImages file = fixture::SplitImages(bytes);
         for (std::size_t i = 0; i < file.images.size(); ++i) {
             ExpectSane(file.images[i].stream, what + ", image " + std::to_string(i));
         }
@@ -318,18 +268,21 @@ void ExpectSaneThroughout(const fs::path& folder)
 
 TEST(GifRobustness, EndsCleanlyOnEveryFuzzerFind)
 {
-    ExpectSaneThroughout(kCorpus / "libnsgif");
+    SKIP_WITHOUT_CORPUS("libnsgif");
+    ExpectSaneThroughout(Corpus::Suite("libnsgif"));
 }
 
 TEST(GifRobustness, EndsCleanlyOnDamagedFiles)
 {
-    ExpectSaneThroughout(kCorpus / "gdk-pixbuf");
+    SKIP_WITHOUT_CORPUS("gdk-pixbuf");
+    ExpectSaneThroughout(Corpus::Suite("gdk-pixbuf"));
 }
 
 TEST(GifRobustness, EndsCleanlyOnRandomDamage)
 {
     // The base file of the random-corruption test, with bytes overwritten and tails cut off.
-    const Bytes base = giftest::ReadFileBytes(kCorpus / "gdk-pixbuf" / "randomly-modified" / "valid.1.gif");
+    SKIP_WITHOUT_CORPUS("gdk-pixbuf");
+    const Bytes base = fixture::ReadFileBytes(Corpus::Suite("gdk-pixbuf") / "randomly-modified" / "valid.1.gif");
     std::mt19937 random(20240611);
     for (int round = 0; round < 3000; ++round) {
         Bytes bytes = base;

@@ -1,9 +1,8 @@
 // The GIF decoder on small streams written for the purpose: layout, palettes, transparency,
 // interlacing, refused streams, and what stands of damaged LZW data.
-#include "tests/platform/codecs/GifTestKit.h"
-
 #include "platform/codecs/GifDecoder.h"
 #include "platform/codecs/GifLzw.h"
+#include "tests/support/GifBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +13,11 @@
 
 namespace {
 
-using giftest::Bytes;
-using giftest::GifSpec;
+using Bytes = std::vector<std::uint8_t>;
+using fixture::GifBuilder;
+using fixture::ImageSpec;
+using fixture::LzwEncoder;
+using fixture::MakePalette;
 using plat::codecs::DecodeGif;
 using plat::codecs::GifDecodeError;
 using plat::codecs::IndexedImage;
@@ -38,14 +40,36 @@ IndexedImage DecodeOrFail(const Bytes& gif)
     return image;
 }
 
+// An image at (0, 0) whose data is given as it is to be stored (packed codes), not encoded.
+ImageSpec Coded(int width, int height, Bytes data, int minCodeSize = 2)
+{
+    return {.width = static_cast<std::uint16_t>(width),
+            .height = static_cast<std::uint16_t>(height),
+            .minCodeSize = minCodeSize,
+            .rawData = std::move(data)};
+}
+
+// A screen of the image's size with a global table of 4 colours, ready for the image.
+GifBuilder ScreenFor(int width, int height)
+{
+    GifBuilder gif;
+    gif.Screen(static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height)).GlobalTable(4);
+    return gif;
+}
+
 Bytes OneImage(int width, int height, std::vector<int> codes, int minCodeSize = 2)
 {
-    GifSpec shape;
-    shape.width = width;
-    shape.height = height;
-    shape.minCodeSize = minCodeSize;
-    shape.data = giftest::PackCodes(minCodeSize, codes);
-    return giftest::MakeGif(shape);
+    return ScreenFor(width, height)
+        .Image(Coded(width, height, LzwEncoder::PackCodes(minCodeSize, codes), minCodeSize))
+        .Build();
+}
+
+// The palette entries a decoder reports for the colours.
+std::vector<std::uint32_t> Packed(const std::vector<fixture::Rgb>& colors)
+{
+    std::vector<std::uint32_t> packed;
+    for (const fixture::Rgb& c : colors) packed.push_back(c.Packed());
+    return packed;
 }
 
 TEST(GifDecoder, DecodesTheImageAtItsOwnSize)
@@ -62,7 +86,7 @@ TEST(GifDecoder, DecodesTheImageAtItsOwnSize)
         0x00,                                // end of the image data
         0x3B,
     };
-    ASSERT_EQ(giftest::PackCodes(2, std::vector<int>{4, 0, 1, 2, 3, 9, 5}), Bytes({0x44, 0x34, 0x59}));
+    ASSERT_EQ(LzwEncoder::PackCodes(2, std::vector<int>{4, 0, 1, 2, 3, 9, 5}), Bytes({0x44, 0x34, 0x59}));
 
     const IndexedImage image = DecodeOrFail(gif);
     EXPECT_EQ(image.width, 3);
@@ -79,24 +103,25 @@ TEST(GifDecoder, TakesThePaletteFromTheLocalTableElseTheGlobalOne)
 {
     struct Case {
         const char* name;
-        std::vector<std::uint32_t> global;
-        std::vector<std::uint32_t> local;
-        std::vector<std::uint32_t> expected;  // the rest black
+        std::vector<fixture::Rgb> global;
+        std::vector<fixture::Rgb> local;
+        std::vector<fixture::Rgb> expected;  // the rest black
     };
     const Case cases[] = {
-        {"global only", giftest::TestPalette(8), {}, giftest::TestPalette(8)},
-        {"local over global", giftest::TestPalette(256), giftest::TestPalette(4, 300), giftest::TestPalette(4, 300)},
-        {"local without global", {}, giftest::TestPalette(2, 400), giftest::TestPalette(2, 400)},
+        {"global only", MakePalette(8), {}, MakePalette(8)},
+        {"local over global", MakePalette(256), MakePalette(4, 44), MakePalette(4, 44)},
+        {"local without global", {}, MakePalette(2, 144), MakePalette(2, 144)},
         {"no table at all", {}, {}, {}},
     };
     for (const Case& c : cases) {
-        GifSpec shape;
-        shape.globalTable = c.global;
-        shape.localTable = c.local;
-        shape.data = giftest::PackCodes(2, std::vector<int>{4, 1, 5});
-        const IndexedImage image = DecodeOrFail(giftest::MakeGif(shape));
+        GifBuilder gif;
+        if (!c.global.empty()) gif.GlobalTable(c.global);
+        ImageSpec image = Coded(1, 1, LzwEncoder::PackCodes(2, std::vector<int>{4, 1, 5}));
+        image.localColors = c.local;
+        const IndexedImage decoded = DecodeOrFail(gif.Image(image).Build());
+        const std::vector<std::uint32_t> expected = Packed(c.expected);
         for (std::size_t i = 0; i < 256; ++i) {
-            ASSERT_EQ(image.PaletteEntry(i), i < c.expected.size() ? c.expected[i] : 0u) << c.name << ", entry " << i;
+            ASSERT_EQ(decoded.PaletteEntry(i), i < expected.size() ? expected[i] : 0u) << c.name << ", entry " << i;
         }
     }
 }
@@ -124,33 +149,30 @@ TEST(GifDecoder, TakesTransparencyFromTheControlExtensionInForce)
         {"too short to hold an index", {{0x21, 0xF9, 0x03, 0x01, 0, 0, 0x00}}, -1},
     };
     for (const Case& c : cases) {
-        GifSpec shape;
+        GifBuilder gif = ScreenFor(1, 1);
         for (const Bytes& block : c.blocks) {
-            shape.beforeImage.insert(shape.beforeImage.end(), block.begin(), block.end());
+            gif.Raw(block);
         }
-        shape.data = giftest::PackCodes(2, std::vector<int>{4, 2, 5});
-        EXPECT_EQ(DecodeOrFail(giftest::MakeGif(shape)).transparentIndex, c.expected) << c.name;
+        gif.Image(Coded(1, 1, LzwEncoder::PackCodes(2, std::vector<int>{4, 2, 5})));
+        EXPECT_EQ(DecodeOrFail(gif.Build()).transparentIndex, c.expected) << c.name;
     }
 }
 
 TEST(GifDecoder, PassesOverEveryExtensionBeforeTheImage)
 {
-    GifSpec shape;
-    shape.width = 3;
-    shape.data = giftest::PackCodes(2, std::vector<int>{4, 3, 1, 2, 5});
-    shape.beforeImage = {
+    const Bytes extensions = {
         0x21, 0xFF, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1, 0, 0, 0x00,  // application
         0x21, 0xFE, 2, 'h', 'i', 1, '!', 0x00,                                                 // comment, 2 blocks
         0x21, 0xFE, 0x00,                                                                      // empty comment
         0x21, 0x2A, 5, 'H', 'e', 'l', 'l', 'o', 0x00,                                          // unknown label
         0x21, 0x01, 12, 0, 0, 0, 0, 8, 0, 8, 0, 8, 8, 1, 0, 1, 'x', 0x00,                     // plain text
     };
-    EXPECT_EQ(DecodeOrFail(giftest::MakeGif(shape)).indices, Bytes({3, 1, 2}));
+    GifBuilder gif = ScreenFor(3, 1);
+    gif.Raw(extensions).Image(Coded(3, 1, LzwEncoder::PackCodes(2, std::vector<int>{4, 3, 1, 2, 5})));
+    EXPECT_EQ(DecodeOrFail(gif.Build()).indices, Bytes({3, 1, 2}));
 
     // GIF87a reads the same.
-    Bytes gif87 = giftest::MakeGif(shape);
-    gif87[4] = '7';
-    EXPECT_EQ(DecodeOrFail(gif87).indices, Bytes({3, 1, 2}));
+    EXPECT_EQ(DecodeOrFail(gif.Version("87a").Build()).indices, Bytes({3, 1, 2}));
 }
 
 // Rows in the order an interlaced image sends them.
@@ -174,17 +196,14 @@ TEST(GifDecoder, PutsInterlacedRowsInPlace)
         for (const int row : InterlacedOrder(height)) {
             sent.insert(sent.end(), width, static_cast<std::uint8_t>(row));
         }
-        GifSpec shape;
-        shape.width = width;
-        shape.height = height;
-        shape.interlaced = true;
-        shape.minCodeSize = 5;
-        shape.data = giftest::EncodeLzw(sent, 5);
-        const IndexedImage image = DecodeOrFail(giftest::MakeGif(shape));
+        // The rows are encoded in the order they are sent, so the builder must not reorder them.
+        ImageSpec image = Coded(width, height, LzwEncoder(5).Encode(sent), 5);
+        image.interlaced = true;
+        const IndexedImage decoded = DecodeOrFail(ScreenFor(width, height).Image(image).Build());
         for (int row = 0; row < height; ++row) {
-            ASSERT_EQ(image.indices[static_cast<std::size_t>(row * width)], row) << "height " << height;
+            ASSERT_EQ(decoded.indices[static_cast<std::size_t>(row * width)], row) << "height " << height;
         }
-        EXPECT_TRUE(image.rowDecoded.empty());
+        EXPECT_TRUE(decoded.rowDecoded.empty());
     }
 }
 
@@ -192,40 +211,26 @@ TEST(GifDecoder, CountsDecodedPixelsPerRowWhenTheDataStopsEarly)
 {
     // 22 pixels of a 4 x 10 image: five whole rows and half of the sixth in sending order.
     const Bytes sent(22, 1);
-    GifSpec shape;
-    shape.width = 4;
-    shape.height = 10;
-    shape.data = giftest::EncodeLzw(sent, 2);
+    ImageSpec image = Coded(4, 10, LzwEncoder(2).Encode(sent));
 
-    const IndexedImage straight = DecodeOrFail(giftest::MakeGif(shape));
+    const IndexedImage straight = DecodeOrFail(ScreenFor(4, 10).Image(image).Build());
     EXPECT_EQ(straight.rowDecoded, std::vector<std::uint32_t>({4, 4, 4, 4, 4, 2, 0, 0, 0, 0}));
     EXPECT_TRUE(straight.PixelDecoded(1, 5));
     EXPECT_FALSE(straight.PixelDecoded(2, 5));
 
-    shape.interlaced = true;
-    const IndexedImage interlaced = DecodeOrFail(giftest::MakeGif(shape));
+    image.interlaced = true;
+    const IndexedImage interlaced = DecodeOrFail(ScreenFor(4, 10).Image(image).Build());
     // Sent: rows 0, 8 (first pass), 4 (second), 2, 6 (third), then half of row 1.
     EXPECT_EQ(interlaced.rowDecoded, std::vector<std::uint32_t>({4, 2, 4, 0, 4, 0, 4, 0, 4, 0}));
 }
 
 TEST(GifDecoder, RefusesWhatCannotBeAPicture)
 {
-    GifSpec good;
-    good.data = giftest::PackCodes(2, std::vector<int>{4, 1, 5});
-    const Bytes valid = giftest::MakeGif(good);  // 13 + 12 (table) + 10 + 1 + data + trailer
+    const Bytes valid = OneImage(1, 1, {4, 1, 5});  // 13 + 12 (table) + 10 + 1 + data + trailer
     const auto prefix = [&](std::size_t n) { return Bytes(valid.begin(), valid.begin() + static_cast<std::ptrdiff_t>(n)); };
-    const auto sized = [](int width, int height) {
-        GifSpec shape;
-        shape.width = width;
-        shape.height = height;
-        shape.screenWidth = shape.screenHeight = 1;
-        return giftest::MakeGif(shape);
-    };
-    const auto withBlock = [](Bytes block) {
-        GifSpec shape;
-        shape.beforeImage = std::move(block);
-        return giftest::MakeGif(shape);
-    };
+    // No sub-blocks at all: a picture of that size is never encoded.
+    const auto sized = [](int width, int height) { return ScreenFor(1, 1).Image(Coded(width, height, {})).Build(); };
+    const auto withBlock = [](Bytes block) { return ScreenFor(1, 1).Raw(std::move(block)).Image(Coded(1, 1, {})).Build(); };
     const Bytes afterTable = prefix(25);
 
     struct Case {
@@ -279,14 +284,9 @@ TEST(GifDecoder, RefusesWhatCannotBeAPicture)
 TEST(GifDecoder, KeepsWhatDamagedCodesLeaveStanding)
 {
     const auto raw = [](int minCodeSize, Bytes codes) {
-        GifSpec shape;
-        shape.width = 3;
-        shape.height = 2;
-        shape.minCodeSize = minCodeSize;
-        shape.data = std::move(codes);
-        return giftest::MakeGif(shape);
+        return ScreenFor(3, 2).Image(Coded(3, 2, std::move(codes), minCodeSize)).Build();
     };
-    const Bytes someCodes = giftest::PackCodes(2, std::vector<int>{4, 1, 2, 3, 1, 2, 3, 5});
+    const Bytes someCodes = LzwEncoder::PackCodes(2, std::vector<int>{4, 1, 2, 3, 1, 2, 3, 5});
     const auto cutOff = [](Bytes gif, std::size_t drop) {
         gif.resize(gif.size() - drop);
         return gif;
@@ -362,14 +362,9 @@ TEST(GifDecoder, DecodesWhatAnEncoderWrites)
                 const int width = 131;
                 const int height = 97;
                 const Bytes pixels = Pattern(kind, width * height, 1 << minCodeSize, static_cast<std::uint32_t>(minCodeSize));
-                GifSpec shape;
-                shape.width = width;
-                shape.height = height;
-                shape.minCodeSize = minCodeSize;
-                giftest::LzwOptions options;
-                options.clearWhenFull = !deferredClear;
-                shape.data = giftest::EncodeLzw(pixels, minCodeSize, options);
-                const IndexedImage image = DecodeOrFail(giftest::MakeGif(shape));
+                LzwEncoder encoder(minCodeSize, deferredClear ? LzwEncoder::FullTable::Defer : LzwEncoder::FullTable::Clear);
+                const IndexedImage image = DecodeOrFail(
+                    ScreenFor(width, height).Image(Coded(width, height, encoder.Encode(pixels), minCodeSize)).Build());
                 EXPECT_TRUE(image.indices == pixels && image.rowDecoded.empty())
                     << kind << ", minimum code size " << minCodeSize << (deferredClear ? ", deferred clear" : "");
             }
@@ -384,17 +379,12 @@ TEST(GifDecoder, GoesOnWithAFullTableWhenNoClearComes)
     const int width = 200;
     const int height = 200;
     const Bytes pixels = Pattern("noise", width * height, 4, 7);
-    giftest::LzwOptions options;
-    options.clearWhenFull = false;
-    const std::vector<int> codes = giftest::EncodeLzwCodes(pixels, 2, options);
+    const std::vector<int> codes = LzwEncoder(2, LzwEncoder::FullTable::Defer).EncodeCodes(pixels);
     ASSERT_GT(codes.size(), 4096u + 1000u) << "the table must be full well before the end";
     ASSERT_EQ(std::count(codes.begin(), codes.end(), 4), 1) << "only the first clear code";
 
-    GifSpec shape;
-    shape.width = width;
-    shape.height = height;
-    shape.data = giftest::PackCodes(2, codes);
-    const IndexedImage image = DecodeOrFail(giftest::MakeGif(shape));
+    const IndexedImage image =
+        DecodeOrFail(ScreenFor(width, height).Image(Coded(width, height, LzwEncoder::PackCodes(2, codes))).Build());
     EXPECT_EQ(image.indices, pixels);
     EXPECT_TRUE(image.rowDecoded.empty());
 }
@@ -422,11 +412,8 @@ TEST(GifDecoder, WritesTheLongestStringsOfAFullTable)
     codes.push_back(5);
     expected.resize(pixelCount);
 
-    GifSpec shape;
-    shape.width = width;
-    shape.height = height;
-    shape.data = giftest::PackCodes(2, codes);
-    const IndexedImage image = DecodeOrFail(giftest::MakeGif(shape));
+    const IndexedImage image =
+        DecodeOrFail(ScreenFor(width, height).Image(Coded(width, height, LzwEncoder::PackCodes(2, codes))).Build());
     EXPECT_TRUE(image.rowDecoded.empty());
     EXPECT_TRUE(image.indices == expected);
 }
@@ -438,16 +425,15 @@ TEST(GifDecoder, MoreDataNeverTakesDecodedPixelsBack)
     const int width = 23;
     const int height = 19;
     const Bytes pixels = Pattern("gradient", width * height, 16, 3);
-    GifSpec shape;
-    shape.width = width;
-    shape.height = height;
-    shape.interlaced = true;
-    shape.minCodeSize = 4;
-    shape.globalTable = giftest::TestPalette(16);
-    shape.control = giftest::GraphicControl{true, 5};
-    shape.beforeImage = {0x21, 0xFE, 3, 'a', 'b', 'c', 0x00};
-    shape.data = giftest::EncodeLzw(pixels, 4);
-    const Bytes gif = giftest::MakeGif(shape);
+    ImageSpec image = Coded(width, height, LzwEncoder(4).Encode(pixels), 4);
+    image.interlaced = true;
+    const Bytes gif = GifBuilder()
+                          .Screen(width, height)
+                          .GlobalTable(16)
+                          .GraphicControl({.transparentIndex = 5})
+                          .Comment("abc")
+                          .Image(image)
+                          .Build();
     const IndexedImage whole = DecodeOrFail(gif);
     ASSERT_TRUE(whole.rowDecoded.empty());
 
@@ -476,12 +462,12 @@ TEST(GifDecoder, MoreDataNeverTakesDecodedPixelsBack)
 
 TEST(GifDecoder, LeavesNothingOfAnEarlierImage)
 {
-    GifSpec big;
-    big.width = big.height = 2;
-    big.globalTable = giftest::TestPalette(256);
-    big.minCodeSize = 8;
-    big.data = giftest::PackCodes(8, std::vector<int>{256, 200, 257});
-    IndexedImage image = DecodeOrFail(giftest::MakeGif(big));
+    const Bytes big = GifBuilder()
+                          .Screen(2, 2)
+                          .GlobalTable(256)
+                          .Image(Coded(2, 2, LzwEncoder::PackCodes(8, std::vector<int>{256, 200, 257}), 8))
+                          .Build();
+    IndexedImage image = DecodeOrFail(big);
     ASSERT_FALSE(image.rowDecoded.empty());
 
     ASSERT_TRUE(DecodeGif(OneImage(2, 1, {4, 1, 2, 5}), image));
@@ -494,7 +480,7 @@ TEST(GifLzw, DecodesNoMoreThanThePixelsAskedFor)
 {
     // Four pixels of codes for a three-pixel output (the last code is "1 2"), and code sizes the
     // decoder does not take.
-    const Bytes codes = giftest::PackCodes(2, std::vector<int>{4, 1, 2, 6, 5});
+    const Bytes codes = LzwEncoder::PackCodes(2, std::vector<int>{4, 1, 2, 6, 5});
     Bytes padded = codes;
     padded.resize(codes.size() + plat::codecs::kLzwInputPadding);
     Bytes out(3 + plat::codecs::kLzwOutputSlack);

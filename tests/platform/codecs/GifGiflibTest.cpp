@@ -1,8 +1,11 @@
 // The decoder against giflib, image by image: files made at test time by ImageMagick and
 // gifsicle, and every corpus file giflib reads to the end.
-#include "tests/platform/codecs/GifTestKit.h"
-
 #include "platform/codecs/GifDecoder.h"
+#include "tests/support/Corpus.h"
+#include "tests/support/CorpusSkip.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/GifBuilder.h"
+#include "tests/support/GifFileImages.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +24,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using giftest::Bytes;
+using Bytes = std::vector<std::uint8_t>;
 using plat::codecs::DecodeGif;
 using plat::codecs::GifDecodeError;
 using plat::codecs::IndexedImage;
@@ -72,7 +75,7 @@ int ExpectSameAsGiflib(const Bytes& bytes, const std::string& what)
         ADD_FAILURE() << what << ": giflib cannot read it";
         return 0;
     }
-    const giftest::GifFileImages file = giftest::SplitImages(bytes);
+    const fixture::GifFileImages file = fixture::SplitImages(bytes);
     EXPECT_EQ(file.images.size(), static_cast<std::size_t>(gif->ImageCount)) << what;
     const int count = std::min(gif->ImageCount, static_cast<int>(file.images.size()));
     for (int i = 0; i < count; ++i) {
@@ -142,7 +145,7 @@ protected:
     {
         const std::string line = "cd '" + dir.string() + "' && " + command + " > /dev/null 2>&1";
         EXPECT_EQ(std::system(line.c_str()), 0) << command;
-        return fs::exists(dir / output) ? giftest::ReadFileBytes(dir / output) : Bytes{};
+        return fs::exists(dir / output) ? fixture::ReadFileBytes(dir / output) : Bytes{};
     }
 
     fs::path dir;
@@ -182,17 +185,15 @@ TEST_F(MadeFiles, GifsicleOutputMatchesGiflib)
         GTEST_SKIP() << "gifsicle is not installed: no files made by it to compare";
     }
     // gifsicle rewrites the LZW data with an encoder of its own; its inputs are written here.
-    giftest::GifSpec shape;
-    shape.width = 150;
-    shape.height = 100;
-    shape.globalTable = giftest::TestPalette(256);
-    shape.minCodeSize = 8;
-    Bytes pixels(static_cast<std::size_t>(shape.width * shape.height));
+    Bytes pixels(std::size_t{150} * 100);
     for (std::size_t i = 0; i < pixels.size(); ++i) {
         pixels[i] = static_cast<std::uint8_t>((i % 150) / 9 + (i / 150) / 7 * 16 + (i * 2654435761u >> 29));
     }
-    shape.data = giftest::EncodeLzw(pixels, 8);
-    const Bytes source = giftest::MakeGif(shape);
+    const Bytes source = fixture::GifBuilder()
+                             .Screen(150, 100)
+                             .GlobalTable(256)
+                             .Image({.width = 150, .height = 100, .minCodeSize = 8, .pixels = pixels})
+                             .Build();
     std::ofstream(dir / "source.gif", std::ios::binary)
         .write(reinterpret_cast<const char*>(source.data()), static_cast<std::streamsize>(source.size()));
     struct Case {
@@ -216,16 +217,15 @@ TEST_F(MadeFiles, GifsicleOutputMatchesGiflib)
 
 TEST(CorpusFiles, MatchGiflibWhereGiflibReadsThemFully)
 {
+    SKIP_WITHOUT_CORPUS("");
+    const fs::path corpus = fixture::Corpus::Root();
     int files = 0;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(fs::path(ANIMORA_CORPUS_DIR))) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".gif") {
-            continue;
-        }
-        const Bytes bytes = giftest::ReadFileBytes(entry.path());
+    for (const fs::path& path : fixture::Corpus::Files(corpus, ".gif")) {
+        const Bytes bytes = fixture::ReadFileBytes(path);
         if (!Slurp(bytes)) {
             continue;
         }
-        ExpectSameAsGiflib(bytes, entry.path().lexically_relative(ANIMORA_CORPUS_DIR).string());
+        ExpectSameAsGiflib(bytes, path.lexically_relative(corpus).string());
         ++files;
     }
     EXPECT_GT(files, 80) << "the corpus holds about ninety files that giflib reads to the end";

@@ -117,4 +117,40 @@ TEST_F(ConcurrencyTest, RacingClaimsOnABitmapHaveOneWinner)
     }
 }
 
+TEST_F(ConcurrencyTest, TextFromTwoThreadsSharesFacesAndGlyphs)
+{
+    // Both threads draw with one shared font and make fonts of their own, so faces open and
+    // glyph caches fill on both at once; the results must not depend on who came first.
+    HFONT shared = CreateFontA(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
+    ASSERT_NE(shared, nullptr);
+    auto draw = [&](int seed, int& width) {
+        MemorySurface surface(windowDc, kSide * 2, kSide);
+        HGDIOBJ previous = SelectObject(surface.dc, shared);
+        for (int i = 0; i < kRounds / 4; ++i) {
+            const char text[] = {static_cast<char>('A' + (seed + i) % 26), static_cast<char>('a' + i % 26), ' ', 'q',
+                                 0};
+            TextOutA(surface.dc, i % 7, i % 5, text, 4);
+            RECT r{0, 0, kSide, kSide};
+            DrawTextA(surface.dc, "word wrapped &text", -1, &r, DT_WORDBREAK);
+            HFONT own = CreateFontA(-9 - (seed + i) % 9, 0, 0, 0, (i % 2) ? FW_BOLD : FW_NORMAL, 0, 0, 0, ANSI_CHARSET,
+                                    0, 0, 0, 0, "Tahoma");
+            HGDIOBJ before = SelectObject(surface.dc, own);
+            TextOutA(surface.dc, 0, 0, text, 4);
+            SelectObject(surface.dc, before);
+            DeleteObject(own);
+        }
+        SIZE size{};
+        GetTextExtentPoint32A(surface.dc, "The same on both threads", 24, &size);
+        width = size.cx;
+        SelectObject(surface.dc, previous);
+    };
+    int widths[2] = {};
+    std::thread other([&] { draw(1, widths[1]); });
+    draw(0, widths[0]);
+    other.join();
+    EXPECT_GT(widths[0], 0);
+    EXPECT_EQ(widths[0], widths[1]);
+    EXPECT_TRUE(DeleteObject(shared));
+}
+
 }  // namespace

@@ -1,5 +1,5 @@
 // Shared set-up of the GDI tests: a 32-bit "window" to make compatible objects from, and a
-// check that every test gives back every DC, bitmap and brush it made.
+// check that every test gives back every DC, bitmap, brush and font it made.
 #pragma once
 
 #include "platform/core/FaultInjection.h"
@@ -22,6 +22,7 @@ protected:
         liveDcs = plat::LiveObjectCount(plat::ObjectKind::DeviceContext);
         liveBitmaps = plat::LiveObjectCount(plat::ObjectKind::Bitmap);
         liveBrushes = plat::LiveObjectCount(plat::ObjectKind::Brush);
+        liveFonts = plat::LiveObjectCount(plat::ObjectKind::Font);
         window = std::make_shared<plat::gdi::PixelBuffer>(kWindowWidth, kWindowHeight);
         windowDc = plat::gdi::CreateWindowDc(window, POINT{0, 0}, RECT{0, 0, kWindowWidth, kWindowHeight});
         ASSERT_NE(windowDc, nullptr);
@@ -34,6 +35,7 @@ protected:
         EXPECT_EQ(plat::LiveObjectCount(plat::ObjectKind::DeviceContext), liveDcs) << "a DC was left behind";
         EXPECT_EQ(plat::LiveObjectCount(plat::ObjectKind::Bitmap), liveBitmaps) << "a bitmap was left behind";
         EXPECT_EQ(plat::LiveObjectCount(plat::ObjectKind::Brush), liveBrushes) << "a brush was left behind";
+        EXPECT_EQ(plat::LiveObjectCount(plat::ObjectKind::Font), liveFonts) << "a font was left behind";
     }
 
     std::shared_ptr<plat::gdi::PixelBuffer> window;
@@ -43,6 +45,7 @@ private:
     int liveDcs = 0;
     int liveBitmaps = 0;
     int liveBrushes = 0;
+    int liveFonts = 0;
 };
 
 // A memory DC holding a 32-bit bitmap, built and torn down the way the product does it.

@@ -5,6 +5,7 @@
 #include "platform/gdi/WindowDc.h"
 #include "platform/ole/PictureFactory.h"
 #include "platform/win32/win32.h"
+#include "tests/support/BlockWith.h"
 #include "tests/support/BmpBuilder.h"
 #include "tests/support/GifBuilder.h"
 
@@ -16,16 +17,8 @@
 
 namespace {
 
+using fixture::BlockWith;
 using plat::ObjectKind;
-
-HGLOBAL BlockWith(const std::vector<std::uint8_t>& bytes, UINT flags = GMEM_MOVEABLE)
-{
-    HGLOBAL block = GlobalAlloc(flags, bytes.size());
-    if (bytes.empty()) return block;  // an empty movable block cannot be locked
-    std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
-    GlobalUnlock(block);
-    return block;
-}
 
 struct LoadResult {
     HRESULT hr;
@@ -54,11 +47,7 @@ std::vector<std::uint8_t> Gif(int width, int height, std::vector<std::uint8_t> p
     fixture::GifBuilder gif;
     gif.Screen(static_cast<std::uint16_t>(screenW ? screenW : width), static_cast<std::uint16_t>(screenH ? screenH : height))
         .GlobalTable(FourColours());
-    fixture::ImageSpec image;
-    image.left = static_cast<std::uint16_t>(left);
-    image.top = static_cast<std::uint16_t>(top);
-    image.width = static_cast<std::uint16_t>(width);
-    image.height = static_cast<std::uint16_t>(height);
+    fixture::ImageSpec image = fixture::SolidImage(left, top, width, height);
     image.pixels = std::move(pixels);
     gif.Frame({.transparentIndex = transparent}, image);
     return gif.Build();
