@@ -1,10 +1,15 @@
 // USER part of the stand-in: window classes, windows, messages, painting, system colours.
+//
+// A resource script includes it too (through win32.h, with RC_INVOKED defined): it then sees
+// the constants alone, since a resource compiler understands #define but no C++.
 #pragma once
 
+#ifndef RC_INVOKED
 #include "platform/win32/WinTypes.h"
 
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
+#endif
 
 // Messages.
 #define WM_NULL 0x0000
@@ -328,9 +333,18 @@ typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define DT_CALCRECT 0x00000400
 #define DT_NOPREFIX 0x00000800
 
+// DrawIconEx.
+#define DI_MASK 0x0001
+#define DI_IMAGE 0x0002
+#define DI_NORMAL 0x0003
+#define DI_COMPAT 0x0004
+#define DI_DEFAULTSIZE 0x0008
+
 // Dialog box command ids.
 #define IDOK 1
 #define IDCANCEL 2
+
+#ifndef RC_INVOKED
 
 struct MSG {
     HWND hwnd;
@@ -555,3 +569,7 @@ HCURSOR WINAPI LoadCursorA(HINSTANCE hInstance, LPCSTR lpCursorName);
 BOOL WINAPI DestroyIcon(HICON hIcon);
 BOOL WINAPI DestroyCursor(HCURSOR hCursor);
 BOOL WINAPI DrawIcon(HDC hDC, int X, int Y, HICON hIcon);
+BOOL WINAPI DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, int cyWidth, UINT istepIfAniCur,
+                       HBRUSH hbrFlickerFreeDraw, UINT diFlags);
+
+#endif  // RC_INVOKED

@@ -3,9 +3,20 @@
 // On Windows it is the real API. Elsewhere it is the project's own stand-in, which keeps
 // the same names, types, constants and signatures, so the product code is plain Win32 code
 // either way.
+//
+// A resource script includes it as well: with RC_INVOKED defined (as resource compilers
+// define it) it brings only the constants a script may use.
 #pragma once
 
+#if defined(RC_INVOKED)
+
 #if defined(_WIN32)
+#include <windows.h>
+#else
+#include "platform/win32/WinUser.h"
+#endif
+
+#elif defined(_WIN32)
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
