@@ -34,9 +34,11 @@ bool Advance(plat::testing::WaitObserver& waits, const fixture::RunningProgram& 
 {
     for (int i = 0; i < frames; ++i) {
         const std::size_t held = waits.HeldCount();
+        if (held == 0) break;
         const std::size_t before = waits.WaitCount();
         waits.ExpireAll();
-        if (!waits.WaitForWaitCount(before + held)) return false;
+        // Each animation waits again after its next frame; one that was stopped does not.
+        if (!waits.WaitForWaitCount(before + 1)) return false;
     }
     return program.Settle();
 }

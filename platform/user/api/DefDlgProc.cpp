@@ -10,7 +10,8 @@
 // - WM_NEXTDLGCTL moves the focus to a control, or to the next or previous tab stop;
 // - activation keeps the focus: a dialog losing activation remembers its focused control
 //   and gets it back when it is activated again;
-// - WM_GETFONT gives the dialog's font.
+// - WM_GETFONT gives the dialog's font; the font the dialog manager made for the template
+//   goes with the dialog's final message.
 // Everything else goes to DefWindowProcA.
 #include "platform/win32/WinGdi.h"
 #include "platform/user/model/DialogManager.h"
@@ -146,6 +147,17 @@ LRESULT DefaultProcessing(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case WM_SETFOCUS: RestoreFocus(hDlg); return 0;
+    case WM_NCDESTROY: {
+        HFONT owned = nullptr;
+        if (auto state = DialogStateOf(hDlg)) {
+            UserLock lock(UserMutex());
+            if (state->ownsFont) owned = state->font;
+            state->font = nullptr;
+            state->ownsFont = false;
+        }
+        if (owned) DeleteObject(owned);
+        return DefWindowProcA(hDlg, msg, wParam, lParam);
+    }
     case WM_GETFONT: {
         auto state = DialogStateOf(hDlg);
         if (!state) return 0;
@@ -161,7 +173,7 @@ LRESULT DefaultProcessing(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam)
 LRESULT WINAPI DefDlgProcA(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam)
 {
     auto procedure = reinterpret_cast<DLGPROC>(GetWindowLongPtrA(hDlg, DWLP_DLGPROC));
-    if (procedure) {
+    if (procedure && Msg != WM_NCDESTROY) {
         const INT_PTR handled = procedure(hDlg, Msg, wParam, lParam);
         if (handled) {
             if (ResultIsReturnValue(Msg)) return handled;
@@ -170,5 +182,6 @@ LRESULT WINAPI DefDlgProcA(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam)
         // The procedure may have ended the dialog's window in its handler.
         if (!IsWindow(hDlg)) return 0;
     }
+    if (procedure && Msg == WM_NCDESTROY) procedure(hDlg, Msg, wParam, lParam);
     return DefaultProcessing(hDlg, Msg, wParam, lParam);
 }

@@ -50,6 +50,7 @@ ClassRegistry::ClassRegistry()
     // The controls draw their own backgrounds; they need no class brush.
     AddSystemClassLocked("Static", &StaticWindowProc, CS_DBLCLKS | CS_GLOBALCLASS, nullptr, kStaticExtraBytes);
     AddSystemClassLocked("Button", &ButtonWindowProc, CS_DBLCLKS | CS_GLOBALCLASS, nullptr, kButtonExtraBytes);
+    classes.back()->seeThrough = [](DWORD style) { return (style & BS_TYPEMASK) == BS_GROUPBOX; };
     // The dialog class: DefDlgProcA with the extra bytes of DWLP_*.
     AddSystemClassLocked(kDialogClass, &DialogClassProc, CS_DBLCLKS | CS_GLOBALCLASS, nullptr, kDialogExtraBytes);
 }

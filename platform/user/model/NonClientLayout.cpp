@@ -1,5 +1,8 @@
 #include "platform/user/model/NonClientLayout.h"
 
+#include "platform/win32/WinGdi.h"
+#include "platform/gdi/WindowDc.h"
+
 #include "platform/core/RectMath.h"
 #include "platform/user/model/WindowTree.h"
 
@@ -48,8 +51,31 @@ LRESULT HitTestNonClientLocked(const Window& window, POINT p)
     return HTBORDER;
 }
 
-void PaintNonClientLocked(const Window& window, gdi::PixelBuffer& patch, POINT patchOrigin)
+namespace {
+
+// The caption's text, from a little inside its left end to the close box.
+void PaintCaptionText(const Window& window, const std::shared_ptr<gdi::PixelBuffer>& patch, POINT patchOrigin)
 {
+    const NonClientInsets& in = window.insets;
+    const RECT box = CloseBoxRect(window);
+    const int top = in.top - in.caption;
+    RECT text{in.left + 4, top, (box.right > box.left ? box.left : window.Width() - in.right) - 2, top + in.caption};
+    if (text.right <= text.left) return;
+    // The DC's (0, 0) is the window's top-left corner, wherever the patch starts.
+    HDC dc = gdi::CreateWindowDc(patch, POINT{-patchOrigin.x, -patchOrigin.y}, RECT{0, 0, patch->Width(), patch->Height()});
+    if (!dc) return;
+    SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
+    SetBkMode(dc, TRANSPARENT);
+    DrawTextA(dc, window.text.c_str(), -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    gdi::DeleteWindowDc(dc);
+}
+
+}  // namespace
+
+void PaintNonClientLocked(const Window& window, const std::shared_ptr<gdi::PixelBuffer>& patchPointer, POINT patchOrigin)
+{
+    gdi::PixelBuffer& patch = *patchPointer;
     const NonClientInsets& in = window.insets;
     if (in.left == 0 && in.top == 0 && in.right == 0 && in.bottom == 0) return;
 
@@ -65,6 +91,7 @@ void PaintNonClientLocked(const Window& window, gdi::PixelBuffer& patch, POINT p
         const int top = in.top - in.caption;
         fill(RECT{in.left, top, w - in.right, top + in.caption},
              gdi::PixelFromColorRef(GetSysColor(COLOR_ACTIVECAPTION)));
+        if (!window.text.empty()) PaintCaptionText(window, patchPointer, patchOrigin);
     }
     const RECT box = CloseBoxRect(window);
     if (box.right > box.left) {

@@ -68,6 +68,12 @@ public:
     RECT rect{0, 0, 0, 0};
     NonClientInsets insets;
 
+    // Pixels the window never painted show what lies beneath it: with WS_EX_TRANSPARENT, or
+    // as its class says (a group box). Its pixels start as kUnpainted.
+    bool seeThrough = false;
+    static constexpr std::uint32_t kUnpainted = 0xFF000000u;  // no GDI colour has a top byte
+    std::uint32_t BlankPixel() const { return seeThrough ? kUnpainted : 0u; }
+
     UpdateRegion update;
     // The client area's pixels, the client area's size; GetDC and BeginPaint draw here.
     std::shared_ptr<gdi::PixelBuffer> pixels;
