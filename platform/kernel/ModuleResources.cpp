@@ -140,6 +140,13 @@ HMODULE ProgramModule()
     return reinterpret_cast<HMODULE>(static_cast<std::uintptr_t>(0x400000));
 }
 
+std::vector<ResourceEntry> ModuleResourceEntries()
+{
+    Registry& r = Resources();
+    std::lock_guard lock(r.mutex);
+    return {r.entries.begin(), r.entries.end()};
+}
+
 const ResourceEntry* FindModuleResource(const ResourceId& type, const ResourceId& name)
 {
     Registry& r = Resources();

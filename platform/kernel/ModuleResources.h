@@ -43,6 +43,10 @@ bool RegisterModuleResources(std::span<const std::uint8_t> resFile);
 // The handle of the program's own module.
 HMODULE ProgramModule();
 
+// Every entry of the program's module, in the order registered: for tests that hold a
+// program's whole resource table against what it should be.
+std::vector<ResourceEntry> ModuleResourceEntries();
+
 // The entry with this type and name in the program's module, or null. Languages play no
 // part: the first entry found wins.
 const ResourceEntry* FindModuleResource(const ResourceId& type, const ResourceId& name);

@@ -43,7 +43,7 @@ constexpr std::size_t kUnboundedTemplate = 0x10000;
 // The platform's base units for its dialog font at 96 dots per inch.
 constexpr SIZE kMsSansSerif8BaseUnits{6, 13};
 
-bool SameFace(const std::string& a, const char* b)
+bool SameName(const std::string& a, const char* b)
 {
     if (a.size() != std::strlen(b)) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -78,13 +78,13 @@ struct DialogFont {
 DialogFont FontFor(const DialogTemplate& t)
 {
     DialogFont out;
-    if (!(t.style & DS_SETFONT)) return out;
+    if (!t.hasFont) return out;
     const int height = -MulDiv(t.pointSize, 96, 72);
-    out.font = CreateFontA(height, 0, 0, 0, t.weight ? t.weight : FW_NORMAL, t.italic, FALSE, FALSE, t.charSet,
+    out.font = CreateFontA(height, 0, 0, 0, t.weight ? t.weight : FW_NORMAL, t.italic, FALSE, FALSE, t.charset,
                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                           t.faceName.c_str());
+                           t.typeface.c_str());
     if (!out.font) return out;
-    if (t.pointSize == 8 && SameFace(t.faceName, "MS Sans Serif")) {
+    if (t.pointSize == 8 && SameName(t.typeface, "MS Sans Serif")) {
         out.baseUnits = kMsSansSerif8BaseUnits;
     } else {
         out.baseUnits = MeasuredBaseUnits(out.font);
@@ -97,14 +97,6 @@ RECT ToPixels(SIZE units, int x, int y, int cx, int cy)
 {
     const int left = MulDiv(x, units.cx, 4), top = MulDiv(y, units.cy, 8);
     return RECT{left, top, left + MulDiv(cx, units.cx, 4), top + MulDiv(cy, units.cy, 8)};
-}
-
-// The class and title a control is made with.
-std::string ClassName(const TemplateName& name)
-{
-    if (!name.isOrdinal) return name.text;
-    const char* system = SystemClassName(name.ordinal);
-    return system ? system : "";
 }
 
 HWND FirstTabStop(HWND dialog) { return GetNextDlgTabItem(dialog, nullptr, FALSE); }
@@ -155,9 +147,11 @@ HWND MakeDialog(HINSTANCE instance, LPCDLGTEMPLATEA bytes, HWND owner, DLGPROC p
     }
     const int width = (client.right - client.left) + insets.left + insets.right;
     const int height = (client.bottom - client.top) + insets.top + insets.bottom;
-    const std::string className = t.windowClass.Empty() ? kDialogClass : ClassName(t.windowClass);
+    // A class ordinal for the dialog itself names no class the stand-in has: the dialog
+    // class serves.
+    const std::string className = t.windowClass.text.empty() ? kDialogClass : t.windowClass.text;
 
-    HWND dialog = CreateWindowExA(exStyle, className.c_str(), t.caption.c_str(), style, origin.x, origin.y, width,
+    HWND dialog = CreateWindowExA(exStyle, className.c_str(), t.title.c_str(), style, origin.x, origin.y, width,
                                   height, owner, nullptr, instance, nullptr);
     if (!dialog) {
         if (font.font) DeleteObject(font.font);
@@ -175,9 +169,9 @@ HWND MakeDialog(HINSTANCE instance, LPCDLGTEMPLATEA bytes, HWND owner, DLGPROC p
     if (font.font) SendMessageA(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(font.font), FALSE);
 
     for (const DialogItemTemplate& item : t.items) {
-        const std::string itemClass = ClassName(item.windowClass);
+        const std::string itemClass = item.ClassName();
         const RECT r = ToPixels(font.baseUnits, item.x, item.y, item.cx, item.cy);
-        LPCSTR title = item.title.isOrdinal ? MAKEINTRESOURCEA(item.title.ordinal) : item.title.text.c_str();
+        LPCSTR title = item.title.ordinal ? MAKEINTRESOURCEA(*item.title.ordinal) : item.title.text.c_str();
         const void* creation = item.creationData.empty() ? nullptr : item.creationData.data();
         HWND control = itemClass.empty() ? nullptr
                                          : CreateWindowExA(item.exStyle | WS_EX_NOPARENTNOTIFY, itemClass.c_str(), title,
@@ -191,7 +185,7 @@ HWND MakeDialog(HINSTANCE instance, LPCDLGTEMPLATEA bytes, HWND owner, DLGPROC p
             return nullptr;
         }
         if (font.font) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font.font), FALSE);
-        if ((item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON && ClassName(item.windowClass) == "Button" && !state->defaultId)
+        if ((item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON && SameName(itemClass, "Button") && !state->defaultId)
             state->defaultId = static_cast<WORD>(item.id);
     }
 

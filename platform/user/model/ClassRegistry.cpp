@@ -47,12 +47,15 @@ ClassRegistry& ClassRegistry::Get()
 
 ClassRegistry::ClassRegistry()
 {
-    // The controls draw their own backgrounds; they need no class brush.
-    AddSystemClassLocked("Static", &StaticWindowProc, CS_DBLCLKS | CS_GLOBALCLASS, nullptr, kStaticExtraBytes);
-    AddSystemClassLocked("Button", &ButtonWindowProc, CS_DBLCLKS | CS_GLOBALCLASS, nullptr, kButtonExtraBytes);
+    // The controls draw their own backgrounds; they need no class brush. Every system class
+    // shows the arrow, as on the platform.
+    HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
+    AddSystemClassLocked("Static", &StaticWindowProc, CS_DBLCLKS | CS_GLOBALCLASS, nullptr, kStaticExtraBytes, arrow);
+    AddSystemClassLocked("Button", &ButtonWindowProc, CS_DBLCLKS | CS_GLOBALCLASS, nullptr, kButtonExtraBytes, arrow);
     classes.back()->seeThrough = [](DWORD style) { return (style & BS_TYPEMASK) == BS_GROUPBOX; };
     // The dialog class: DefDlgProcA with the extra bytes of DWLP_*.
-    AddSystemClassLocked(kDialogClass, &DialogClassProc, CS_DBLCLKS | CS_GLOBALCLASS, nullptr, kDialogExtraBytes);
+    AddSystemClassLocked(kDialogClass, &DialogClassProc, CS_DBLCLKS | CS_GLOBALCLASS, nullptr, kDialogExtraBytes,
+                         arrow);
 }
 
 void ClassRegistry::AddSystemClassLocked(const char* name, WNDPROC procedure, UINT style, HBRUSH background,

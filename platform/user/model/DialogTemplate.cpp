@@ -1,172 +1,175 @@
 #include "platform/user/model/DialogTemplate.h"
 
+#include "platform/win32/WinUser.h"
+
 namespace plat::user {
 
 namespace {
 
-// Bounded little-endian reads over the template; a read past the end turns the reader bad,
-// and every later read gives 0.
+constexpr WORD kOrdinalMark = 0xFFFF;
+constexpr WORD kFirstAtom = 0x80;
+constexpr const char* kPredefinedClasses[] = {"Button", "Edit", "Static", "ListBox", "ScrollBar", "ComboBox"};
+
+// Reads little-endian fields front to back; a read past the end fails this read and every
+// later one, so a parse checks once per step.
 class Reader {
 public:
     explicit Reader(std::span<const std::uint8_t> bytes) : bytes(bytes) {}
 
-    bool Good() const { return good; }
-    std::size_t Offset() const { return offset; }
+    bool Ok() const { return ok; }
 
-    WORD Word()
+    std::uint16_t Word()
     {
-        if (!Need(2)) return 0;
-        const WORD v = static_cast<WORD>(bytes[offset] | (bytes[offset + 1] << 8));
-        offset += 2;
-        return v;
+        if (!Have(2)) return 0;
+        const auto value = static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
+        at += 2;
+        return value;
     }
-    DWORD Dword()
+    std::uint32_t Dword()
     {
-        const DWORD low = Word();
-        return low | (static_cast<DWORD>(Word()) << 16);
+        const std::uint32_t low = Word();
+        return low | (static_cast<std::uint32_t>(Word()) << 16);
     }
     short Short() { return static_cast<short>(Word()); }
-    BYTE Byte()
+    std::uint8_t Byte()
     {
-        if (!Need(1)) return 0;
-        return bytes[offset++];
+        if (!Have(1)) return 0;
+        return bytes[at++];
     }
-    // A zero-terminated UTF-16 string.
-    std::string String()
+    void Bytes(std::size_t count, std::vector<std::uint8_t>& out)
     {
-        std::string out;
-        for (;;) {
-            const WORD c = Word();
-            if (!good || c == 0) return out;
-            out.push_back(c < 0x100 ? static_cast<char>(c) : '?');
+        if (!Have(count)) return;
+        out.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at + count));
+        at += count;
+    }
+
+    // A NUL-terminated UTF-16 string, whose first unit was read already.
+    std::string StringFrom(std::uint16_t unit)
+    {
+        std::string text;
+        while (ok && unit != 0) {
+            // A surrogate pair is one character beyond the code page: one '?'.
+            if (unit >= 0xD800 && unit < 0xDC00 && Peek() >= 0xDC00 && Peek() < 0xE000) Word();
+            text.push_back(unit <= 0xFF ? static_cast<char>(unit) : '?');
+            unit = Word();
         }
+        return text;
     }
+    std::string String() { return StringFrom(Word()); }
+
     TemplateName Name()
     {
         TemplateName name;
-        const WORD first = Word();
-        if (first == 0x0000) return name;
-        if (first == 0xFFFF) {
-            name.isOrdinal = true;
+        const std::uint16_t first = Word();
+        if (first == kOrdinalMark)
             name.ordinal = Word();
-            return name;
-        }
-        offset -= 2;
-        name.text = String();
+        else
+            name.text = StringFrom(first);
         return name;
     }
-    void AlignDword()
-    {
-        const std::size_t aligned = (offset + 3) & ~std::size_t{3};
-        // The last item may end the template without its padding.
-        offset = aligned <= bytes.size() ? aligned : bytes.size();
-    }
-    std::span<const std::uint8_t> Take(std::size_t n)
-    {
-        if (!Need(n)) return {};
-        auto out = bytes.subspan(offset, n);
-        offset += n;
-        return out;
-    }
+
+    // To the next 32-bit boundary of the template; running out of bytes here is no fault of
+    // the field just read, only of one read later.
+    void AlignToDword() { at = (at + 3) & ~std::size_t{3}; }
 
 private:
-    bool Need(std::size_t n)
+    bool Have(std::size_t count)
     {
-        if (!good || bytes.size() - offset < n) {
-            good = false;
-            return false;
-        }
-        return true;
+        if (ok && at <= bytes.size() && bytes.size() - at >= count) return true;
+        ok = false;
+        return false;
+    }
+    std::uint16_t Peek() const
+    {
+        return at + 2 <= bytes.size() ? static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8)) : 0;
     }
 
     std::span<const std::uint8_t> bytes;
-    std::size_t offset = 0;
-    bool good = true;
+    std::size_t at = 0;
+    bool ok = true;
 };
 
-DialogItemTemplate ReadItem(Reader& in, bool extended)
+bool ReadItem(Reader& r, bool extended, DialogItemTemplate& item)
 {
-    DialogItemTemplate item;
-    in.AlignDword();
+    r.AlignToDword();
     if (extended) {
-        in.Dword();  // help id
-        item.exStyle = in.Dword();
-        item.style = in.Dword();
+        item.helpId = r.Dword();
+        item.exStyle = r.Dword();
+        item.style = r.Dword();
     } else {
-        item.style = in.Dword();
-        item.exStyle = in.Dword();
+        item.style = r.Dword();
+        item.exStyle = r.Dword();
     }
-    item.x = in.Short();
-    item.y = in.Short();
-    item.cx = in.Short();
-    item.cy = in.Short();
-    item.id = extended ? in.Dword() : in.Word();
-    item.windowClass = in.Name();
-    item.title = in.Name();
-    const WORD extra = in.Word();
-    if (extra) {
-        // In the old layout the count includes its own WORD; in the extended one it does not.
-        const std::size_t size = extended ? extra : (extra >= 2 ? extra - 2u : 0u);
-        auto data = in.Take(size);
-        item.creationData.assign(data.begin(), data.end());
-    }
-    return item;
+    item.x = r.Short();
+    item.y = r.Short();
+    item.cx = r.Short();
+    item.cy = r.Short();
+    item.id = extended ? r.Dword() : r.Word();
+    item.windowClass = r.Name();
+    if (item.windowClass.ordinal && (*item.windowClass.ordinal < kFirstAtom ||
+                                     *item.windowClass.ordinal >= kFirstAtom + std::size(kPredefinedClasses)))
+        return false;
+    item.title = r.Name();
+    // The resource compilers write the count of the bytes that follow the word, for both
+    // forms, and the data follows it at once (the word keeps it on a 16-bit boundary).
+    const std::uint16_t dataSize = r.Word();
+    if (dataSize != 0) r.Bytes(dataSize, item.creationData);
+    return r.Ok();
 }
 
 }  // namespace
 
-std::optional<DialogTemplate> ParseDialogTemplate(std::span<const std::uint8_t> bytes)
+std::string DialogItemTemplate::ClassName() const
 {
-    Reader in(bytes);
-    DialogTemplate t;
-    WORD count = 0;
-    if (bytes.size() >= 4 && bytes[0] == 1 && bytes[1] == 0 && bytes[2] == 0xFF && bytes[3] == 0xFF) {
-        t.extended = true;
-        in.Word();   // version
-        in.Word();   // signature
-        in.Dword();  // help id
-        t.exStyle = in.Dword();
-        t.style = in.Dword();
-    } else {
-        t.style = in.Dword();
-        t.exStyle = in.Dword();
+    if (windowClass.ordinal) {
+        const std::size_t index = *windowClass.ordinal - kFirstAtom;
+        return index < std::size(kPredefinedClasses) ? kPredefinedClasses[index] : std::string();
     }
-    count = in.Word();
-    t.x = in.Short();
-    t.y = in.Short();
-    t.cx = in.Short();
-    t.cy = in.Short();
-    t.menu = in.Name();
-    t.windowClass = in.Name();
-    t.caption = in.String();
-    if (t.style & DS_SETFONT) {
-        t.pointSize = in.Word();
-        if (t.extended) {
-            t.weight = in.Word();
-            t.italic = in.Byte() != 0;
-            t.charSet = in.Byte();
-        }
-        t.faceName = in.String();
-    }
-    if (!in.Good()) return std::nullopt;
-    for (WORD i = 0; i < count; ++i) {
-        t.items.push_back(ReadItem(in, t.extended));
-        if (!in.Good()) return std::nullopt;
-    }
-    return t;
+    return windowClass.text;
 }
 
-const char* SystemClassName(WORD ordinal)
+std::optional<DialogTemplate> ParseDialogTemplate(std::span<const std::uint8_t> bytes)
 {
-    switch (ordinal) {
-    case 0x0080: return "Button";
-    case 0x0081: return "Edit";
-    case 0x0082: return "Static";
-    case 0x0083: return "ListBox";
-    case 0x0084: return "ScrollBar";
-    case 0x0085: return "ComboBox";
-    default: return nullptr;
+    DialogTemplate t;
+    Reader r(bytes);
+    const std::uint16_t first = r.Word(), second = r.Word();
+    t.extended = second == kOrdinalMark;
+    if (t.extended) {
+        if (first != 1) return std::nullopt;  // the only version there is
+        t.helpId = r.Dword();
+        t.exStyle = r.Dword();
+        t.style = r.Dword();
+    } else {
+        t.style = first | (static_cast<DWORD>(second) << 16);
+        t.exStyle = r.Dword();
     }
+    const std::uint16_t count = r.Word();
+    t.x = r.Short();
+    t.y = r.Short();
+    t.cx = r.Short();
+    t.cy = r.Short();
+    t.menu = r.Name();
+    t.windowClass = r.Name();
+    t.title = r.String();
+    if (t.style & DS_SETFONT) {
+        t.hasFont = true;
+        t.pointSize = r.Word();
+        if (t.extended) {
+            t.weight = r.Word();
+            t.italic = r.Byte() != 0;
+            t.charset = r.Byte();
+        }
+        t.typeface = r.String();
+    }
+    if (!r.Ok()) return std::nullopt;
+
+    // One by one, so that a count far beyond the bytes costs nothing before it is refused.
+    for (std::uint16_t i = 0; i < count; ++i) {
+        DialogItemTemplate item;
+        if (!ReadItem(r, t.extended, item)) return std::nullopt;
+        t.items.push_back(std::move(item));
+    }
+    return t;
 }
 
 }  // namespace plat::user

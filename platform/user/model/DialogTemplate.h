@@ -1,19 +1,19 @@
-// A dialog template, as an RT_DIALOG resource or a program's memory holds it.
+// A dialog template (an RT_DIALOG resource, or what DialogBoxIndirectParamA is handed), read
+// into plain values for the dialog manager.
 //
-// Two layouts exist. DLGTEMPLATE: style, extended style, item count, x, y, cx, cy (dialog
-// units), then three variable fields (menu, class, caption), and with DS_SETFONT a point size
-// and a face name; each item, DWORD-aligned, is DLGITEMTEMPLATE (style, extended style, x, y,
-// cx, cy, a WORD id), its class, its title and its creation data. DLGTEMPLATEEX starts with
-// the WORDs 1 and 0xFFFF, adds a help id, and gives the font a weight, an italic flag and a
-// character set, and each item a help id and a DWORD id.
+// Both forms are read: DLGTEMPLATE with its DLGITEMTEMPLATEs, and DLGTEMPLATEEX (it starts
+// with the version 1 and the signature 0xFFFF) with its DLGITEMTEMPLATEEXs. After each header
+// come its variable parts, each a run of 16-bit units: the menu, the class and the title as
+// 0x0000 (none), 0xFFFF and an ordinal, or a NUL-terminated UTF-16 string; the font (point
+// size, and for the extended form weight, italic and character set, then the typeface) when
+// the style has DS_SETFONT; then the items, each starting on a 32-bit boundary of the
+// template, with class, title and a word counting the creation data that follows it.
 //
-// A variable field is 0x0000 (none), 0xFFFF and a WORD ordinal, or a zero-terminated UTF-16
-// string. A class ordinal names a system class (0x0080 button, 0x0081 edit, 0x0082 static,
-// 0x0083 list box, 0x0084 scroll bar, 0x0085 combo box). Strings are brought to the ANSI code
-// page; characters past Latin-1 become '?'.
+// Strings come out in the ANSI code page: UTF-16 units up to U+00FF as the byte of the same
+// value, anything else as '?'.
 #pragma once
 
-#include "platform/win32/WinUser.h"
+#include "platform/win32/WinTypes.h"
 
 #include <cstdint>
 #include <optional>
@@ -23,47 +23,61 @@
 
 namespace plat::user {
 
-// A name or a number, as a template's variable fields give them.
+// A menu, class or title field: an ordinal, a string, or neither (an empty string).
 struct TemplateName {
-    bool isOrdinal = false;
-    WORD ordinal = 0;
+    std::optional<WORD> ordinal;
     std::string text;
 
-    bool Empty() const { return !isOrdinal && text.empty(); }
+    bool operator==(const TemplateName&) const = default;
 };
 
 struct DialogItemTemplate {
+    DWORD helpId = 0;  // extended form only
     DWORD style = 0;
     DWORD exStyle = 0;
-    short x = 0, y = 0, cx = 0, cy = 0;
-    DWORD id = 0;
-    TemplateName windowClass;  // an ordinal for the system classes
-    TemplateName title;        // text, or an ordinal (the icon of an SS_ICON static)
+    short x = 0;
+    short y = 0;
+    short cx = 0;
+    short cy = 0;
+    DWORD id = 0;  // a WORD in the standard form
+    // An ordinal is one of the predefined classes' atoms (0x80 to 0x85); a string names a
+    // registered class.
+    TemplateName windowClass;
+    // The text, or the ordinal of a resource (the icon of an SS_ICON static).
+    TemplateName title;
     std::vector<std::uint8_t> creationData;
+
+    // The class as CreateWindowExA takes it: the predefined class's name for an atom
+    // ("Button", "Edit", "Static", "ListBox", "ScrollBar", "ComboBox"), else the name given.
+    std::string ClassName() const;
 };
 
 struct DialogTemplate {
     bool extended = false;
+    DWORD helpId = 0;  // extended form only
     DWORD style = 0;
     DWORD exStyle = 0;
-    short x = 0, y = 0, cx = 0, cy = 0;
+    short x = 0;
+    short y = 0;
+    short cx = 0;
+    short cy = 0;
     TemplateName menu;
-    TemplateName windowClass;  // empty: the system's dialog class
-    std::string caption;
-    // With DS_SETFONT only.
+    TemplateName windowClass;  // neither: the dialog class
+    std::string title;
+    // Present when the style has DS_SETFONT.
+    bool hasFont = false;
     WORD pointSize = 0;
-    WORD weight = 0;
+    WORD weight = 0;  // extended form only
     bool italic = false;
-    BYTE charSet = 0;
-    std::string faceName;
+    BYTE charset = 0;
+    std::string typeface;
     std::vector<DialogItemTemplate> items;
 };
 
-// The template at the start of `bytes`; nothing when it is truncated or malformed. Reads
-// nothing outside `bytes`.
+// The template in `bytes`, or nothing when it is cut short or malformed: a field past the
+// end, a string without its terminator, fewer items than the header counts, a class ordinal
+// that names no predefined class, an extended header of another version. Every read is
+// bounded by `bytes`; bytes after the last item are allowed (resources are padded).
 std::optional<DialogTemplate> ParseDialogTemplate(std::span<const std::uint8_t> bytes);
-
-// The class name of a system class ordinal ("Button", ...), or null for an unknown one.
-const char* SystemClassName(WORD ordinal);
 
 }  // namespace plat::user
