@@ -14,9 +14,8 @@
 #include "platform/atl/AxHost.h"
 #include "platform/atl/Module.h"
 #include "platform/atl/WindowImpl.h"
+#include "platform/atl/WindowObjects.h"
 
-#include <mutex>
-#include <unordered_map>
 
 namespace atlkit {
 
@@ -34,7 +33,7 @@ public:
     // Runs after the window's final message, once the handle has been cleared.
     virtual void OnFinalMessage(HWND /*hWnd*/) {}
 
-    virtual ~CDialogImplRoot() { Forget(this); }
+    virtual ~CDialogImplRoot() { Objects::Forget(this); }
 
     BOOL EndDialog(int result) { return ::EndDialog(m_hWnd, result); }
     HWND GetDlgItem(int id) const { return ::GetDlgItem(m_hWnd, id); }
@@ -84,7 +83,7 @@ public:
         Starting() = nullptr;
         if (self == nullptr) return FALSE;
         self->m_hWnd = hWnd;
-        Remember(hWnd, self);
+        Objects::Remember(hWnd, self);
         DLGPROC procedure = self->GetDialogProc();
         ::SetWindowLongPtrA(hWnd, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(procedure));
         return procedure(hWnd, uMsg, wParam, lParam);
@@ -92,12 +91,12 @@ public:
 
     static INT_PTR CALLBACK DialogProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
     {
-        CDialogImplRoot* self = Lookup(hWnd);
+        CDialogImplRoot* self = Objects::Lookup(hWnd);
         if (self == nullptr) return FALSE;
         LRESULT result = 0;
         const BOOL handled = self->ProcessWindowMessage(hWnd, uMsg, wParam, lParam, result, 0);
         if (uMsg == WM_NCDESTROY) {
-            Forget(self);
+            Objects::Forget(self);
             self->m_hWnd = nullptr;
             self->OnFinalMessage(hWnd);
             return FALSE;
@@ -146,43 +145,7 @@ private:
         return starting;
     }
 
-    struct Registry {
-        std::mutex mutex;
-        std::unordered_map<HWND, CDialogImplRoot*> objects;
-    };
-
-    static Registry& Objects()
-    {
-        static Registry* registry = new Registry;  // outlives static destructors
-        return *registry;
-    }
-
-    static void Remember(HWND hWnd, CDialogImplRoot* self)
-    {
-        Registry& r = Objects();
-        std::lock_guard lock(r.mutex);
-        r.objects[hWnd] = self;
-    }
-
-    static void Forget(CDialogImplRoot* self)
-    {
-        Registry& r = Objects();
-        std::lock_guard lock(r.mutex);
-        for (auto it = r.objects.begin(); it != r.objects.end(); ++it) {
-            if (it->second == self) {
-                r.objects.erase(it);
-                return;
-            }
-        }
-    }
-
-    static CDialogImplRoot* Lookup(HWND hWnd)
-    {
-        Registry& r = Objects();
-        std::lock_guard lock(r.mutex);
-        auto it = r.objects.find(hWnd);
-        return it == r.objects.end() ? nullptr : it->second;
-    }
+    using Objects = WindowObjects<CDialogImplRoot>;
 };
 
 // The base a dialog class derives from: T supplies the message map and its template id as
