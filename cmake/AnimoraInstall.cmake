@@ -5,7 +5,7 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-set(ANIMORA_INSTALLED_TARGETS core codecs kernel gdi ole display user win32 atl animwnd)
+set(ANIMORA_INSTALLED_TARGETS core codecs kernel gdi ole display user shell win32 atl animwnd)
 foreach(target ${ANIMORA_INSTALLED_TARGETS})
   set_target_properties(${target} PROPERTIES EXPORT_NAME ${target})
 endforeach()

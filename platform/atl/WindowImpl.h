@@ -7,10 +7,9 @@
 // uses ours), the handle is cleared and the final-message hook runs.
 #pragma once
 
+#include "platform/atl/WindowObjects.h"
 #include "platform/win32/win32.h"
 
-#include <mutex>
-#include <unordered_map>
 
 namespace atlkit {
 
@@ -37,18 +36,18 @@ public:
     // Runs after the window's final message, once the handle has been cleared.
     virtual void OnFinalMessage(HWND /*hWnd*/) {}
 
-    virtual ~CWindowImplRoot() { Forget(this); }
+    virtual ~CWindowImplRoot() { Objects::Forget(this); }
 
     // Takes over an existing window. Fails when this object already has a window, when the
     // handle names no window or when the window's procedure cannot be replaced.
     BOOL SubclassWindow(HWND hWnd)
     {
         if (m_hWnd != nullptr || hWnd == nullptr || !::IsWindow(hWnd)) return FALSE;
-        if (!Remember(hWnd, this)) return FALSE;
+        if (!Objects::Remember(hWnd, this)) return FALSE;
         WNDPROC previous = reinterpret_cast<WNDPROC>(
             ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GetWindowProc())));
         if (previous == nullptr) {
-            Forget(this);
+            Objects::Forget(this);
             return FALSE;
         }
         m_pfnSuperWindowProc = previous;
@@ -64,7 +63,7 @@ public:
 
     static LRESULT CALLBACK WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
     {
-        CWindowImplRoot* self = Lookup(hWnd);
+        CWindowImplRoot* self = Objects::Lookup(hWnd);
         if (self == nullptr) return ::DefWindowProcA(hWnd, uMsg, wParam, lParam);
 
         LRESULT result = 0;
@@ -80,7 +79,7 @@ public:
         WNDPROC ours = self->GetWindowProc();
         if (reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(hWnd, GWLP_WNDPROC)) == ours)
             ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(self->m_pfnSuperWindowProc));
-        Forget(self);
+        Objects::Forget(self);
         self->m_hWnd = nullptr;
         self->OnFinalMessage(hWnd);
         return result;
@@ -90,43 +89,7 @@ protected:
     WNDPROC m_pfnSuperWindowProc = &::DefWindowProcA;
 
 private:
-    struct Registry {
-        std::mutex mutex;
-        std::unordered_map<HWND, CWindowImplRoot*> objects;
-    };
-
-    static Registry& Objects()
-    {
-        static Registry* registry = new Registry;  // outlives static destructors
-        return *registry;
-    }
-
-    static bool Remember(HWND hWnd, CWindowImplRoot* self)
-    {
-        Registry& r = Objects();
-        std::lock_guard lock(r.mutex);
-        return r.objects.emplace(hWnd, self).second;
-    }
-
-    static void Forget(CWindowImplRoot* self)
-    {
-        Registry& r = Objects();
-        std::lock_guard lock(r.mutex);
-        for (auto it = r.objects.begin(); it != r.objects.end(); ++it) {
-            if (it->second == self) {
-                r.objects.erase(it);
-                return;
-            }
-        }
-    }
-
-    static CWindowImplRoot* Lookup(HWND hWnd)
-    {
-        Registry& r = Objects();
-        std::lock_guard lock(r.mutex);
-        auto it = r.objects.find(hWnd);
-        return it == r.objects.end() ? nullptr : it->second;
-    }
+    using Objects = WindowObjects<CWindowImplRoot>;
 };
 
 // The base a window class derives from: T supplies the message map.

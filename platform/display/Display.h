@@ -7,7 +7,9 @@
 #pragma once
 
 #include "platform/display/DisplayBackend.h"
+#include "platform/display/InputEvent.h"
 
+#include <functional>
 #include <memory>
 #include <span>
 
@@ -16,6 +18,9 @@ namespace plat::display {
 // What a backend needs from whoever opens the display.
 struct DisplaySettings {
     COLORREF desktopColor = 0;  // shown where no window lies
+    // Where the backend hands the input it receives; called from whatever thread the backend
+    // reads input on, with no lock of the backend's held.
+    std::function<void(const InputEvent&)> deliverInput;
 };
 
 // One entry of the list: a name for ANIMORA_DISPLAY, whether the backend can start on this

@@ -4,6 +4,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <cctype>
 #include <memory>
 #include <string>
 
@@ -30,7 +31,34 @@ void FontMatcher::Close()
     config = nullptr;
 }
 
-std::optional<FontFile> FontMatcher::Find(std::string_view family, int weight, bool italic)
+namespace {
+
+// The platform's user-interface faces. Liberation Sans has the metrics of the platform's
+// Arial, which are close to these faces' widths, so text set in it takes about the room it
+// takes there and breaks where it would; fontconfig alone would give them its default sans.
+constexpr std::string_view kInterfaceFaces[] = {"MS Sans Serif", "Microsoft Sans Serif", "MS Shell Dlg",
+                                                "MS Shell Dlg 2", "Tahoma", "Arial"};
+constexpr const char* kInterfaceStandIn = "Liberation Sans";
+
+bool SameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+bool IsInterfaceFace(std::string_view family)
+{
+    for (std::string_view face : kInterfaceFaces)
+        if (SameName(face, family)) return true;
+    return false;
+}
+
+}  // namespace
+
+std::optional<FontFile> FontMatcher::Find(std::string_view family, int weight, bool italic, bool exactFamily)
 {
     if (!config) return std::nullopt;
     Pattern pattern(FcPatternCreate());
@@ -51,6 +79,12 @@ std::optional<FontFile> FontMatcher::Find(std::string_view family, int weight, b
     if (!match || result != FcResultMatch) return std::nullopt;
     FcChar8* file = nullptr;
     if (FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch || !file) return std::nullopt;
+    if (exactFamily) {
+        FcChar8* found = nullptr;
+        if (FcPatternGetString(match.get(), FC_FAMILY, 0, &found) != FcResultMatch || !found ||
+            !SameName(reinterpret_cast<const char*>(found), family))
+            return std::nullopt;
+    }
     int index = 0;
     if (FcPatternGetInteger(match.get(), FC_INDEX, 0, &index) != FcResultMatch) index = 0;
     return FontFile{reinterpret_cast<const char*>(file), index};
@@ -60,6 +94,9 @@ std::optional<FontFile> FontMatcher::Match(std::string_view family, int weight, 
 {
     // Tests take fontconfig's answer away to reach the fallback.
     if (plat::ShouldFail("FontMatcher::Match")) return std::nullopt;
+    if (IsInterfaceFace(family)) {
+        if (auto standIn = Find(kInterfaceStandIn, weight, italic, true)) return standIn;
+    }
     return Find(family, weight, italic);
 }
 

@@ -1,9 +1,11 @@
 // Which font file stands for a logical font: fontconfig's choice.
 //
-// Windows families such as "MS Sans Serif" are not on Linux; fontconfig's substitution
-// rules map them to a face of the same kind (a sans face, commonly DejaVu Sans), which is
-// what the dialogs are meant to look like here. When fontconfig has nothing, DejaVu Sans
-// (which scripts/setup installs) is the fixed fallback.
+// Windows families such as "MS Sans Serif" are not on Linux. The platform's interface faces
+// are set in Liberation Sans when it is installed (scripts/setup installs it): its widths
+// are close to theirs, so dialog text wraps where it would there. Any other family goes to
+// fontconfig's substitution rules (a face of the same kind, commonly DejaVu Sans). When
+// fontconfig has nothing, DejaVu Sans (which scripts/setup installs too) is the fixed
+// fallback.
 //
 // The matcher loads a fontconfig configuration of its own rather than the library's
 // default one, so that it can give it back: fontconfig's configuration parser leaves memory
@@ -44,7 +46,8 @@ public:
     void Close();
 
 private:
-    std::optional<FontFile> Find(std::string_view family, int weight, bool italic);
+    // With `exactFamily`, only a face of that very family will do.
+    std::optional<FontFile> Find(std::string_view family, int weight, bool italic, bool exactFamily = false);
 
     _FcConfig* config = nullptr;
 };

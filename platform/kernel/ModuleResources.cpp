@@ -3,15 +3,27 @@
 #include <cctype>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <mutex>
 
 namespace plat::kernel {
 
 namespace {
 
+struct Override {
+    ResourceId type;
+    ResourceId name;
+    bool missing = false;
+    std::vector<std::uint8_t> bytes;
+    ResourceEntry entry;  // over `bytes`
+};
+
 struct Registry {
     std::mutex mutex;
     std::deque<ResourceEntry> entries;  // stable addresses: HRSRC points at an entry
+    // Newest last; kept until cleared and never moved, so handles found stay valid.
+    std::deque<std::unique_ptr<Override>> overrides;
+    std::size_t activeFrom = 0;  // overrides before this index were cleared
 };
 
 Registry& Resources()
@@ -139,9 +151,54 @@ const ResourceEntry* FindModuleResource(const ResourceId& type, const ResourceId
 {
     Registry& r = Resources();
     std::lock_guard lock(r.mutex);
+    for (std::size_t i = r.overrides.size(); i > r.activeFrom; --i) {
+        const Override& o = *r.overrides[i - 1];
+        if (o.type == type && o.name == name) return o.missing ? nullptr : &o.entry;
+    }
     for (const ResourceEntry& e : r.entries)
         if (e.type == type && e.name == name) return &e;
     return nullptr;
+}
+
+std::span<const std::uint8_t> ModuleResourceBytesFrom(const void* address)
+{
+    const auto* p = static_cast<const std::uint8_t*>(address);
+    Registry& r = Resources();
+    std::lock_guard lock(r.mutex);
+    std::vector<const ResourceEntry*> all;
+    for (const ResourceEntry& e : r.entries) all.push_back(&e);
+    for (const auto& o : r.overrides) all.push_back(&o->entry);
+    for (const ResourceEntry* entry : all) {
+        const ResourceEntry& e = *entry;
+        const std::uint8_t* begin = e.data.data();
+        const std::uint8_t* end = begin + e.data.size();
+        // Compared as addresses: the pointer may belong to no resource at all.
+        const auto at = reinterpret_cast<std::uintptr_t>(p);
+        if (at >= reinterpret_cast<std::uintptr_t>(begin) && at < reinterpret_cast<std::uintptr_t>(end))
+            return std::span<const std::uint8_t>(p, static_cast<std::size_t>(end - p));
+    }
+    return {};
+}
+
+void OverrideModuleResource(const ResourceId& type, const ResourceId& name,
+                            std::optional<std::vector<std::uint8_t>> data)
+{
+    auto o = std::make_unique<Override>();
+    o->type = type;
+    o->name = name;
+    o->missing = !data;
+    if (data) o->bytes = std::move(*data);
+    o->entry = ResourceEntry{type, name, 0, std::span<const std::uint8_t>(o->bytes)};
+    Registry& r = Resources();
+    std::lock_guard lock(r.mutex);
+    r.overrides.push_back(std::move(o));
+}
+
+void ClearResourceOverrides()
+{
+    Registry& r = Resources();
+    std::lock_guard lock(r.mutex);
+    r.activeFrom = r.overrides.size();
 }
 
 }  // namespace plat::kernel

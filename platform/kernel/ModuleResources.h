@@ -8,6 +8,7 @@
 #include "platform/win32/WinTypes.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -49,5 +50,17 @@ std::vector<ResourceEntry> ModuleResourceEntries();
 // The entry with this type and name in the program's module, or null. Languages play no
 // part: the first entry found wins.
 const ResourceEntry* FindModuleResource(const ResourceId& type, const ResourceId& name);
+
+// Stands a resource of the module in for another: with `data` the entry reads those bytes
+// (copied), with nothing it is missing. Overrides last until ClearResourceOverrides; a
+// handle found before stays valid. For tests of what a program does without a resource.
+void OverrideModuleResource(const ResourceId& type, const ResourceId& name,
+                            std::optional<std::vector<std::uint8_t>> data);
+void ClearResourceOverrides();
+
+// The bytes from `address` to the end of the module resource that holds it; empty when no
+// resource holds it. Lets a reader of a pointer handed out by LockResource stay inside the
+// resource.
+std::span<const std::uint8_t> ModuleResourceBytesFrom(const void* address);
 
 }  // namespace plat::kernel

@@ -29,15 +29,22 @@ SIZE ScreenSizeSetting()
 std::unique_ptr<DisplayBackend> HeadlessDisplay::Create(const DisplaySettings& settings)
 {
     SIZE size = ScreenSizeSetting();
-    return std::make_unique<HeadlessDisplay>(size.cx, size.cy, settings.desktopColor);
+    return std::make_unique<HeadlessDisplay>(size.cx, size.cy, settings.desktopColor, settings.deliverInput);
 }
 
-HeadlessDisplay::HeadlessDisplay(int screenWidth, int screenHeight, COLORREF desktopColor)
+HeadlessDisplay::HeadlessDisplay(int screenWidth, int screenHeight, COLORREF desktopColor,
+                                 std::function<void(const InputEvent&)> deliverInput)
     : width(std::max(1, screenWidth)),
       height(std::max(1, screenHeight)),
       desktopPixel(gdi::PixelFromColorRef(desktopColor)),
+      deliverInput(std::move(deliverInput)),
       screen(static_cast<std::size_t>(width) * height, desktopPixel)
 {
+}
+
+void HeadlessDisplay::Feed(const InputEvent& event) const
+{
+    if (deliverInput) deliverInput(event);
 }
 
 SIZE HeadlessDisplay::ScreenSize() const { return SIZE{width, height}; }

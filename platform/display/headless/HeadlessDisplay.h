@@ -23,7 +23,12 @@ public:
     static bool Available() { return true; }
     static std::unique_ptr<DisplayBackend> Create(const DisplaySettings& settings);
 
-    HeadlessDisplay(int screenWidth, int screenHeight, COLORREF desktopColor);
+    HeadlessDisplay(int screenWidth, int screenHeight, COLORREF desktopColor,
+                    std::function<void(const InputEvent&)> deliverInput = {});
+
+    // The headless screen's input: what a test feeds in reaches USER exactly as a native
+    // backend's input would.
+    void Feed(const InputEvent& event) const;
 
     const char* Name() const override { return "headless"; }
     SIZE ScreenSize() const override;
@@ -52,6 +57,7 @@ private:
     const int width;
     const int height;
     const std::uint32_t desktopPixel;
+    const std::function<void(const InputEvent&)> deliverInput;
     mutable std::mutex mutex;
     std::vector<std::uint32_t> screen;
     std::vector<Surface> surfaces;  // topmost first

@@ -88,7 +88,10 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
             window->rect = RECT{X, Y, X + nWidth, Y + nHeight};
             window->insets = NonClientFor(dwStyle, dwExStyle, !topLevel);
             window->extraBytes.resize(static_cast<std::size_t>(windowClass->windowExtraBytes));
-            window->pixels = std::make_shared<plat::gdi::PixelBuffer>(window->ClientWidth(), window->ClientHeight());
+            window->seeThrough = !topLevel && ((dwExStyle & WS_EX_TRANSPARENT) ||
+                                               (windowClass->seeThrough && windowClass->seeThrough(dwStyle)));
+            window->pixels = std::make_shared<plat::gdi::PixelBuffer>(window->ClientWidth(), window->ClientHeight(),
+                                                                      window->BlankPixel());
             EnsureCurrentQueueLocked();
         } catch (const std::bad_alloc&) {
             UnlockAndFail(lock, ERROR_NOT_ENOUGH_MEMORY);

@@ -124,6 +124,25 @@ LRESULT SetCursorShape(HWND hWnd, WPARAM wParam, LPARAM lParam)
     return FALSE;
 }
 
+// The close box acts when the button that went down on it comes up on it.
+LRESULT CloseBox(HWND hWnd, UINT message, WPARAM hit)
+{
+    bool close = false;
+    {
+        UserLock lock(UserMutex());
+        auto window = FindWindowLocked(hWnd);
+        if (!window) return 0;
+        if (message == WM_NCLBUTTONDOWN) {
+            window->closeBoxPressed = hit == HTCLOSE;
+        } else {
+            close = window->closeBoxPressed && hit == HTCLOSE;
+            window->closeBoxPressed = false;
+        }
+    }
+    if (close) Send(hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    return 0;
+}
+
 void ForgetText(HWND hWnd)
 {
     UserLock lock(UserMutex());
@@ -159,6 +178,11 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     case WM_GETTEXT: return CopyText(hWnd, wParam, lParam);
     case WM_GETTEXTLENGTH: return TextLength(hWnd);
     case WM_CLOSE: DestroyWindow(hWnd); return 0;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_CLOSE) Send(hWnd, WM_CLOSE, 0, 0);
+        return 0;
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONUP: return CloseBox(hWnd, Msg, wParam);
     case WM_SETCURSOR: return SetCursorShape(hWnd, wParam, lParam);
     case WM_WINDOWPOSCHANGED: ReportPosition(hWnd, reinterpret_cast<const WINDOWPOS*>(lParam)); return 0;
     case WM_SETICON: return SetIcon(hWnd, wParam, reinterpret_cast<HICON>(lParam));

@@ -7,6 +7,7 @@
 
 #include "platform/win32/WinKernel.h"
 #include "platform/user/model/CallFailure.h"
+#include "platform/user/model/InputRouter.h"
 #include "platform/user/model/MessageDelivery.h"
 #include "platform/user/model/ThreadQueues.h"
 #include "platform/user/model/UserLock.h"
@@ -40,6 +41,7 @@ HWND WINAPI SetActiveWindow(HWND hWnd)
             if (!window) return nullptr;
             hWnd = TopLevelOfLocked(*window).handle;
         }
+        if (hWnd) SetForegroundLocked(hWnd);
         if (previous == hWnd) return previous;
         queue->active = hWnd;
     }

@@ -1,7 +1,8 @@
 // Posting, retrieving and dispatching messages.
 //
 // GetMessageA and PeekMessageA look in the platform's order: messages sent from other
-// threads (run on the way, never returned), posted messages, the quit request, then
+// threads (run on the way, never returned), posted messages, input (the mouse and the
+// keyboard, turned into messages as they are read), the quit request, then
 // WM_PAINT for a window of the thread whose update region is not empty. WM_PAINT is made
 // afresh on every look while the window stays invalid, so a window whose paint handler does
 // not validate it is asked again.
@@ -9,6 +10,7 @@
 #include "platform/user/model/Screen.h"
 #include "platform/user/model/CallFailure.h"
 #include "platform/user/model/CursorState.h"
+#include "platform/user/model/InputRouter.h"
 #include "platform/user/model/MessageDelivery.h"
 #include "platform/user/model/ThreadQueues.h"
 #include "platform/user/model/UserLock.h"
@@ -79,6 +81,17 @@ Found RunSentThenLookLocked(UserLock& lock, MessageQueue& queue, const Filter& f
         if (remove) queue.posted.erase(it);
         return out.message == WM_QUIT ? Found::Quit : Found::Message;
     }
+    // Input is turned into messages only for a look at every message, as the modal loops of
+    // dialogs and the program's own loop make.
+    if (!filter.window && filter.first == 0 && filter.last == 0 && !queue.input.empty()) {
+        MSG input{};
+        if (TakeInputLocked(lock, queue, input)) {
+            // A look that leaves the message queued keeps it first in line for the next look.
+            if (!remove) queue.posted.push_front(input);
+            out = input;
+            return Found::Message;
+        }
+    }
     if (queue.quitPending) {
         out = Stamped(nullptr, WM_QUIT, static_cast<WPARAM>(queue.quitCode), 0);
         if (remove) queue.quitPending = false;
@@ -121,7 +134,10 @@ BOOL WINAPI GetMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFil
         case Found::Quit: return FALSE;
         case Found::Nothing: break;
         }
+        queue->waiting = true;
+        QueueSettled().notify_all();
         queue->wake.wait(lock);
+        queue->waiting = false;
     }
 }
 
@@ -174,9 +190,26 @@ VOID WINAPI PostQuitMessage(int nExitCode)
 
 BOOL WINAPI TranslateMessage(const MSG* lpMsg)
 {
-    // No character messages are made from key messages yet.
-    (void)lpMsg;
-    return FALSE;
+    // Key presses that stand for a character post WM_CHAR right behind themselves: letters
+    // (capitals with Shift), digits, Space, Enter, Esc, Tab and Backspace.
+    if (!lpMsg || lpMsg->message != WM_KEYDOWN) return FALSE;
+    const UINT key = static_cast<UINT>(lpMsg->wParam);
+    char c = 0;
+    if (key >= 'A' && key <= 'Z') {
+        c = static_cast<char>((GetKeyState(VK_SHIFT) & 0x8000) ? key : key - 'A' + 'a');
+    } else if ((key >= '0' && key <= '9') || key == VK_SPACE) {
+        c = static_cast<char>(key);
+    } else if (key == VK_RETURN) {
+        c = '\r';
+    } else if (key == VK_ESCAPE) {
+        c = 0x1B;
+    } else if (key == VK_TAB) {
+        c = '\t';
+    } else if (key == VK_BACK) {
+        c = '\b';
+    }
+    if (!c) return FALSE;
+    return PostMessageA(lpMsg->hwnd, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(c)), lpMsg->lParam);
 }
 
 LRESULT WINAPI DispatchMessageA(const MSG* lpMsg)

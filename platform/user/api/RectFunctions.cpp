@@ -46,3 +46,13 @@ BOOL WINAPI OffsetRect(LPRECT lprc, int dx, int dy)
     *lprc = plat::Offset(*lprc, dx, dy);
     return TRUE;
 }
+
+BOOL WINAPI InflateRect(LPRECT lprc, int dx, int dy)
+{
+    if (!lprc) return FALSE;
+    lprc->left -= dx;
+    lprc->right += dx;
+    lprc->top -= dy;
+    lprc->bottom += dy;
+    return TRUE;
+}

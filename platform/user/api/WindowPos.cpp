@@ -65,7 +65,7 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
         if (sized || framed) {
             try {
                 std::lock_guard pixelsLock(window->pixels->Mutex());
-                window->pixels->Resize(window->ClientWidth(), window->ClientHeight());
+                window->pixels->Resize(window->ClientWidth(), window->ClientHeight(), window->BlankPixel());
             } catch (const std::bad_alloc&) {
                 // The old pixels stay; what lies beyond them shows black until memory allows.
             }

@@ -1,6 +1,7 @@
-// SetWindowTextA and GetWindowTextA go through WM_SETTEXT and WM_GETTEXT, so a window
-// procedure can answer for its text. A window of another thread is read directly, as the
-// platform does, so asking for its text never waits on that thread.
+// SetWindowTextA, GetWindowTextA and GetWindowTextLengthA go through WM_SETTEXT, WM_GETTEXT
+// and WM_GETTEXTLENGTH, so a window procedure can answer for its text. A window of another
+// thread is read directly, as the platform does, so asking for its text never waits on that
+// thread.
 #include "platform/win32/WinKernel.h"
 #include "platform/user/model/CallFailure.h"
 #include "platform/user/model/MessageDelivery.h"
@@ -44,4 +45,15 @@ int WINAPI GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount)
     lpString[0] = '\0';
     return static_cast<int>(
         Send(hWnd, WM_GETTEXT, static_cast<WPARAM>(nMaxCount), reinterpret_cast<LPARAM>(lpString)));
+}
+
+int WINAPI GetWindowTextLengthA(HWND hWnd)
+{
+    {
+        UserLock lock(UserMutex());
+        auto window = FindWindowOrUnlockAndFail(lock, hWnd);
+        if (!window) return 0;
+        if (window->threadId != CurrentThreadId()) return static_cast<int>(window->text.size());
+    }
+    return static_cast<int>(Send(hWnd, WM_GETTEXTLENGTH, 0, 0));
 }

@@ -3,7 +3,9 @@
 #include "platform/win32/WinKernel.h"
 #include "platform/user/model/AtomTable.h"
 #include "platform/user/model/CallFailure.h"
+#include "platform/user/controls/ButtonControl.h"
 #include "platform/user/controls/StaticControl.h"
+#include "platform/user/model/DialogManager.h"
 #include "platform/user/model/UserLock.h"
 #include "platform/user/model/Window.h"
 #include "platform/user/model/WindowTree.h"
@@ -15,6 +17,12 @@
 namespace plat::user {
 
 namespace {
+
+// The class procedure has the calling convention of a window procedure.
+LRESULT CALLBACK DialogClassProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefDlgProcA(hWnd, message, wParam, lParam);
+}
 
 bool IsGlobal(const WindowClass& c) { return c.system || (c.style & CS_GLOBALCLASS) != 0; }
 
@@ -39,8 +47,15 @@ ClassRegistry& ClassRegistry::Get()
 
 ClassRegistry::ClassRegistry()
 {
-    // The static control draws its own background; it needs no class brush.
-    AddSystemClassLocked("Static", &StaticWindowProc, CS_DBLCLKS | CS_GLOBALCLASS, nullptr);
+    // The controls draw their own backgrounds; they need no class brush. Every system class
+    // shows the arrow, as on the platform.
+    HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
+    AddSystemClassLocked("Static", &StaticWindowProc, CS_DBLCLKS | CS_GLOBALCLASS, nullptr, kStaticExtraBytes, arrow);
+    AddSystemClassLocked("Button", &ButtonWindowProc, CS_DBLCLKS | CS_GLOBALCLASS, nullptr, kButtonExtraBytes, arrow);
+    classes.back()->seeThrough = [](DWORD style) { return (style & BS_TYPEMASK) == BS_GROUPBOX; };
+    // The dialog class: DefDlgProcA with the extra bytes of DWLP_*.
+    AddSystemClassLocked(kDialogClass, &DialogClassProc, CS_DBLCLKS | CS_GLOBALCLASS, nullptr, kDialogExtraBytes,
+                         arrow);
 }
 
 void ClassRegistry::AddSystemClassLocked(const char* name, WNDPROC procedure, UINT style, HBRUSH background,

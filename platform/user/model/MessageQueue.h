@@ -2,11 +2,12 @@
 //
 // A thread gets a queue when it first creates a window or looks for messages. What it holds,
 // in the order GetMessageA hands it out: messages sent from other threads (run, never
-// returned), posted messages, the quit request, then WM_PAINT for each invalid window.
+// returned), posted messages, input, the quit request, then WM_PAINT for each invalid window.
 // Every member is guarded by USER's lock; `wake` is waited on with that lock.
 #pragma once
 
 #include "platform/win32/WinUser.h"
+#include "platform/display/InputEvent.h"
 
 #include <condition_variable>
 #include <deque>
@@ -37,6 +38,8 @@ public:
 
     std::deque<std::shared_ptr<SentMessage>> incoming;
     std::deque<MSG> posted;
+    // Mouse and keyboard input not yet turned into messages, oldest first.
+    std::deque<display::InputEvent> input;
     bool quitPending = false;
     int quitCode = 0;
     // Windows of this thread whose update region is not empty, oldest first.
@@ -45,6 +48,9 @@ public:
     // Keyboard focus and the active window, as seen by this thread.
     HWND focus = nullptr;
     HWND active = nullptr;
+
+    // The thread waits in GetMessageA with nothing to hand out.
+    bool waiting = false;
 
     // The thread has ended: nothing more is queued here.
     bool retired = false;

@@ -9,11 +9,16 @@
 //   inside the frame.
 // DS_MODALFRAME is a dialog template style: the dialog manager turns it into
 // WS_EX_DLGMODALFRAME when it creates the window, as on the platform.
-// The frame is drawn in COLOR_BTNFACE and the caption in COLOR_ACTIVECAPTION.
+// - with WS_SYSMENU as well, a close box sits at the caption's right end.
+// The frame is drawn in COLOR_BTNFACE and the caption in COLOR_ACTIVECAPTION, with the
+// window's text in COLOR_CAPTIONTEXT and the default GUI font; the close box is a small
+// button face with a cross.
 #pragma once
 
 #include "platform/gdi/PixelBuffer.h"
 #include "platform/user/model/Window.h"
+
+#include <memory>
 
 namespace plat::user {
 
@@ -23,11 +28,15 @@ inline constexpr int kBorderWidth = 1;     // SM_CXBORDER, SM_CYBORDER
 
 NonClientInsets NonClientFor(DWORD style, DWORD exStyle, bool child);
 
+// The close box in the window's own coordinates (0, 0 = its top-left corner); empty when the
+// window has none.
+RECT CloseBoxRect(const Window& window);
+
 // What the default procedure answers to WM_NCHITTEST at this point (screen coordinates).
 LRESULT HitTestNonClientLocked(const Window& window, POINT screenPoint);
 
 // Fills the patch with the window's non-client look; the patch covers the window's own
 // coordinates from `patchOrigin`. The client area is drawn over it afterwards.
-void PaintNonClientLocked(const Window& window, gdi::PixelBuffer& patch, POINT patchOrigin);
+void PaintNonClientLocked(const Window& window, const std::shared_ptr<gdi::PixelBuffer>& patch, POINT patchOrigin);
 
 }  // namespace plat::user

@@ -63,4 +63,10 @@ std::shared_ptr<MessageQueue> EnsureCurrentQueueLocked()
     return owner.queue;
 }
 
+std::condition_variable& QueueSettled()
+{
+    static auto* settled = new std::condition_variable;
+    return *settled;
+}
+
 }  // namespace plat::user

@@ -7,6 +7,7 @@
 
 #include "platform/user/model/MessageQueue.h"
 
+#include <condition_variable>
 #include <memory>
 
 namespace plat::user {
@@ -20,5 +21,9 @@ std::shared_ptr<MessageQueue> QueueOfThreadLocked(DWORD threadId);
 // Lock held. The calling thread's queue, made on first use: from then on the thread has a
 // queue that others can post and send to, until the thread ends.
 std::shared_ptr<MessageQueue> EnsureCurrentQueueLocked();
+
+// Notified, with the lock held, whenever a thread starts waiting for messages; waited on with
+// the lock by whoever wants to see a thread settle (tests driving a program).
+std::condition_variable& QueueSettled();
 
 }  // namespace plat::user

@@ -9,6 +9,7 @@
 #include "platform/win32/WinUser.h"
 #include "platform/core/Object.h"
 #include "platform/gdi/PixelBuffer.h"
+#include "platform/user/model/DialogState.h"
 #include "platform/user/model/UpdateRegion.h"
 #include "platform/user/model/WindowClass.h"
 
@@ -67,9 +68,21 @@ public:
     RECT rect{0, 0, 0, 0};
     NonClientInsets insets;
 
+    // Pixels the window never painted show what lies beneath it: with WS_EX_TRANSPARENT, or
+    // as its class says (a group box). Its pixels start as kUnpainted.
+    bool seeThrough = false;
+    static constexpr std::uint32_t kUnpainted = 0xFF000000u;  // no GDI colour has a top byte
+    std::uint32_t BlankPixel() const { return seeThrough ? kUnpainted : 0u; }
+
     UpdateRegion update;
     // The client area's pixels, the client area's size; GetDC and BeginPaint draw here.
     std::shared_ptr<gdi::PixelBuffer> pixels;
+
+    // Set for a window the dialog manager made.
+    std::shared_ptr<DialogState> dialog;
+
+    // The close box was pressed and the button is still down.
+    bool closeBoxPressed = false;
 
     // Set once DestroyWindow has begun, so a second call from a handler does nothing.
     bool destroying = false;

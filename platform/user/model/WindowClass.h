@@ -24,6 +24,9 @@ struct WindowClass {
     std::string menuName;
     // System classes ("static", ...) are found from every module and never unregistered.
     bool system = false;
+    // For a system class: whether a window of this style is drawn see-through (its unpainted
+    // pixels show what lies beneath, as a group box's inside does). Null: never.
+    bool (*seeThrough)(DWORD style) = nullptr;
     // Windows of this class that exist; a class with windows cannot be unregistered.
     int windowCount = 0;
 };

@@ -25,7 +25,13 @@ void DrawClientTree(const Window& window, gdi::PixelBuffer& patch, POINT patchOr
         const LONG haveWidth = Width(have);
         for (LONG y = have.top; y < have.bottom; ++y) {
             const std::uint32_t* from = source.Row(y - clientAt.y) + (have.left - clientAt.x);
-            std::copy(from, from + haveWidth, patch.Row(y - patchOrigin.y) + (have.left - patchOrigin.x));
+            std::uint32_t* to = patch.Row(y - patchOrigin.y) + (have.left - patchOrigin.x);
+            if (window.seeThrough) {
+                for (LONG x = 0; x < haveWidth; ++x)
+                    if (from[x] != Window::kUnpainted) to[x] = from[x];
+            } else {
+                std::copy(from, from + haveWidth, to);
+            }
         }
     }
     for (auto it = window.children.rbegin(); it != window.children.rend(); ++it) {
@@ -53,11 +59,11 @@ void PresentTopLevelAreaLocked(Window& topLevel, const RECT& area)
     const RECT part = Intersect(area, RECT{0, 0, topLevel.Width(), topLevel.Height()});
     if (IsEmpty(part)) return;
     try {
-        gdi::PixelBuffer patch(Width(part), Height(part));
+        auto patch = std::make_shared<gdi::PixelBuffer>(Width(part), Height(part));
         const POINT origin{part.left, part.top};
         PaintNonClientLocked(topLevel, patch, origin);
-        DrawClientTree(topLevel, patch, origin, POINT{topLevel.insets.left, topLevel.insets.top}, part);
-        plat::user::Screen().Present(topLevel.handle, patch, origin);
+        DrawClientTree(topLevel, *patch, origin, POINT{topLevel.insets.left, topLevel.insets.top}, part);
+        plat::user::Screen().Present(topLevel.handle, *patch, origin);
     } catch (const std::bad_alloc&) {
         // The display keeps what it showed; the next change presents again.
     }

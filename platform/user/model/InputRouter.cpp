@@ -1,0 +1,247 @@
+#include "platform/user/model/InputRouter.h"
+
+#include "platform/win32/WinKernel.h"
+
+#include "platform/user/model/CursorState.h"
+#include "platform/user/model/MessageDelivery.h"
+#include "platform/user/model/Screen.h"
+#include "platform/user/model/ThreadQueues.h"
+#include "platform/user/model/WindowTree.h"
+
+#include <algorithm>
+#include <bitset>
+#include <vector>
+
+namespace plat::user {
+
+namespace {
+
+using Kind = display::InputEvent::Kind;
+using Button = display::InputEvent::Button;
+
+struct InputState {
+    HWND foreground = nullptr;
+    std::bitset<256> keys;  // by virtual key, as delivered
+};
+
+InputState& StateLocked()
+{
+    static auto* state = new InputState;
+    return *state;
+}
+
+bool Contains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+
+bool IsMouse(Kind kind) { return kind == Kind::MouseMove || kind == Kind::ButtonDown || kind == Kind::ButtonUp; }
+
+// The windows that may take the point, in the order WindowFromPoint asks them: the deepest
+// child first, then its siblings below, then its parent, up to the top-level window. A
+// disabled window ends the search: it takes the point itself.
+struct Candidate {
+    HWND window;
+    bool disabled;
+};
+
+bool CandidatesLocked(const Window& parent, POINT p, std::vector<Candidate>& out)
+{
+    for (const auto& child : parent.children) {
+        if (!(child->style & WS_VISIBLE) || !Contains(ScreenRectLocked(*child), p)) continue;
+        if (child->style & WS_DISABLED) {
+            out.push_back({child->handle, true});
+            return true;
+        }
+        const POINT origin = ClientOriginLocked(*child);
+        const RECT client{origin.x, origin.y, origin.x + child->ClientWidth(), origin.y + child->ClientHeight()};
+        if (Contains(client, p) && CandidatesLocked(*child, p, out)) return true;
+        out.push_back({child->handle, false});
+    }
+    return false;
+}
+
+UINT ClientMessage(const display::InputEvent& event)
+{
+    if (event.kind == Kind::MouseMove) return WM_MOUSEMOVE;
+    const bool down = event.kind == Kind::ButtonDown;
+    switch (event.button) {
+    case Button::Left: return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+    case Button::Right: return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+    case Button::Middle: return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+    }
+    return WM_MOUSEMOVE;
+}
+
+// The non-client twin of a client mouse message (WM_NCMOUSEMOVE for WM_MOUSEMOVE, ...).
+UINT NonClientMessage(UINT clientMessage) { return clientMessage - WM_MOUSEMOVE + WM_NCMOUSEMOVE; }
+
+WPARAM ButtonFlagsLocked()
+{
+    const auto& keys = StateLocked().keys;
+    WPARAM flags = 0;
+    if (keys[0x01]) flags |= MK_LBUTTON;  // VK_LBUTTON
+    if (keys[0x02]) flags |= MK_RBUTTON;  // VK_RBUTTON
+    if (keys[0x04]) flags |= MK_MBUTTON;  // VK_MBUTTON
+    if (keys[VK_SHIFT]) flags |= MK_SHIFT;
+    if (keys[VK_CONTROL]) flags |= MK_CONTROL;
+    return flags;
+}
+
+UINT ButtonKey(Button button) { return button == Button::Left ? 0x01 : button == Button::Right ? 0x02 : 0x04; }
+
+MSG Message(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT at)
+{
+    MSG m{};
+    m.hwnd = window;
+    m.message = message;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    m.time = GetTickCount();
+    m.pt = at;
+    return m;
+}
+
+// No lock held. Hit testing and WM_SETCURSOR for a mouse event, then its message.
+bool TranslateMouse(const display::InputEvent& event, MSG& out)
+{
+    const POINT p = event.point;
+    std::vector<Candidate> candidates;
+    {
+        UserLock lock(UserMutex());
+        CandidatesLocked(DesktopLocked(), p, candidates);
+    }
+    HWND target = nullptr;
+    LRESULT hit = HTNOWHERE;
+    for (const Candidate& c : candidates) {
+        if (c.disabled) {
+            target = c.window;
+            hit = HTERROR;
+            break;
+        }
+        hit = Send(c.window, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y));
+        if (hit != HTTRANSPARENT && IsWindow(c.window)) {
+            target = c.window;
+            break;
+        }
+    }
+    if (!target) return false;
+
+    const UINT clientMessage = ClientMessage(event);
+    Send(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(static_cast<WORD>(hit), clientMessage));
+    if (hit == HTERROR || !IsWindow(target)) return false;
+
+    HWND topLevel = nullptr;
+    WPARAM flags = 0;
+    POINT client = p;
+    {
+        UserLock lock(UserMutex());
+        auto window = FindWindowLocked(target);
+        if (!window) return false;
+        topLevel = TopLevelOfLocked(*window).handle;
+        flags = ButtonFlagsLocked();
+        const POINT origin = ClientOriginLocked(*window);
+        client = POINT{p.x - origin.x, p.y - origin.y};
+    }
+    if (event.kind == Kind::ButtonDown && GetActiveWindow() != topLevel) SetActiveWindow(topLevel);
+
+    if (hit == HTCLIENT) {
+        out = Message(target, clientMessage, flags, MAKELPARAM(client.x, client.y), p);
+    } else {
+        out = Message(target, NonClientMessage(clientMessage), static_cast<WPARAM>(hit), MAKELPARAM(p.x, p.y), p);
+    }
+    return true;
+}
+
+// No lock held. A key goes to the focus, else to the active window.
+bool TranslateKey(const display::InputEvent& event, bool wasDown, MSG& out)
+{
+    HWND target = GetFocus();
+    if (!target) target = GetActiveWindow();
+    if (!target) return false;
+    const bool down = event.kind == Kind::KeyDown;
+    // Repeat count 1; bit 30 the key's previous state, bit 31 set for a release.
+    LPARAM flags = 1;
+    if (wasDown) flags |= LPARAM{1} << 30;
+    if (!down) flags |= LPARAM{1} << 31;
+    POINT at{0, 0};
+    GetCursorPos(&at);
+    out = Message(target, down ? WM_KEYDOWN : WM_KEYUP, event.virtualKey, flags, at);
+    return true;
+}
+
+}  // namespace
+
+void DeliverInput(const display::InputEvent& event)
+{
+    UserLock lock(UserMutex());
+    std::shared_ptr<MessageQueue> queue;
+    if (IsMouse(event.kind)) {
+        const SIZE screen = Screen().ScreenSize();
+        CursorState& cursor = CursorLocked();
+        cursor.position = POINT{std::clamp<LONG>(event.point.x, 0, screen.cx - 1),
+                                std::clamp<LONG>(event.point.y, 0, screen.cy - 1)};
+        cursor.placed = true;
+        for (const auto& top : DesktopLocked().children) {
+            if ((top->style & WS_VISIBLE) && Contains(ScreenRectLocked(*top), cursor.position)) {
+                queue = QueueOfThreadLocked(top->threadId);
+                break;
+            }
+        }
+    } else if (event.kind == Kind::Close) {
+        if (auto window = FindWindowLocked(event.window)) queue = QueueOfThreadLocked(window->threadId);
+    } else if (auto window = FindWindowLocked(StateLocked().foreground)) {
+        queue = QueueOfThreadLocked(window->threadId);
+    }
+    if (!queue || queue->retired) return;
+
+    display::InputEvent queued = event;
+    if (IsMouse(event.kind)) queued.point = CursorLocked().position;
+    // As on the platform, moves that pile up are read as one move to the latest point.
+    if (queued.kind == Kind::MouseMove && !queue->input.empty() && queue->input.back().kind == Kind::MouseMove) {
+        queue->input.back() = queued;
+    } else {
+        queue->input.push_back(queued);
+    }
+    queue->wake.notify_all();
+}
+
+bool TakeInputLocked(UserLock& lock, MessageQueue& queue, MSG& out)
+{
+    while (!queue.input.empty()) {
+        const display::InputEvent event = queue.input.front();
+        queue.input.pop_front();
+
+        // The key state changes as the input is read, so GetKeyState in a handler tells what
+        // the message it handles left.
+        bool wasDown = false;
+        auto& keys = StateLocked().keys;
+        if (event.kind == Kind::ButtonDown || event.kind == Kind::ButtonUp) {
+            keys[ButtonKey(event.button)] = event.kind == Kind::ButtonDown;
+        } else if ((event.kind == Kind::KeyDown || event.kind == Kind::KeyUp) && event.virtualKey < 256) {
+            wasDown = keys[event.virtualKey];
+            keys[event.virtualKey] = event.kind == Kind::KeyDown;
+        }
+
+        lock.unlock();
+        bool got = false;
+        if (IsMouse(event.kind)) {
+            got = TranslateMouse(event, out);
+        } else if (event.kind == Kind::Close) {
+            if (IsWindow(event.window) && IsWindowEnabled(event.window)) {
+                POINT at{0, 0};
+                GetCursorPos(&at);
+                out = Message(event.window, WM_SYSCOMMAND, SC_CLOSE, 0, at);
+                got = true;
+            }
+        } else {
+            got = TranslateKey(event, wasDown, out);
+        }
+        lock.lock();
+        if (got) return true;
+    }
+    return false;
+}
+
+void SetForegroundLocked(HWND window) { StateLocked().foreground = window; }
+
+bool KeyDownLocked(UINT virtualKey) { return virtualKey < 256 && StateLocked().keys[virtualKey]; }
+
+}  // namespace plat::user
