@@ -351,24 +351,24 @@ constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 
 std::vector<std::uint8_t> MainWithoutBanner()
 {
-    fixture::DialogSpec spec;
-    spec.cx = 191;
-    spec.cy = 111;
-    spec.caption = kMainCaption;
-    spec.items = {{kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 39, 90, 50, 14, IDOK, 0x0080, "", "About", 0},
+    fixture::DialogLayout layout;
+    layout.cx = 191;
+    layout.cy = 111;
+    layout.caption = kMainCaption;
+    layout.items = {{kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 39, 90, 50, 14, IDOK, 0x0080, "", "About", 0},
                   {kChild | WS_TABSTOP | BS_PUSHBUTTON, 0, 102, 90, 50, 14, IDCANCEL, 0x0080, "", "Exit", 0}};
-    return Bytes(fixture::BuildDialogTemplate(spec));
+    return Bytes(fixture::BuildDialogTemplate(layout));
 }
 
 std::vector<std::uint8_t> AboutWithoutCredit()
 {
-    fixture::DialogSpec spec;
-    spec.cx = 234;
-    spec.cy = 87;
-    spec.caption = kAboutCaption;
-    spec.items = {{kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 178, 7, 50, 14, IDOK, 0x0080, "", "OK", 0},
+    fixture::DialogLayout layout;
+    layout.cx = 234;
+    layout.cy = 87;
+    layout.caption = kAboutCaption;
+    layout.items = {{kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 178, 7, 50, 14, IDOK, 0x0080, "", "OK", 0},
                   {kChild | SS_BLACKRECT, 0, 137, 11, 15, 13, IDC_TITLE_PICTURE, 0x0082, "", "", 0}};
-    return Bytes(fixture::BuildDialogTemplate(spec));
+    return Bytes(fixture::BuildDialogTemplate(layout));
 }
 
 TEST_F(MissingResourceTest, NoMainTemplate_NoDialogAndExitCodeZero)

@@ -32,24 +32,24 @@ public:
 
 }  // namespace
 
-std::vector<std::uint32_t> BuildDialogTemplate(const DialogSpec& spec)
+std::vector<std::uint32_t> BuildDialogTemplate(const DialogLayout& layout)
 {
     Writer w;
-    w.Dword(spec.style);
-    w.Dword(spec.exStyle);
-    w.Word(static_cast<std::uint16_t>(spec.items.size()));
-    w.Word(static_cast<std::uint16_t>(spec.x));
-    w.Word(static_cast<std::uint16_t>(spec.y));
-    w.Word(static_cast<std::uint16_t>(spec.cx));
-    w.Word(static_cast<std::uint16_t>(spec.cy));
+    w.Dword(layout.style);
+    w.Dword(layout.exStyle);
+    w.Word(static_cast<std::uint16_t>(layout.items.size()));
+    w.Word(static_cast<std::uint16_t>(layout.x));
+    w.Word(static_cast<std::uint16_t>(layout.y));
+    w.Word(static_cast<std::uint16_t>(layout.cx));
+    w.Word(static_cast<std::uint16_t>(layout.cy));
     w.Word(0);  // no menu
     w.Word(0);  // the dialog class
-    w.Text(spec.caption);
-    if (spec.style & 0x40) {  // DS_SETFONT
-        w.Word(spec.pointSize);
-        w.Text(spec.faceName);
+    w.Text(layout.caption);
+    if (layout.style & 0x40) {  // DS_SETFONT
+        w.Word(layout.pointSize);
+        w.Text(layout.faceName);
     }
-    for (const DialogItem& item : spec.items) {
+    for (const DialogItem& item : layout.items) {
         w.Align();
         w.Dword(item.style);
         w.Dword(item.exStyle);

@@ -19,7 +19,7 @@ struct DialogItem {
     std::uint16_t titleOrdinal = 0;  // nonzero: the title is this number (an icon id)
 };
 
-struct DialogSpec {
+struct DialogLayout {
     std::uint32_t style = 0x80C800C0;  // WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT
     std::uint32_t exStyle = 0;
     short x = 0, y = 0, cx = 100, cy = 60;
@@ -30,6 +30,6 @@ struct DialogSpec {
 };
 
 // The template's bytes; the vector's data is DWORD-aligned as a template must be.
-std::vector<std::uint32_t> BuildDialogTemplate(const DialogSpec& spec);
+std::vector<std::uint32_t> BuildDialogTemplate(const DialogLayout& layout);
 
 }  // namespace fixture

@@ -15,18 +15,18 @@ namespace {
 constexpr DWORD kButton = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
 
 // The main dialog of the demo, as its resource script writes it.
-fixture::DialogSpec DemoLike()
+fixture::DialogLayout DemoLike()
 {
-    fixture::DialogSpec spec;
-    spec.cx = 191;
-    spec.cy = 111;
-    spec.caption = "Test";
-    spec.items = {
+    fixture::DialogLayout layout;
+    layout.cx = 191;
+    layout.cy = 111;
+    layout.caption = "Test";
+    layout.items = {
         {kButton | BS_DEFPUSHBUTTON, 0, 39, 90, 50, 14, IDOK, 0x0080, "", "About", 0},
         {kButton | BS_PUSHBUTTON, 0, 102, 90, 50, 14, IDCANCEL, 0x0080, "", "Exit", 0},
         {WS_CHILD | WS_VISIBLE | SS_BLACKRECT, 0, 23, 19, 45, 19, 1000, 0x0082, "", "", 0},
     };
-    return spec;
+    return layout;
 }
 
 // What the dialog procedure saw; it ends the dialog on a command when asked to.
@@ -70,9 +70,9 @@ protected:
         EXPECT_EQ(plat::LiveObjectCount(plat::ObjectKind::Font), fontsBefore) << "the dialog's font is freed with it";
     }
 
-    HWND Modeless(const fixture::DialogSpec& spec)
+    HWND Modeless(const fixture::DialogLayout& layout)
     {
-        bytes = fixture::BuildDialogTemplate(spec);
+        bytes = fixture::BuildDialogTemplate(layout);
         modeless = CreateDialogIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(bytes.data()), nullptr,
                                               &Procedure, 0);
         return modeless;
@@ -254,7 +254,7 @@ TEST_F(DialogTest, BadTemplatesMakeNoDialog)
 {
     EXPECT_EQ(DialogBoxIndirectParamA(nullptr, nullptr, nullptr, &Procedure, 0), -1);
 
-    fixture::DialogSpec unknown = DemoLike();
+    fixture::DialogLayout unknown = DemoLike();
     unknown.items.push_back({WS_CHILD | WS_VISIBLE, 0, 0, 0, 10, 10, 5, 0, "NoSuchClass", "", 0});
     bytes = fixture::BuildDialogTemplate(unknown);
     EXPECT_EQ(DialogBoxIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(bytes.data()), nullptr, &Procedure, 0),

@@ -139,10 +139,10 @@ TEST(DrawIconEx, StretchesFillsWithTheFlickerFreeBrushAndInverts)
 TEST(DrawIcon, BlendsAnImageWithAlphaAndRefusesWhatIsNoIcon)
 {
     // A 2 x 1 image of 32 bits: opaque red, then green at half strength.
-    fixture::IconImageSpec spec{.width = 2, .height = 1, .bitCount = 32, .argb = {0xFFFF0000, 0x8000FF00}};
+    fixture::IconImageSpec layout{.width = 2, .height = 1, .bitCount = 32, .argb = {0xFFFF0000, 0x8000FF00}};
     static const int key = 0;
     HICON icon = plat::user::SharedIcon({.resource = &key}, [&] {
-        return IconImage::FromResource(fixture::IconDib(spec), false);
+        return IconImage::FromResource(fixture::IconDib(layout), false);
     });
     ASSERT_NE(icon, nullptr);
     SolidSurface surface(4, 4, RGB(0, 0, 200));

@@ -22,33 +22,33 @@ const std::vector<std::uint8_t> kMask = {0, 1, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 1, 
 
 IconImageSpec Indexed(int bitCount)
 {
-    IconImageSpec spec{.width = kWidth, .height = kHeight, .bitCount = bitCount, .mask = kMask};
+    IconImageSpec layout{.width = kWidth, .height = kHeight, .bitCount = bitCount, .mask = kMask};
     const int colors = 1 << bitCount;
     for (int i = 0; i < colors; ++i)
-        spec.palette.push_back({static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(255 - i), static_cast<std::uint8_t>(i * 3)});
-    for (int i = 0; i < kWidth * kHeight; ++i) spec.indices.push_back(static_cast<std::uint8_t>((i * 5 + 1) % colors));
-    return spec;
+        layout.palette.push_back({static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(255 - i), static_cast<std::uint8_t>(i * 3)});
+    for (int i = 0; i < kWidth * kHeight; ++i) layout.indices.push_back(static_cast<std::uint8_t>((i * 5 + 1) % colors));
+    return layout;
 }
 
 IconImageSpec Direct(int bitCount, std::uint32_t alpha)
 {
-    IconImageSpec spec{.width = kWidth, .height = kHeight, .bitCount = bitCount, .mask = kMask};
+    IconImageSpec layout{.width = kWidth, .height = kHeight, .bitCount = bitCount, .mask = kMask};
     for (int i = 0; i < kWidth * kHeight; ++i)
-        spec.argb.push_back(((alpha == 0x100 ? static_cast<std::uint32_t>(i * 17) : alpha) << 24) |
+        layout.argb.push_back(((alpha == 0x100 ? static_cast<std::uint32_t>(i * 17) : alpha) << 24) |
                             (static_cast<std::uint32_t>(0x102030 * (i + 1)) & 0xFFFFFF));
-    return spec;
+    return layout;
 }
 
-std::uint32_t ColorOf(const IconImageSpec& spec, std::size_t i)
+std::uint32_t ColorOf(const IconImageSpec& layout, std::size_t i)
 {
-    if (spec.bitCount > 8) return spec.argb[i] & 0xFFFFFF;
-    const fixture::Rgb c = spec.palette[spec.indices[i]];
+    if (layout.bitCount > 8) return layout.argb[i] & 0xFFFFFF;
+    const fixture::Rgb c = layout.palette[layout.indices[i]];
     return (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
 }
 
 struct DepthCase {
     const char* name;
-    IconImageSpec spec;
+    IconImageSpec layout;
     bool ownAlpha;
 };
 
@@ -64,7 +64,7 @@ TEST(IconImage, ReadsEveryDepthIntoMaskColourAndArgb)
     };
     for (const DepthCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto icon = IconImage::FromResource(IconDib(c.spec), false);
+        const auto icon = IconImage::FromResource(IconDib(c.layout), false);
         ASSERT_TRUE(icon);
         EXPECT_EQ(icon->width, kWidth);
         EXPECT_EQ(icon->height, kHeight);
@@ -73,12 +73,12 @@ TEST(IconImage, ReadsEveryDepthIntoMaskColourAndArgb)
         EXPECT_EQ(icon->hotSpot.y, kHeight / 2);
         for (std::size_t i = 0; i < kMask.size(); ++i) {
             SCOPED_TRACE("pixel " + std::to_string(i));
-            const std::uint32_t color = ColorOf(c.spec, i);
+            const std::uint32_t color = ColorOf(c.layout, i);
             EXPECT_EQ(icon->xorImage[i], color);
             EXPECT_EQ(icon->andMask[i], kMask[i] ? 0xFFFFFFu : 0u);
             // Without alpha of its own, the mask decides; a masked pixel that is not black
             // would invert the screen, which ARGB cannot say: opaque black then.
-            const std::uint32_t argb = c.ownAlpha ? c.spec.argb[i] : !kMask[i] ? 0xFF000000 | color : color ? 0xFF000000 : 0;
+            const std::uint32_t argb = c.ownAlpha ? c.layout.argb[i] : !kMask[i] ? 0xFF000000 | color : color ? 0xFF000000 : 0;
             EXPECT_EQ(icon->argb[i], argb);
         }
     }
@@ -86,15 +86,15 @@ TEST(IconImage, ReadsEveryDepthIntoMaskColourAndArgb)
 
 TEST(IconImage, CursorsBringTheirHotSpotAndTablesMayBeShort)
 {
-    IconImageSpec spec = Indexed(4);
-    spec.hotSpotX = 3;
-    spec.hotSpotY = 2;
-    const auto cursor = IconImage::FromResource(fixture::CursorResource(spec), true);
+    IconImageSpec layout = Indexed(4);
+    layout.hotSpotX = 3;
+    layout.hotSpotY = 2;
+    const auto cursor = IconImage::FromResource(fixture::CursorResource(layout), true);
     ASSERT_TRUE(cursor);
     EXPECT_TRUE(cursor->cursor);
     EXPECT_EQ(cursor->hotSpot.x, 3);
     EXPECT_EQ(cursor->hotSpot.y, 2);
-    EXPECT_EQ(cursor->xorImage, IconImage::FromResource(IconDib(spec), false)->xorImage);
+    EXPECT_EQ(cursor->xorImage, IconImage::FromResource(IconDib(layout), false)->xorImage);
 
     // A header that counts two colours: the table holds two, and higher indices are black.
     std::vector<std::uint8_t> bytes = IconDib(Indexed(1));
