@@ -1,6 +1,6 @@
 // n × numerator / denominator through a 64-bit product, rounded to the nearest integer,
 // halves away from zero; -1 when the denominator is 0 or the result leaves 32 bits.
-#include "platform/api/WinKernel.h"
+#include "platform/win32/WinKernel.h"
 
 #include <cstdint>
 #include <limits>
