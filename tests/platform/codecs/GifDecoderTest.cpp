@@ -498,10 +498,10 @@ TEST(GifLzw, DecodesNoMoreThanThePixelsAskedFor)
     Bytes padded = codes;
     padded.resize(codes.size() + plat::codecs::kLzwInputPadding);
     Bytes out(3 + plat::codecs::kLzwOutputSlack);
-    EXPECT_EQ(plat::codecs::DecodeLzw(padded, 2, out), 3u);
+    EXPECT_EQ(plat::codecs::DecodeLzw(padded, 2, out).pixels, 3u);
     EXPECT_EQ(Bytes(out.begin(), out.begin() + 3), Bytes({1, 2, 1}));
     for (const int minCodeSize : {0, 1, 9, 11, 12, 255}) {
-        EXPECT_EQ(plat::codecs::DecodeLzw(padded, minCodeSize, out), 0u) << minCodeSize;
+        EXPECT_EQ(plat::codecs::DecodeLzw(padded, minCodeSize, out).pixels, 0u) << minCodeSize;
     }
 }
 
