@@ -76,11 +76,12 @@ LzwResult DecodeLzw(std::span<const std::uint8_t> paddedCodes, int minCodeSize, 
     if (minCodeSize < kLzwMinCodeSizeLow || minCodeSize > kLzwMinCodeSizeHigh) {
         return {0, LzwStop::BadCodeSize};
     }
-    // Buffers without their padding are taken as no codes, or no room for a pixel.
+    // Buffers without their padding are taken as no codes, or no room for a pixel; with no
+    // room for a pixel, every pixel asked for is there before the first code.
     if (paddedCodes.size() < kLzwInputPadding) {
         return {0, LzwStop::DataRanOut};
     }
-    if (paddedOut.size() < kLzwOutputSlack) {
+    if (paddedOut.size() <= kLzwOutputSlack) {
         return {0, LzwStop::ImageFull};
     }
 
@@ -203,10 +204,10 @@ LzwResult DecodeLzw(std::span<const std::uint8_t> paddedCodes, int minCodeSize, 
             code = readCode();
         } while (code == clearCode);
         // With nothing in the table only a literal can follow; the end code ends the image and
-        // any code above it lies past the next free slot. (The image is full here only when
-        // there was no room for a pixel at all: a run that fills it stops decoding.)
-        if (code >= clearCode || cur >= end) {
-            return {cur, cur >= end ? LzwStop::ImageFull : code == clearCode + 1 ? LzwStop::EndCode : LzwStop::BadCode};
+        // any code above it lies past the next free slot. There is room for this pixel: a run
+        // that fills the image stops decoding rather than come back here.
+        if (code >= clearCode) {
+            return {cur, code == clearCode + 1 ? LzwStop::EndCode : LzwStop::BadCode};
         }
         out[cur] = static_cast<std::uint8_t>(code);
         prevPos = cur++;

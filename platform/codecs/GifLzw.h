@@ -50,7 +50,8 @@ struct LzwResult {
 // paddedOut.size() - kLzwOutputSlack pixels are there. paddedCodes holds the packed codes
 // followed by kLzwInputPadding zero bytes; paddedOut is the pixel count followed by
 // kLzwOutputSlack spare bytes, whose content is undefined afterwards. Buffers shorter than
-// their padding count as holding no codes (DataRanOut) and as room for no pixel (ImageFull).
+// their padding count as holding no codes (DataRanOut) and as room for no pixel (ImageFull);
+// an output of no pixels is full from the start.
 LzwResult DecodeLzw(std::span<const std::uint8_t> paddedCodes, int minCodeSize, std::span<std::uint8_t> paddedOut);
 
 }  // namespace plat::codecs
