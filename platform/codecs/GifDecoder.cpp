@@ -1,7 +1,5 @@
 #include "platform/codecs/GifDecoder.h"
 
-#include "platform/codecs/GifLzw.h"
-
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -105,7 +103,7 @@ bool Fail(IndexedImage& out, GifDecodeError* error, GifDecodeError why)
 
 }  // namespace
 
-bool DecodeGif(std::span<const std::uint8_t> data, IndexedImage& out, GifDecodeError* error)
+bool DecodeGif(std::span<const std::uint8_t> data, IndexedImage& out, GifDecodeError* error, LzwStop* stop)
 {
     if (data.size() < kHeaderBytes ||
         (std::memcmp(data.data(), "GIF87a", kHeaderBytes) != 0 && std::memcmp(data.data(), "GIF89a", kHeaderBytes) != 0)) {
@@ -178,7 +176,7 @@ bool DecodeGif(std::span<const std::uint8_t> data, IndexedImage& out, GifDecodeE
     const bool interlaced = (packed & kInterlaceFlag) != 0;
     std::vector<std::uint8_t> indices;
     std::vector<std::uint8_t> transmitted;
-    std::size_t decoded = 0;
+    LzwResult lzw;
     try {
         const std::vector<std::uint8_t> codes = GatherSubBlocks(data, pos);
         indices.resize(pixelCount + kLzwOutputSlack);
@@ -187,7 +185,7 @@ bool DecodeGif(std::span<const std::uint8_t> data, IndexedImage& out, GifDecodeE
         if (interlaced) {
             transmitted.resize(pixelCount + kLzwOutputSlack);
         }
-        decoded = DecodeLzw(codes, minCodeSize, interlaced ? transmitted : indices);
+        lzw = DecodeLzw(codes, minCodeSize, interlaced ? transmitted : indices);
     } catch (const std::bad_alloc&) {
         return Fail(out, error, GifDecodeError::OutOfMemory);
     }
@@ -207,9 +205,9 @@ bool DecodeGif(std::span<const std::uint8_t> data, IndexedImage& out, GifDecodeE
     SetPalette(out, colorTable, minCodeSize);
     out.transparentIndex = transparentIndex;
     out.rowDecoded.clear();
-    if (decoded < pixelCount) {
+    if (lzw.pixels < pixelCount) {
         out.rowDecoded.assign(height, 0);
-        std::size_t left = decoded;
+        std::size_t left = lzw.pixels;
         const auto fillRow = [&](std::uint32_t row) {
             const std::size_t count = std::min<std::size_t>(left, width);
             out.rowDecoded[row] = static_cast<std::uint32_t>(count);
@@ -225,6 +223,9 @@ bool DecodeGif(std::span<const std::uint8_t> data, IndexedImage& out, GifDecodeE
     }
     if (error) {
         *error = GifDecodeError::None;
+    }
+    if (stop) {
+        *stop = lzw.stop;
     }
     return true;
 }

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "platform/codecs/DecodedImage.h"
+#include "platform/codecs/GifLzw.h"
 
 #include <cstdint>
 #include <span>
@@ -45,7 +46,10 @@ enum class GifDecodeError {
 // took it; one too short to hold an index is passed over). Pixel data beyond width * height is ignored.
 //
 // Returns false on failure, with out reset to an empty image and *error (when given) saying
-// why; on success *error is GifDecodeError::None.
-bool DecodeGif(std::span<const std::uint8_t> data, IndexedImage& out, GifDecodeError* error = nullptr);
+// why; on success *error is GifDecodeError::None and *stop (when given) says why the image data
+// ended: LzwStop::ImageFull exactly when out.rowDecoded is empty. A failure leaves *stop as it
+// was, since most failures come before the image data.
+bool DecodeGif(std::span<const std::uint8_t> data, IndexedImage& out, GifDecodeError* error = nullptr,
+               LzwStop* stop = nullptr);
 
 }  // namespace plat::codecs

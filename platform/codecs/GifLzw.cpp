@@ -71,11 +71,18 @@ constexpr std::array<std::uint8_t, 256 + 16> kByteValues = [] {
 
 }  // namespace
 
-std::size_t DecodeLzw(std::span<const std::uint8_t> paddedCodes, int minCodeSize, std::span<std::uint8_t> paddedOut)
+LzwResult DecodeLzw(std::span<const std::uint8_t> paddedCodes, int minCodeSize, std::span<std::uint8_t> paddedOut)
 {
-    if (minCodeSize < kLzwMinCodeSizeLow || minCodeSize > kLzwMinCodeSizeHigh ||
-        paddedCodes.size() < kLzwInputPadding || paddedOut.size() < kLzwOutputSlack) {
-        return 0;
+    if (minCodeSize < kLzwMinCodeSizeLow || minCodeSize > kLzwMinCodeSizeHigh) {
+        return {0, LzwStop::BadCodeSize};
+    }
+    // Buffers without their padding are taken as no codes, or no room for a pixel; with no
+    // room for a pixel, every pixel asked for is there before the first code.
+    if (paddedCodes.size() < kLzwInputPadding) {
+        return {0, LzwStop::DataRanOut};
+    }
+    if (paddedOut.size() <= kLzwOutputSlack) {
+        return {0, LzwStop::ImageFull};
     }
 
     const std::uint8_t* const in = paddedCodes.data();
@@ -118,6 +125,9 @@ std::size_t DecodeLzw(std::span<const std::uint8_t> paddedCodes, int minCodeSize
         }
     };
     enum class Step { Go, Clear, Stop };
+    // Why a run returned Step::Stop: the image is full unless the run set another reason just
+    // before. Written once, at the stop, so the codes on their way through pay nothing for it.
+    LzwStop stop = LzwStop::ImageFull;
     // Decodes codes after the first of a table until the pixels reach runEnd. With
     // literalsFirst, literals are tested for before anything else, the fastest way through
     // literal-heavy data (noise, dithering); without it literals and strings share one path,
@@ -127,6 +137,7 @@ std::size_t DecodeLzw(std::span<const std::uint8_t> paddedCodes, int minCodeSize
     const auto run = [&](auto literalsFirst, std::size_t runEnd) {
         while (cur < runEnd) {
             if (bitPos + codeSize > totalBits) {
+                stop = LzwStop::DataRanOut;
                 return Step::Stop;
             }
             const std::uint32_t code = readCode();
@@ -171,7 +182,11 @@ std::size_t DecodeLzw(std::span<const std::uint8_t> paddedCodes, int minCodeSize
             }
             // The clear code, the end code, or a code past the next free slot, where the image
             // stops.
-            return code == clearCode ? Step::Clear : Step::Stop;
+            if (code == clearCode) {
+                return Step::Clear;
+            }
+            stop = code == clearCode + 1 ? LzwStop::EndCode : LzwStop::BadCode;
+            return Step::Stop;
         }
         return cur < end ? Step::Go : Step::Stop;
     };
@@ -184,14 +199,15 @@ std::size_t DecodeLzw(std::span<const std::uint8_t> paddedCodes, int minCodeSize
         std::uint32_t code;
         do {
             if (bitPos + codeSize > totalBits) {
-                return cur;
+                return {cur, LzwStop::DataRanOut};
             }
             code = readCode();
         } while (code == clearCode);
         // With nothing in the table only a literal can follow; the end code ends the image and
-        // any code above it lies past the next free slot.
-        if (code >= clearCode || cur >= end) {
-            return cur;
+        // any code above it lies past the next free slot. There is room for this pixel: a run
+        // that fills the image stops decoding rather than come back here.
+        if (code >= clearCode) {
+            return {cur, code == clearCode + 1 ? LzwStop::EndCode : LzwStop::BadCode};
         }
         out[cur] = static_cast<std::uint8_t>(code);
         prevPos = cur++;
@@ -211,7 +227,7 @@ std::size_t DecodeLzw(std::span<const std::uint8_t> paddedCodes, int minCodeSize
             literalsFirst = (cur - pixelsBefore) * codeSize * 4 < (bitPos - bitsBefore) * 5;
         } while (result == Step::Go);
         if (result == Step::Stop) {
-            return cur;
+            return {cur, stop};
         }
     }
 }

@@ -23,10 +23,35 @@ inline constexpr std::size_t kLzwOutputSlack = 32;
 inline constexpr int kLzwMinCodeSizeLow = 2;
 inline constexpr int kLzwMinCodeSizeHigh = 8;
 
-// Decodes the codes into pixel indices in stream order and returns how many pixels were
-// decoded, at most paddedOut.size() - kLzwOutputSlack; decoding stops once that many are there.
-// paddedCodes holds the packed codes followed by kLzwInputPadding zero bytes; paddedOut is the
-// pixel count followed by kLzwOutputSlack spare bytes, whose content is undefined afterwards.
-std::size_t DecodeLzw(std::span<const std::uint8_t> paddedCodes, int minCodeSize, std::span<std::uint8_t> paddedOut);
+// Why decoding stopped. Only ImageFull leaves no pixel missing: the decoder stops the moment
+// the last pixel is written and reads no further code, so a well-formed stream ends here and
+// its end code is never seen. Every other reason means the codes ended the image early.
+enum class LzwStop {
+    // Every pixel asked for was decoded.
+    ImageFull,
+    // The end-of-information code came before the last pixel.
+    EndCode,
+    // A code that cannot be decoded: past the next free table entry, or, right after a clear
+    // code, a table code (there is no previous string yet to build the entry from).
+    BadCode,
+    // The code data ended, without an end code, before the last pixel.
+    DataRanOut,
+    // The minimum code size lies outside kLzwMinCodeSizeLow..kLzwMinCodeSizeHigh; no code was read.
+    BadCodeSize,
+};
+
+struct LzwResult {
+    // Pixels written, from the first, at most paddedOut.size() - kLzwOutputSlack.
+    std::size_t pixels = 0;
+    LzwStop stop = LzwStop::ImageFull;
+};
+
+// Decodes the codes into pixel indices in stream order; decoding stops once
+// paddedOut.size() - kLzwOutputSlack pixels are there. paddedCodes holds the packed codes
+// followed by kLzwInputPadding zero bytes; paddedOut is the pixel count followed by
+// kLzwOutputSlack spare bytes, whose content is undefined afterwards. Buffers shorter than
+// their padding count as holding no codes (DataRanOut) and as room for no pixel (ImageFull);
+// an output of no pixels is full from the start.
+LzwResult DecodeLzw(std::span<const std::uint8_t> paddedCodes, int minCodeSize, std::span<std::uint8_t> paddedOut);
 
 }  // namespace plat::codecs

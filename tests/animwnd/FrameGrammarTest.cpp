@@ -189,6 +189,25 @@ TEST_F(FrameGrammar, ControlExtensionFieldsAreReadWithoutSign)
     }
 }
 
+TEST_F(FrameGrammar, AGif87aFileIsWalkedLikeAGif89aOne)
+{
+    // GIF87a knows no extensions, yet files that say 87a carry them: the version is not
+    // consulted, so they play like any other.
+    for (const char* version : {"87a", "89a"}) {
+        GifFile file = GifBuilder()
+                           .Version(version)
+                           .Loop(0)
+                           .Frame({.disposal = 2, .delay = 7}, {.width = 2, .height = 2})
+                           .Frame({.delay = 9}, {.width = 2, .height = 2})
+                           .BuildFile();
+        std::vector<Extracted> frames = Frames(file);
+        ASSERT_EQ(frames.size(), 2u) << version;
+        EXPECT_EQ(frames[0].delay, 7u) << version;
+        EXPECT_EQ(frames[0].disposal, 2u) << version;
+        EXPECT_EQ(frames[1].delay, 9u) << version;
+    }
+}
+
 TEST_F(FrameGrammar, FilesWithoutFrames)
 {
     const Bytes files[] = {

@@ -484,11 +484,66 @@ TEST(GifLzw, DecodesNoMoreThanThePixelsAskedFor)
     Bytes padded = codes;
     padded.resize(codes.size() + plat::codecs::kLzwInputPadding);
     Bytes out(3 + plat::codecs::kLzwOutputSlack);
-    EXPECT_EQ(plat::codecs::DecodeLzw(padded, 2, out), 3u);
+    EXPECT_EQ(plat::codecs::DecodeLzw(padded, 2, out).pixels, 3u);
     EXPECT_EQ(Bytes(out.begin(), out.begin() + 3), Bytes({1, 2, 1}));
     for (const int minCodeSize : {0, 1, 9, 11, 12, 255}) {
-        EXPECT_EQ(plat::codecs::DecodeLzw(padded, minCodeSize, out), 0u) << minCodeSize;
+        EXPECT_EQ(plat::codecs::DecodeLzw(padded, minCodeSize, out).pixels, 0u) << minCodeSize;
     }
+}
+
+// Offsets in a MakeGif stream with a global table of four entries and nothing before the image.
+constexpr std::size_t kScreenWidthAt = 6;
+constexpr std::size_t kScreenPackedAt = 10;
+constexpr std::size_t kBackgroundAt = 11;
+constexpr std::size_t kAspectAt = 12;
+constexpr std::size_t kImageLeftAt = 26;
+constexpr std::size_t kImagePackedAt = 34;
+
+Bytes Patched(Bytes gif, std::initializer_list<std::pair<std::size_t, std::uint8_t>> patches)
+{
+    for (const auto& [at, value] : patches) {
+        gif.at(at) = value;
+    }
+    return gif;
+}
+
+TEST(GifDecoder, PassesOverFieldsThatDoNotShapeTheImage)
+{
+    // Values that a strict reader could refuse; none of them changes the image, so none does here.
+    GifSpec shape;
+    shape.width = 3;
+    shape.height = 2;
+    shape.data = giftest::PackCodes(2, std::vector<int>{4, 3, 1, 2, 1, 2, 3, 5});
+    const Bytes base = giftest::MakeGif(shape);
+    GifSpec bare = shape;
+    bare.globalTable.clear();
+    struct Case {
+        const char* name;
+        Bytes gif;
+    };
+    const Case cases[] = {
+        {"screen smaller than the image", Patched(base, {{kScreenWidthAt, 1}, {kScreenWidthAt + 2, 1}})},
+        {"screen of no size", Patched(base, {{kScreenWidthAt, 0}, {kScreenWidthAt + 2, 0}})},
+        {"image far outside the screen", Patched(base, {{kImageLeftAt + 1, 0xFF}, {kImageLeftAt + 3, 0x80}})},
+        {"background index past the table", Patched(base, {{kBackgroundAt, 200}})},
+        {"aspect ratio given", Patched(base, {{kAspectAt, 49}})},
+        {"colour resolution and sort flag", Patched(base, {{kScreenPackedAt, 0xF9}})},
+        // The size bits count only with the flag: no table is skipped, or the image would be lost.
+        {"screen's table size without its flag", Patched(giftest::MakeGif(bare), {{kScreenPackedAt, 0x07}})},
+        {"image's table size, sort and reserved bits without the flag", Patched(base, {{kImagePackedAt, 0x3F}})},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DecodeOrFail(c.gif).indices, Bytes({3, 1, 2, 1, 2, 3})) << c.name;
+    }
+}
+
+TEST(GifDecoder, ReadsTransparencyFromTheFirstFourBytesOfALongerControlExtension)
+{
+    // A block size of 5 with five bytes behind it: the fields sit where they always do.
+    GifSpec shape;
+    shape.beforeImage = {0x21, 0xF9, 0x05, 0x01, 0, 0, 2, 0xEE, 0x00};
+    shape.data = giftest::PackCodes(2, std::vector<int>{4, 2, 5});
+    EXPECT_EQ(DecodeOrFail(giftest::MakeGif(shape)).transparentIndex, 2);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <random>
 
 #include <unistd.h>
 
@@ -229,6 +230,103 @@ TEST(CorpusFiles, MatchGiflibWhereGiflibReadsThemFully)
         ++files;
     }
     EXPECT_GT(files, 80) << "the corpus holds about ninety files that giflib reads to the end";
+}
+
+// The decoder's leniencies set against giflib's: where giflib reads a file that bends the
+// format, it must read it as we do; where it refuses one that we read, that is recorded here
+// too, so that GifFormat.md says of giflib only what this test shows.
+TEST(GiflibAgreement, LenientReadingsGiflibSharesOrRefuses)
+{
+    const auto gif = [](giftest::GifSpec shape) { return giftest::MakeGif(shape); };
+    const auto patched = [](Bytes bytes, std::size_t at, std::uint8_t value) {
+        bytes.at(at) = value;
+        return bytes;
+    };
+    giftest::GifSpec small;
+    small.width = 3;
+    small.height = 2;
+    small.data = giftest::PackCodes(2, std::vector<int>{4, 3, 1, 2, 1, 2, 3, 5});
+    const auto withCodes = [&](int width, int height, std::vector<int> codes) {
+        giftest::GifSpec shape = small;
+        shape.width = width;
+        shape.height = height;
+        shape.data = giftest::PackCodes(2, codes);
+        return giftest::MakeGif(shape);
+    };
+    const auto encoded = [&](giftest::LzwOptions options) {
+        giftest::GifSpec shape = small;
+        shape.width = 200;
+        shape.height = 200;
+        // Noise: short strings, so the table fills long before the image ends.
+        Bytes pixels(static_cast<std::size_t>(shape.width * shape.height));
+        std::mt19937 random(5);
+        for (std::uint8_t& pixel : pixels) {
+            pixel = static_cast<std::uint8_t>(random() % 4);
+        }
+        const std::vector<int> codes = giftest::EncodeLzwCodes(pixels, 2, options);
+        EXPECT_GT(codes.size(), 4096u + 1000u) << "the table must fill well before the end";
+        shape.data = giftest::PackCodes(2, codes);
+        return giftest::MakeGif(shape);
+    };
+    giftest::GifSpec extensions = small;
+    extensions.control = giftest::GraphicControl{true, 1};
+    extensions.beforeImage = {0x21, 0xFE, 2, 'h', 'i', 0x00, 0x21, 0x2A, 1, 'x', 0x00};
+    giftest::GifSpec bare = small;
+    bare.globalTable.clear();
+    giftest::GifSpec narrow = small;
+    narrow.globalTable = giftest::TestPalette(2);
+    giftest::GifSpec noTrailer = small;
+    noTrailer.trailer = false;
+    giftest::GifSpec wideCodes = small;
+    wideCodes.minCodeSize = 12;
+    giftest::LzwOptions noClearFirst;
+    noClearFirst.clearFirst = false;
+    giftest::LzwOptions noEndCode;
+    noEndCode.endCode = false;
+    giftest::LzwOptions deferredClear;
+    deferredClear.clearWhenFull = false;
+    const Bytes whole = gif(small);
+
+    enum class Giflib { ReadsAlike, ReadsOtherwise, Refuses };
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        Giflib giflib;
+    };
+    const Case cases[] = {
+        {"GIF87a with GIF89a extensions", patched(gif(extensions), 4, '7'), Giflib::ReadsAlike},
+        {"extension of unknown label", gif(extensions), Giflib::ReadsAlike},
+        {"no colour table", gif(bare), Giflib::ReadsAlike},
+        {"table size bits without the flag", patched(gif(bare), 10, 0x07), Giflib::ReadsAlike},
+        {"index past the colour table", gif(narrow), Giflib::ReadsAlike},
+        {"image outside the logical screen", patched(patched(gif(small), 27, 0x01), 29, 0x01), Giflib::ReadsAlike},
+        {"first code not a clear code", encoded(noClearFirst), Giflib::ReadsAlike},
+        {"clear codes in a row", withCodes(3, 1, {4, 4, 4, 1, 2, 3, 5}), Giflib::ReadsAlike},
+        {"deferred clear", encoded(deferredClear), Giflib::ReadsAlike},
+        {"no end code after the last pixel", encoded(noEndCode), Giflib::ReadsAlike},
+        {"codes after the last pixel", withCodes(2, 1, {4, 1, 2, 3, 0, 1, 5}), Giflib::ReadsAlike},
+        {"no trailer", gif(noTrailer), Giflib::Refuses},
+        {"data cut off inside the image", Bytes(whole.begin(), whole.end() - 4), Giflib::Refuses},
+        {"end code before the last pixel", withCodes(2, 2, {4, 1, 5}), Giflib::Refuses},
+        // giflib decodes on past the bad code and makes up the pixels it stands for.
+        {"code past the next free entry", withCodes(5, 1, {4, 1, 2, 3, 9, 5}), Giflib::ReadsOtherwise},
+        {"minimum code size 12", gif(wideCodes), Giflib::Refuses},
+    };
+    for (const Case& c : cases) {
+        if (c.giflib == Giflib::ReadsAlike) {
+            EXPECT_GT(ExpectSameAsGiflib(c.bytes, c.name), 0) << c.name;
+            continue;
+        }
+        IndexedImage ours;
+        EXPECT_TRUE(DecodeGif(c.bytes, ours)) << c.name << ": we keep what decoded";
+        const GiflibFile theirs = Slurp(c.bytes);
+        if (c.giflib == Giflib::Refuses) {
+            EXPECT_EQ(theirs, nullptr) << c.name << ": giflib reads it after all";
+        } else {
+            EXPECT_NE(theirs, nullptr) << c.name << ": giflib refuses it";
+            EXPECT_FALSE(ours.rowDecoded.empty()) << c.name << ": where giflib has every pixel, ours stops early";
+        }
+    }
 }
 
 }  // namespace
