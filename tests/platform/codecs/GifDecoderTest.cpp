@@ -510,13 +510,19 @@ Bytes Patched(Bytes gif, std::initializer_list<std::pair<std::size_t, std::uint8
 TEST(GifDecoder, PassesOverFieldsThatDoNotShapeTheImage)
 {
     // Values that a strict reader could refuse; none of them changes the image, so none does here.
-    GifSpec shape;
-    shape.width = 3;
-    shape.height = 2;
-    shape.data = giftest::PackCodes(2, std::vector<int>{4, 3, 1, 2, 1, 2, 3, 5});
-    const Bytes base = giftest::MakeGif(shape);
-    GifSpec bare = shape;
-    bare.globalTable.clear();
+    const auto make = [](bool table) {
+        GifBuilder gif;
+        gif.Screen(3, 2);
+        if (table) {
+            gif.GlobalTable(4);
+        }
+        return gif.Image({.width = 3,
+                          .height = 2,
+                          .minCodeSize = 2,
+                          .rawData = LzwEncoder::PackCodes(2, std::vector<int>{4, 3, 1, 2, 1, 2, 3, 5})})
+            .Build();
+    };
+    const Bytes base = make(true);
     struct Case {
         const char* name;
         Bytes gif;
@@ -529,7 +535,7 @@ TEST(GifDecoder, PassesOverFieldsThatDoNotShapeTheImage)
         {"aspect ratio given", Patched(base, {{kAspectAt, 49}})},
         {"colour resolution and sort flag", Patched(base, {{kScreenPackedAt, 0xF9}})},
         // The size bits count only with the flag: no table is skipped, or the image would be lost.
-        {"screen's table size without its flag", Patched(giftest::MakeGif(bare), {{kScreenPackedAt, 0x07}})},
+        {"screen's table size without its flag", Patched(make(false), {{kScreenPackedAt, 0x07}})},
         {"image's table size, sort and reserved bits without the flag", Patched(base, {{kImagePackedAt, 0x3F}})},
     };
     for (const Case& c : cases) {
@@ -540,10 +546,12 @@ TEST(GifDecoder, PassesOverFieldsThatDoNotShapeTheImage)
 TEST(GifDecoder, ReadsTransparencyFromTheFirstFourBytesOfALongerControlExtension)
 {
     // A block size of 5 with five bytes behind it: the fields sit where they always do.
-    GifSpec shape;
-    shape.beforeImage = {0x21, 0xF9, 0x05, 0x01, 0, 0, 2, 0xEE, 0x00};
-    shape.data = giftest::PackCodes(2, std::vector<int>{4, 2, 5});
-    EXPECT_EQ(DecodeOrFail(giftest::MakeGif(shape)).transparentIndex, 2);
+    const Bytes gif = GifBuilder()
+                          .GlobalTable(4)
+                          .Raw({0x21, 0xF9, 0x05, 0x01, 0, 0, 2, 0xEE, 0x00})
+                          .Image({.rawData = LzwEncoder::PackCodes(2, std::vector<int>{4, 2, 5})})
+                          .Build();
+    EXPECT_EQ(DecodeOrFail(gif).transparentIndex, 2);
 }
 
 }  // namespace

@@ -26,6 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
+using fixture::GifBuilder;
+using fixture::LzwEncoder;
 using plat::codecs::DecodeGif;
 using plat::codecs::GifDecodeError;
 using plat::codecs::IndexedImage;
@@ -237,55 +239,57 @@ TEST(CorpusFiles, MatchGiflibWhereGiflibReadsThemFully)
 // too, so that GifFormat.md says of giflib only what this test shows.
 TEST(GiflibAgreement, LenientReadingsGiflibSharesOrRefuses)
 {
-    const auto gif = [](giftest::GifSpec shape) { return giftest::MakeGif(shape); };
     const auto patched = [](Bytes bytes, std::size_t at, std::uint8_t value) {
         bytes.at(at) = value;
         return bytes;
     };
-    giftest::GifSpec small;
-    small.width = 3;
-    small.height = 2;
-    small.data = giftest::PackCodes(2, std::vector<int>{4, 3, 1, 2, 1, 2, 3, 5});
-    const auto withCodes = [&](int width, int height, std::vector<int> codes) {
-        giftest::GifSpec shape = small;
-        shape.width = width;
-        shape.height = height;
-        shape.data = giftest::PackCodes(2, codes);
-        return giftest::MakeGif(shape);
+    // A 3 x 2 image on a screen of its size, with a 4-colour global table unless told, its
+    // code stream given as it is.
+    struct Shape {
+        std::uint16_t width = 3;
+        std::uint16_t height = 2;
+        std::vector<int> codes = {4, 3, 1, 2, 1, 2, 3, 5};
+        int tableEntries = 4;
+        int minCodeSize = 2;
+        bool extensions = false;
+        bool trailer = true;
     };
-    const auto encoded = [&](giftest::LzwOptions options) {
-        giftest::GifSpec shape = small;
-        shape.width = 200;
-        shape.height = 200;
-        // Noise: short strings, so the table fills long before the image ends.
-        Bytes pixels(static_cast<std::size_t>(shape.width * shape.height));
-        std::mt19937 random(5);
-        for (std::uint8_t& pixel : pixels) {
-            pixel = static_cast<std::uint8_t>(random() % 4);
+    const auto gif = [](const Shape& shape) {
+        GifBuilder builder;
+        builder.Screen(shape.width, shape.height);
+        if (shape.tableEntries > 0) {
+            builder.GlobalTable(shape.tableEntries);
         }
-        const std::vector<int> codes = giftest::EncodeLzwCodes(pixels, 2, options);
-        EXPECT_GT(codes.size(), 4096u + 1000u) << "the table must fill well before the end";
-        shape.data = giftest::PackCodes(2, codes);
-        return giftest::MakeGif(shape);
+        if (shape.extensions) {
+            // A comment and an extension of a label no version defines.
+            builder.GraphicControl({.transparentIndex = 1}).Raw({0x21, 0xFE, 2, 'h', 'i', 0x00, 0x21, 0x2A, 1, 'x', 0x00});
+        }
+        builder.Image({.width = shape.width,
+                       .height = shape.height,
+                       .minCodeSize = shape.minCodeSize,
+                       .rawData = LzwEncoder::PackCodes(2, shape.codes)});
+        if (!shape.trailer) {
+            builder.NoTrailer();
+        }
+        return builder.Build();
     };
-    giftest::GifSpec extensions = small;
-    extensions.control = giftest::GraphicControl{true, 1};
-    extensions.beforeImage = {0x21, 0xFE, 2, 'h', 'i', 0x00, 0x21, 0x2A, 1, 'x', 0x00};
-    giftest::GifSpec bare = small;
-    bare.globalTable.clear();
-    giftest::GifSpec narrow = small;
-    narrow.globalTable = giftest::TestPalette(2);
-    giftest::GifSpec noTrailer = small;
-    noTrailer.trailer = false;
-    giftest::GifSpec wideCodes = small;
-    wideCodes.minCodeSize = 12;
-    giftest::LzwOptions noClearFirst;
-    noClearFirst.clearFirst = false;
-    giftest::LzwOptions noEndCode;
-    noEndCode.endCode = false;
-    giftest::LzwOptions deferredClear;
-    deferredClear.clearWhenFull = false;
-    const Bytes whole = gif(small);
+    const auto withCodes = [&](std::uint16_t width, std::uint16_t height, std::vector<int> codes) {
+        return gif({.width = width, .height = height, .codes = std::move(codes)});
+    };
+    enum class Edit { None, NoClearFirst, NoEndCode };
+    const auto encoded = [&](LzwEncoder::FullTable whenFull, Edit edit) {
+        // Noise: short strings, so the table fills long before the image ends.
+        const Bytes pixels = fixture::NoisePixels(200, 200, 4, 5);
+        std::vector<int> codes = LzwEncoder(2, whenFull).EncodeCodes(pixels);
+        EXPECT_GT(codes.size(), 4096u + 1000u) << "the table must fill well before the end";
+        if (edit == Edit::NoClearFirst) {
+            codes.erase(codes.begin());
+        } else if (edit == Edit::NoEndCode) {
+            codes.pop_back();
+        }
+        return gif({.width = 200, .height = 200, .codes = std::move(codes)});
+    };
+    const Bytes whole = gif({});
 
     enum class Giflib { ReadsAlike, ReadsOtherwise, Refuses };
     struct Case {
@@ -294,23 +298,23 @@ TEST(GiflibAgreement, LenientReadingsGiflibSharesOrRefuses)
         Giflib giflib;
     };
     const Case cases[] = {
-        {"GIF87a with GIF89a extensions", patched(gif(extensions), 4, '7'), Giflib::ReadsAlike},
-        {"extension of unknown label", gif(extensions), Giflib::ReadsAlike},
-        {"no colour table", gif(bare), Giflib::ReadsAlike},
-        {"table size bits without the flag", patched(gif(bare), 10, 0x07), Giflib::ReadsAlike},
-        {"index past the colour table", gif(narrow), Giflib::ReadsAlike},
-        {"image outside the logical screen", patched(patched(gif(small), 27, 0x01), 29, 0x01), Giflib::ReadsAlike},
-        {"first code not a clear code", encoded(noClearFirst), Giflib::ReadsAlike},
+        {"GIF87a with GIF89a extensions", patched(gif({.extensions = true}), 4, '7'), Giflib::ReadsAlike},
+        {"extension of unknown label", gif({.extensions = true}), Giflib::ReadsAlike},
+        {"no colour table", gif({.tableEntries = 0}), Giflib::ReadsAlike},
+        {"table size bits without the flag", patched(gif({.tableEntries = 0}), 10, 0x07), Giflib::ReadsAlike},
+        {"index past the colour table", gif({.tableEntries = 2}), Giflib::ReadsAlike},
+        {"image outside the logical screen", patched(patched(gif({}), 27, 0x01), 29, 0x01), Giflib::ReadsAlike},
+        {"first code not a clear code", encoded(LzwEncoder::FullTable::Clear, Edit::NoClearFirst), Giflib::ReadsAlike},
         {"clear codes in a row", withCodes(3, 1, {4, 4, 4, 1, 2, 3, 5}), Giflib::ReadsAlike},
-        {"deferred clear", encoded(deferredClear), Giflib::ReadsAlike},
-        {"no end code after the last pixel", encoded(noEndCode), Giflib::ReadsAlike},
+        {"deferred clear", encoded(LzwEncoder::FullTable::Defer, Edit::None), Giflib::ReadsAlike},
+        {"no end code after the last pixel", encoded(LzwEncoder::FullTable::Clear, Edit::NoEndCode), Giflib::ReadsAlike},
         {"codes after the last pixel", withCodes(2, 1, {4, 1, 2, 3, 0, 1, 5}), Giflib::ReadsAlike},
-        {"no trailer", gif(noTrailer), Giflib::Refuses},
+        {"no trailer", gif({.trailer = false}), Giflib::Refuses},
         {"data cut off inside the image", Bytes(whole.begin(), whole.end() - 4), Giflib::Refuses},
         {"end code before the last pixel", withCodes(2, 2, {4, 1, 5}), Giflib::Refuses},
         // giflib decodes on past the bad code and makes up the pixels it stands for.
         {"code past the next free entry", withCodes(5, 1, {4, 1, 2, 3, 9, 5}), Giflib::ReadsOtherwise},
-        {"minimum code size 12", gif(wideCodes), Giflib::Refuses},
+        {"minimum code size 12", gif({.minCodeSize = 12}), Giflib::Refuses},
     };
     for (const Case& c : cases) {
         if (c.giflib == Giflib::ReadsAlike) {

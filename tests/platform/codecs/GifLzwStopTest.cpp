@@ -1,15 +1,13 @@
 // Why the LZW decoder stopped, one code stream for each way it can end, and the reason the GIF
 // decoder keeps for the image: callers and the fuzz target tell damaged data from whole images
 // by it, so every return of the decoder must give the right one.
-#include "tests/platform/codecs/GifTestKit.h"
-
 #include "platform/codecs/GifDecoder.h"
 #include "platform/codecs/GifLzw.h"
+#include "tests/support/GifBuilder.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
-#include <random>
 
 namespace plat::codecs {
 
@@ -30,7 +28,9 @@ void PrintTo(LzwStop stop, std::ostream* os)
 
 namespace {
 
-using giftest::Bytes;
+using Bytes = std::vector<std::uint8_t>;
+using fixture::GifBuilder;
+using fixture::LzwEncoder;
 using plat::codecs::DecodeGif;
 using plat::codecs::DecodeLzw;
 using plat::codecs::GifDecodeError;
@@ -51,16 +51,6 @@ LzwResult DecodePadded(const Bytes& codes, int minCodeSize, std::size_t pixels)
     return DecodeLzw(padded, minCodeSize, out);
 }
 
-Bytes NoisePixels(int count, int colors)
-{
-    std::mt19937 random(17);
-    Bytes pixels(static_cast<std::size_t>(count));
-    for (std::uint8_t& pixel : pixels) {
-        pixel = static_cast<std::uint8_t>(random() % static_cast<std::uint32_t>(colors));
-    }
-    return pixels;
-}
-
 TEST(GifLzwStop, EachWayTheCodesEndHasItsReason)
 {
     struct Case {
@@ -72,9 +62,9 @@ TEST(GifLzwStop, EachWayTheCodesEndHasItsReason)
         LzwStop stop;
         std::size_t pixels;
     };
-    const auto codes = [](std::vector<int> list) { return giftest::PackCodes(2, list); };
+    const auto codes = [](std::vector<int> list) { return LzwEncoder::PackCodes(2, list); };
     // Literal-heavy data sends the decoder down its literals-first path, which has exits of its own.
-    const Bytes noise = NoisePixels(64 * 64, 256);
+    const Bytes noise = fixture::NoisePixels(64, 64, 256, 17);
     const Case cases[] = {
         // The decoder stops on the last pixel and never reads the end code that follows.
         {"last literal fills the image", 3, 1, 2, codes({4, 1, 2, 3, 5}), LzwStop::ImageFull, 3},
@@ -82,7 +72,7 @@ TEST(GifLzwStop, EachWayTheCodesEndHasItsReason)
         {"one-pixel image full after its first code", 1, 1, 2, codes({4, 2, 5}), LzwStop::ImageFull, 1},
         {"string runs past the last pixel", 3, 1, 2, codes({4, 1, 2, 6, 5}), LzwStop::ImageFull, 3},
         {"code being defined runs past the last pixel", 2, 1, 2, codes({4, 1, 6, 5}), LzwStop::ImageFull, 2},
-        {"literals first", 64, 64, 8, giftest::EncodeLzw(noise, 8), LzwStop::ImageFull, 64 * 64},
+        {"literals first", 64, 64, 8, LzwEncoder(8).Encode(noise), LzwStop::ImageFull, 64 * 64},
         {"end code as the first code", 2, 1, 2, codes({4, 5}), LzwStop::EndCode, 0},
         {"end code before the last pixel", 2, 2, 2, codes({4, 1, 5}), LzwStop::EndCode, 1},
         {"end code right after a clear", 4, 1, 2, codes({4, 1, 2, 4, 5}), LzwStop::EndCode, 2},
@@ -105,16 +95,16 @@ TEST(GifLzwStop, EachWayTheCodesEndHasItsReason)
             << c.name << ": DecodeLzw got " << Describe(got.pixels, got.stop) << ", want " << Describe(c.pixels, c.stop);
 
         // The GIF decoder keeps the same reason for the image it makes of the same codes.
-        giftest::GifSpec shape;
-        shape.width = c.width;
-        shape.height = c.height;
-        shape.minCodeSize = c.minCodeSize;
-        shape.globalTable = giftest::TestPalette(256);
-        shape.data = c.data;
+        GifBuilder shape;
+        shape.Screen(static_cast<std::uint16_t>(c.width), static_cast<std::uint16_t>(c.height)).GlobalTable(256);
+        shape.Image({.width = static_cast<std::uint16_t>(c.width),
+                     .height = static_cast<std::uint16_t>(c.height),
+                     .minCodeSize = c.minCodeSize,
+                     .rawData = c.data});
         IndexedImage image;
         GifDecodeError error = GifDecodeError::NotGif;
         LzwStop kept = c.stop == LzwStop::ImageFull ? LzwStop::EndCode : LzwStop::ImageFull;
-        ASSERT_TRUE(DecodeGif(giftest::MakeGif(shape), image, &error, &kept)) << c.name;
+        ASSERT_TRUE(DecodeGif(shape.Build(), image, &error, &kept)) << c.name;
         EXPECT_EQ(kept, c.stop) << c.name << ": DecodeGif got " << testing::PrintToString(kept) << ", want "
                                 << testing::PrintToString(c.stop);
         EXPECT_EQ(image.rowDecoded.empty(), c.stop == LzwStop::ImageFull)
@@ -124,7 +114,7 @@ TEST(GifLzwStop, EachWayTheCodesEndHasItsReason)
 
 TEST(GifLzwStop, ABufferWithoutItsPaddingDecodesNothing)
 {
-    const Bytes codes = giftest::PackCodes(2, std::vector<int>{4, 1, 2, 5});
+    const Bytes codes = LzwEncoder::PackCodes(2, std::vector<int>{4, 1, 2, 5});
     Bytes out(2 + plat::codecs::kLzwOutputSlack);
     const Bytes unpadded(plat::codecs::kLzwInputPadding - 1, 0);
     LzwResult got = DecodeLzw(unpadded, 2, out);
@@ -144,15 +134,16 @@ TEST(GifLzwStop, ACutInTheCodeDataRunsOutUntilTheLastPixelIsThere)
     // image and small sub-blocks put the cut at every kind of place in the chain.
     const int width = 13;
     const int height = 11;
-    giftest::GifSpec shape;
-    shape.width = width;
-    shape.height = height;
-    shape.interlaced = true;
-    shape.minCodeSize = 3;
-    shape.globalTable = giftest::TestPalette(8);
-    shape.rawData = true;
-    shape.data = giftest::SubBlocks(giftest::EncodeLzw(NoisePixels(width * height, 8), 3), 7);
-    const Bytes gif = giftest::MakeGif(shape);
+    const Bytes gif = GifBuilder()
+                          .Screen(width, height)
+                          .GlobalTable(8)
+                          .Image({.width = width,
+                                  .height = height,
+                                  .interlaced = true,
+                                  .minCodeSize = 3,
+                                  .rawData = LzwEncoder(3).Encode(fixture::NoisePixels(width, height, 8, 17)),
+                                  .subBlockSize = 7})
+                          .Build();
     const std::size_t codeSizeByte = 13 + 24 + 10;
 
     bool full = false;
