@@ -5,7 +5,7 @@
 
 namespace plat::user {
 
-struct Window;
+class Window;
 
 // No lock held. WM_DESTROY to the window, then to its descendants, parents first.
 void SendDestroy(HWND handle);
