@@ -79,6 +79,14 @@ constexpr bool Contains(const R& r, decltype(R::left) x, decltype(R::top) y)
 
 constexpr bool Contains(const RECT& r, POINT p) { return Contains(r, p.x, p.y); }
 
+// True when every pixel of `inner` is one of `outer`'s; an empty rectangle lies in any.
+template <RectLike R>
+constexpr bool Encloses(const R& outer, const R& inner)
+{
+    return IsEmpty(inner) || (inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+                              inner.bottom <= outer.bottom);
+}
+
 // The rectangle of this size with its top-left corner at `origin`.
 constexpr RECT RectAt(POINT origin, LONG width, LONG height)
 {

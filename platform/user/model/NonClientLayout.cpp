@@ -78,6 +78,11 @@ void PaintNonClientLocked(const Window& window, const std::shared_ptr<gdi::Pixel
     gdi::PixelBuffer& patch = *patchPointer;
     const NonClientInsets& in = window.insets;
     if (in.left == 0 && in.top == 0 && in.right == 0 && in.bottom == 0) return;
+    // A patch inside the client area, as every animation frame is, has no frame to paint;
+    // the caption's text, the dearest part, is drawn only where the patch reaches it.
+    const RECT patchArea = RectAt(patchOrigin, patch.Width(), patch.Height());
+    const RECT client{in.left, in.top, window.Width() - in.right, window.Height() - in.bottom};
+    if (Encloses(client, patchArea)) return;
 
     auto fill = [&](const RECT& area, std::uint32_t pixel) {
         const RECT part =
@@ -91,7 +96,8 @@ void PaintNonClientLocked(const Window& window, const std::shared_ptr<gdi::Pixel
         const int top = in.top - in.caption;
         fill(RECT{in.left, top, w - in.right, top + in.caption},
              gdi::PixelFromColorRef(GetSysColor(COLOR_ACTIVECAPTION)));
-        if (!window.text.empty()) PaintCaptionText(window, patchPointer, patchOrigin);
+        const RECT bar{in.left, top, w - in.right, top + in.caption};
+        if (!window.text.empty() && !IsEmpty(Intersect(bar, patchArea))) PaintCaptionText(window, patchPointer, patchOrigin);
     }
     const RECT box = CloseBoxRect(window);
     if (box.right > box.left) {

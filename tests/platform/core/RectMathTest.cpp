@@ -64,6 +64,12 @@ TEST(RectMath, SizeEmptinessAndContainment)
         EXPECT_EQ(plat::Contains(r, probe.p), probe.inside) << probe.p.x << "," << probe.p.y;
     EXPECT_FALSE(plat::Contains(RECT{2, 3, 2, 8}, POINT{2, 3})) << "an empty rectangle holds no point";
 
+    static_assert(plat::Encloses(r, r) && plat::Encloses(r, RECT{3, 4, 5, 7}));
+    EXPECT_FALSE(plat::Encloses(r, RECT{2, 3, 7, 8})) << "one column past the right edge";
+    EXPECT_FALSE(plat::Encloses(r, RECT{1, 3, 6, 8}));
+    EXPECT_FALSE(plat::Encloses(r, RECT{2, 3, 6, 9}));
+    EXPECT_TRUE(plat::Encloses(r, RECT{50, 50, 50, 60})) << "an empty rectangle lies anywhere";
+
     EXPECT_TRUE(Same(plat::Offset(r, POINT{-2, 10}), RECT{0, 13, 4, 18}));
     EXPECT_TRUE(Same(plat::Offset(r, -2, 10), RECT{0, 13, 4, 18}));
     EXPECT_TRUE(Same(plat::RectAt(POINT{-1, 4}, 3, 2), RECT{-1, 4, 2, 6}));
