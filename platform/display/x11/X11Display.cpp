@@ -2,6 +2,7 @@
 
 #include "platform/core/RectMath.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
@@ -82,6 +83,8 @@ X11Display::X11Display(std::unique_ptr<X11Connection> connection, std::function<
     wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     // The work area's changes arrive as property changes of the root window.
     XSelectInput(display, this->connection->Root(), PropertyChangeMask);
+    // A held key repeats as further presses, as on the platform, not as release-press pairs.
+    XkbSetDetectableAutoRepeat(display, True, nullptr);
     workArea = ReadWorkArea();
     X11Stats::Track(counters);
     thread = std::thread([this] { Run(); });

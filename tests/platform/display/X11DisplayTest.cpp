@@ -3,6 +3,7 @@
 #include "tests/platform/display/X11Fixture.h"
 
 #include "platform/win32/WinVirtualKeys.h"
+#include "tests/support/XvfbSkip.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -305,6 +306,19 @@ TEST_F(X11DisplayTest, TheWindowManagersCloseArrivesAsCloseForThatWindow)
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].kind, Kind::Close);
     EXPECT_EQ(events[0].window, Handle(2));
+}
+
+TEST(X11Display, RefusesAScreenThatIsNot24BitTrueColor)
+{
+    SKIP_WITHOUT_XVFB();
+    // The later -screen takes the place of the usual one.
+    fixture::XvfbServer server({"-screen", "0", "640x480x16"});
+    ASSERT_TRUE(server.Running()) << server.Why();
+    ::testing::internal::CaptureStderr();
+    auto backend = X11Display::Connect(server.Name().c_str(), nullptr);
+    const std::string note = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(backend);
+    EXPECT_NE(note.find("not 24-bit TrueColor"), std::string::npos) << note;
 }
 
 }  // namespace displaytest
