@@ -40,7 +40,7 @@ private:
 
 class X11Fixture : public ::testing::Test {
 protected:
-    // Starts the server (skipping the test without Xvfb), the inspecting connection and the
+    // Starts the server (skipping the test without Xvfb), the test's own connection and the
     // backend.
     void Start(std::vector<std::string> serverArguments = {});
     void TearDown() override;
