@@ -198,10 +198,21 @@ TEST_F(X11DisplayTest, TheWorkAreaIsTheWindowManagersOrTheWholeScreen)
     EXPECT_EQ(Sides(backend->WorkArea()), Sides(whole));
 }
 
-TEST_F(X11DisplayTest, KeysArriveAsVirtualKeys)
+TEST_F(X11DisplayTest, TheActiveSurfaceHasTheKeyboardAndKeysArriveAsVirtualKeys)
 {
     const ::Window window = Show(Handle(1), RECT{0, 0, 100, 100});
-    XSetInputFocus(x, window, RevertToParent, CurrentTime);
+    const ::Window other = Show(Handle(2), RECT{200, 0, 300, 100});
+    // The active surface has the keyboard, wherever the pointer is.
+    backend->ActivateSurface(Handle(2));
+    Settle();
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(x, &focus, &revert);
+    EXPECT_EQ(focus, other);
+    backend->ActivateSurface(Handle(1));
+    Settle();
+    XGetInputFocus(x, &focus, &revert);
+    EXPECT_EQ(focus, window);
     struct Case {
         KeySym keysym;
         UINT virtualKey;
