@@ -199,7 +199,9 @@ TEST_F(UserOnX11, TheDialogManagerTellsTheWindowManagerOfTitlesOwnersAndModality
     display = backend;
     server = x;
     found = Found{};
+    ASSERT_TRUE(backend->Flush());
     found.ownerX = backend->XWindowOf(owner);
+    ASSERT_NE(found.ownerX, 0u);
 
     fixture::DialogLayout layout;
     layout.caption = "About";
