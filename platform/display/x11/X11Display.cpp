@@ -159,7 +159,10 @@ void X11Display::ConfigureSurface(HWND window, const RECT& screenRect, bool visi
     if (!surface) return;
     if (Width(screenRect) != Width(surface->rect) || Height(screenRect) != Height(surface->rect)) {
         surface->pixels.assign(static_cast<std::size_t>(Width(screenRect)) * Height(screenRect), 0);
+        // The server keeps what it showed where the window still is; all of it goes again,
+        // even pixels the next present leaves equal to the cleared copy.
         surface->damage.Clear();
+        surface->damage.Add(RECT{0, 0, Width(screenRect), Height(screenRect)});
     }
     surface->rect = screenRect;
     surface->visible = visible;
@@ -184,16 +187,29 @@ void X11Display::Present(HWND window, const gdi::PixelBuffer& patch, POINT at)
     const int surfaceWidth = Width(surface->rect);
     const RECT target = Intersect(RectAt(at, patch.Width(), patch.Height()), RECT{0, 0, surfaceWidth, Height(surface->rect)});
     if (IsEmpty(target)) return;
+    // USER presents whole areas (an animation invalidates its whole control for each frame),
+    // but only the pixels that differ from the copy need to reach the server: the bounding
+    // box of the changed ones is what gets sent.
+    RECT changed{target.right, target.bottom, target.left, target.top};
     {
         std::lock_guard pixelsLock(patch.Mutex());
+        const LONG width = Width(target);
         for (LONG y = target.top; y < target.bottom; ++y) {
             const std::uint32_t* from = patch.Row(y - at.y) + (target.left - at.x);
-            std::copy(from, from + Width(target),
-                      surface->pixels.begin() + static_cast<std::ptrdiff_t>(y) * surfaceWidth + target.left);
+            std::uint32_t* to = surface->pixels.data() + static_cast<std::ptrdiff_t>(y) * surfaceWidth + target.left;
+            const auto first = std::mismatch(from, from + width, to).first - from;
+            if (first == width) continue;
+            LONG last = width;
+            while (from[last - 1] == to[last - 1]) --last;
+            std::copy(from + first, from + last, to + first);
+            changed.left = std::min(changed.left, target.left + static_cast<LONG>(first));
+            changed.right = std::max(changed.right, target.left + last);
+            changed.top = std::min(changed.top, y);
+            changed.bottom = y + 1;
         }
     }
-    if (!surface->visible) return;
-    surface->damage.Add(target);
+    if (!surface->visible || IsEmpty(changed)) return;
+    surface->damage.Add(changed);
     WakeLocked();
 }
 

@@ -124,6 +124,21 @@ TEST_P(X11TransferTest, OnlyTheDamagedAreasAreSent)
     EXPECT_GT(changed, 0u);
     EXPECT_LE(changed, 3u * 16 * 12);
 
+    // A whole frame presented again sends only the box of the pixels that differ from what
+    // the server shows: nothing at all, then one pixel.
+    auto frame = Pattern(120, 80, 0x3366);
+    backend->Present(Handle(1), *frame, POINT{20, 20});
+    Settle();
+    const std::uint64_t frameBytes = backend->BytesSent();
+    backend->Present(Handle(1), *frame, POINT{20, 20});
+    Settle();
+    EXPECT_EQ(backend->BytesSent(), frameBytes) << "an unchanged frame";
+    frame->Row(33)[71] ^= 0xFFFFFF;
+    backend->Present(Handle(1), *frame, POINT{20, 20});
+    Settle();
+    EXPECT_EQ(backend->BytesSent() - frameBytes, 4u) << "one changed pixel";
+    EXPECT_EQ(ReadPixels(window, RECT{91, 53, 92, 54}), std::vector<std::uint32_t>{frame->Row(33)[71]});
+
     // A hidden surface sends nothing until it shows again.
     backend->ConfigureSurface(Handle(1), rect, false);
     const std::uint64_t hiddenBefore = backend->BytesSent();
