@@ -16,6 +16,7 @@
 #include "animwnd/GifBlockKind.h"
 
 #include <atomic>
+#include <mutex>
 #include <vector>
 
 class CAnimoraWnd : public atlkit::CWindowImpl<CAnimoraWnd> {
@@ -82,6 +83,13 @@ public:
     IPicture* singlePicture = nullptr;
     const BYTE* sourceData = nullptr;
     std::vector<FrameEntry> frames;
+
+    // Held by whichever thread uses surfaceDc while the animation thread runs: the paint
+    // handler for its copy, the thread from a frame's disposal through the next frame's
+    // render. The platform does not serialise a DC between threads (a call that comes while
+    // another thread is inside the DC fails), and the window must never show a frame half
+    // drawn or the picture area between a disposal and the frame that follows it.
+    std::mutex surfaceLock;
 
     // Where a single-frame GIF's image lies on its logical screen (empty when unknown).
     RECT singleImageArea = {0, 0, 0, 0};

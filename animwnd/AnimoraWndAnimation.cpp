@@ -62,6 +62,11 @@ void CAnimoraWnd::RunAnimation()
     const int frameCount = static_cast<int>(frames.size());
     if (frameCount == 0) return;
 
+    // The surface is the paint handler's only between a render and the end of its frame's
+    // delay: from a disposal (and the clearing after the last frame) through the next frame's
+    // save and render, the window could be shown a picture that is no frame.
+    std::unique_lock<std::mutex> surface(surfaceLock);
+
     // The disposal still pending for the frame an earlier run stopped at.
     {
         const FrameEntry& e = frames[currentFrame];
@@ -71,9 +76,12 @@ void CAnimoraWnd::RunAnimation()
             RestoreSavedArea(e);
     }
 
+    // Whether a frame of the current round had a picture to render.
+    bool rendering = false;
     while (!exitRequested) {
         const FrameEntry& e = frames[currentFrame];
         if (e.picture) {
+            rendering = true;
             if (e.disposal == 3) {
                 restoreDc = ::CreateCompatibleDC(surfaceDc);
                 restoreBitmap = ::CreateCompatibleBitmap(surfaceDc, e.width, e.height);
@@ -94,9 +102,10 @@ void CAnimoraWnd::RunAnimation()
             OLE_YSIZE_HIMETRIC himetricHeight = 0;
             e.picture->get_Width(&himetricWidth);
             e.picture->get_Height(&himetricHeight);
-            if (e.picture->Render(surfaceDc, e.left, e.top, e.width, e.height, 0, himetricHeight, himetricWidth,
-                                  -himetricHeight, nullptr) == S_OK)
-                ::InvalidateRect(m_hWnd, nullptr, FALSE);
+            const bool rendered = e.picture->Render(surfaceDc, e.left, e.top, e.width, e.height, 0, himetricHeight,
+                                                    himetricWidth, -himetricHeight, nullptr) == S_OK;
+            surface.unlock();
+            if (rendered) ::InvalidateRect(m_hWnd, nullptr, FALSE);
             if (exitRequested) return;
 
             // Unsigned arithmetic that wraps: a frame without a graphic control extension
@@ -105,6 +114,7 @@ void CAnimoraWnd::RunAnimation()
             ::WaitForSingleObject(stopEvent, wait);
             if (exitRequested) return;
 
+            surface.lock();
             if (e.disposal == 2)
                 FillWithBackColor(FrameRectangle(e));
             else if (e.disposal == 3 && restoreDc)
@@ -114,6 +124,13 @@ void CAnimoraWnd::RunAnimation()
         if (++currentFrame == frameCount) {
             currentFrame = 0;
             FillWithBackColor(RECT{0, 0, pictureWidth, pictureHeight});
+            // A round without a single picture never lets go of the surface on its own; the
+            // empty picture area is what it shows.
+            if (!rendering) {
+                surface.unlock();
+                surface.lock();
+            }
+            rendering = false;
         }
     }
 }

@@ -16,6 +16,8 @@ file(GLOB portable_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/portabl
 add_executable(windows_tests ${PROJECT_SOURCE_DIR}/tests/animwnd/BlockScannerTest.cpp
                              ${PROJECT_SOURCE_DIR}/tests/animwnd/ResourceShapeTest.cpp ${portable_sources})
 target_link_libraries(windows_tests PRIVATE testsupport gtest gtest_main)
+# GCC 12 at -O3 takes small vector copies in the fixtures for writes out of bounds.
+target_compile_options(windows_tests PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
 # One test for the whole program: listing its cases would start Wine once more on every run.
 add_test(NAME windows_tests COMMAND windows_tests --gtest_brief=1)
 set_tests_properties(windows_tests PROPERTIES TIMEOUT 300 LABELS wine)
