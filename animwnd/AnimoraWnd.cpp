@@ -93,6 +93,14 @@ void CAnimoraWnd::ReleaseImage()
         restoreBitmap = nullptr;
         restorePrevObject = nullptr;
     }
+    if (backDc) {
+        ::SelectObject(backDc, backPrevObject);
+        ::DeleteDC(backDc);
+        ::DeleteObject(backBitmap);
+        backDc = nullptr;
+        backBitmap = nullptr;
+        backPrevObject = nullptr;
+    }
 
     sourceData = nullptr;
     animationThread = nullptr;

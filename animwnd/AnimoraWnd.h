@@ -84,11 +84,18 @@ public:
     const BYTE* sourceData = nullptr;
     std::vector<FrameEntry> frames;
 
-    // Held by whichever thread uses surfaceDc while the animation thread runs: the paint
-    // handler for its copy, the thread from a frame's disposal through the next frame's
-    // render. The platform does not serialise a DC between threads (a call that comes while
-    // another thread is inside the DC fails), and the window must never show a frame half
-    // drawn or the picture area between a disposal and the frame that follows it.
+    // The animation thread draws on a surface of its own, a memory DC holding a copy of the
+    // picture area, and publishes each frame to surfaceDc with one copy once it is drawn.
+    // Made by the thread when it first plays, kept across stops (a later start goes on
+    // from it) and deleted by ReleaseImage.
+    HDC backDc = nullptr;
+    HBITMAP backBitmap = nullptr;
+    HGDIOBJ backPrevObject = nullptr;
+    // Held for each use of surfaceDc while the animation thread runs: the paint handler's
+    // copy out, the thread's publishing copy in. The platform does not serialise a DC
+    // between threads (a call that comes while another thread is inside the DC fails), and
+    // the window must show a whole frame on every paint, never one half drawn nor the
+    // picture area between a disposal and the frame that follows it.
     std::mutex surfaceLock;
 
     // Where a single-frame GIF's image lies on its logical screen (empty when unknown).
@@ -97,5 +104,7 @@ public:
 private:
     void FindSingleImageArea();
     void FillWithBackColor(const RECT& area);
+    BOOL CreateBackSurface();
+    void PublishFrame();
     void RestoreSavedArea(const FrameEntry& entry);
 };

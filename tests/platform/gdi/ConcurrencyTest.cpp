@@ -183,8 +183,11 @@ TEST_F(ConcurrencyTest, TextFromTwoThreadsSharesFacesAndGlyphs)
     // glyph caches fill on both at once; the results must not depend on who came first.
     HFONT shared = CreateFontA(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
     ASSERT_NE(shared, nullptr);
+    // Each thread draws on a surface of its own, made beforehand: the window DC they are
+    // made from is one DC, which two threads may not use at once.
+    MemorySurface surfaces[2] = {{windowDc, kSide * 2, kSide}, {windowDc, kSide * 2, kSide}};
     auto draw = [&](int seed, int& width) {
-        MemorySurface surface(windowDc, kSide * 2, kSide);
+        MemorySurface& surface = surfaces[seed];
         HGDIOBJ previous = SelectObject(surface.dc, shared);
         for (int i = 0; i < kRounds / 4; ++i) {
             const char text[] = {static_cast<char>('A' + (seed + i) % 26), static_cast<char>('a' + i % 26), ' ', 'q',
