@@ -14,8 +14,11 @@ target_link_libraries(testsupport PUBLIC animwnd)
 
 file(GLOB portable_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/portable/*.cpp)
 add_executable(windows_tests ${PROJECT_SOURCE_DIR}/tests/animwnd/BlockScannerTest.cpp
-                             ${PROJECT_SOURCE_DIR}/tests/animwnd/ResourceShapeTest.cpp ${portable_sources})
+                             ${PROJECT_SOURCE_DIR}/tests/animwnd/ResourceShapeTest.cpp
+                             ${PROJECT_SOURCE_DIR}/tests/platform/atl/CenterWindowTest.cpp ${portable_sources})
 target_link_libraries(windows_tests PRIVATE testsupport gtest gtest_main)
+animora_add_resources(windows_tests ${PROJECT_SOURCE_DIR}/tests/portable/portable.rc
+                      DEPENDS ${PROJECT_SOURCE_DIR}/res/banner.gif)
 # GCC 12 at -O3 takes small vector copies in the fixtures for writes out of bounds.
 target_compile_options(windows_tests PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
 # One test for the whole program: listing its cases would start Wine once more on every run.
