@@ -14,6 +14,7 @@ target_link_libraries(testsupport PUBLIC animwnd)
 
 file(GLOB portable_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/portable/*.cpp)
 add_executable(windows_tests ${PROJECT_SOURCE_DIR}/tests/animwnd/BlockScannerTest.cpp
+                             ${PROJECT_SOURCE_DIR}/tests/animwnd/FrameGrammarTest.cpp
                              ${PROJECT_SOURCE_DIR}/tests/animwnd/ResourceShapeTest.cpp
                              ${PROJECT_SOURCE_DIR}/tests/platform/atl/CenterWindowTest.cpp ${portable_sources})
 target_link_libraries(windows_tests PRIVATE testsupport gtest gtest_main)

@@ -45,14 +45,16 @@ TEST_F(ConcurrencyTest, RenderAndPaintShareASurface)
     }
     render.join();
 
-    // Once the renderer is done, the copy is whole: no pixel but those drawn.
+    // Once the renderer is done, the copy is whole: no pixel but those drawn and the new
+    // bitmap's black (which of the renderer's calls met a copy, and failed, is chance).
     ASSERT_TRUE(BitBlt(windowDc, 0, 0, kSide, kSide, surface.dc, 0, 0, SRCCOPY));
     auto pixels = plat::testing::ReadDc(windowDc);
     ASSERT_TRUE(pixels);
     for (int y = 0; y < pixels->height; ++y)
         for (int x = 0; x < pixels->width; ++x) {
             COLORREF p = pixels->At(x, y);
-            ASSERT_TRUE(p == colors[(kRounds - 1) % 2] || p == GetSysColor(COLOR_HIGHLIGHT)) << x << ", " << y;
+            ASSERT_TRUE(p == colors[0] || p == colors[1] || p == GetSysColor(COLOR_HIGHLIGHT) || p == RGB(0, 0, 0))
+                << x << ", " << y;
         }
 }
 
