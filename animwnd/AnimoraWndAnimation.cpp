@@ -1,4 +1,5 @@
-// The animation: a worker thread renders frame after frame into the surface.
+// The animation: a worker thread renders frame after frame on a surface of its own and
+// publishes each whole frame to the off-screen surface that the paint handler copies.
 #include "animwnd/AnimoraWnd.h"
 
 int CAnimoraWnd::StartAnimation()
