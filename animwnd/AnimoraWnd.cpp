@@ -36,7 +36,10 @@ LRESULT CAnimoraWnd::OnPaint(UINT, WPARAM, LPARAM, BOOL&)
     if (!dc) return E_FAIL;
 
     // The whole picture, whatever the update rectangle: the paint DC clips the copy.
-    if (surfaceDc) ::BitBlt(dc, 0, 0, pictureWidth, pictureHeight, surfaceDc, 0, 0, SRCCOPY);
+    if (surfaceDc) {
+        std::lock_guard<std::mutex> guard(surfaceLock);
+        ::BitBlt(dc, 0, 0, pictureWidth, pictureHeight, surfaceDc, 0, 0, SRCCOPY);
+    }
     ::EndPaint(m_hWnd, &paint);
     return 0;
 }
@@ -89,6 +92,14 @@ void CAnimoraWnd::ReleaseImage()
         restoreDc = nullptr;
         restoreBitmap = nullptr;
         restorePrevObject = nullptr;
+    }
+    if (backDc) {
+        ::SelectObject(backDc, backPrevObject);
+        ::DeleteDC(backDc);
+        ::DeleteObject(backBitmap);
+        backDc = nullptr;
+        backBitmap = nullptr;
+        backPrevObject = nullptr;
     }
 
     sourceData = nullptr;

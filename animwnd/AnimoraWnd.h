@@ -16,6 +16,7 @@
 #include "animwnd/GifBlockKind.h"
 
 #include <atomic>
+#include <mutex>
 #include <vector>
 
 class CAnimoraWnd : public atlkit::CWindowImpl<CAnimoraWnd> {
@@ -83,11 +84,27 @@ public:
     const BYTE* sourceData = nullptr;
     std::vector<FrameEntry> frames;
 
+    // The animation thread draws on a surface of its own, a memory DC holding a copy of the
+    // picture area, and publishes each frame to surfaceDc with one copy once it is drawn.
+    // Made by the thread when it first plays, kept across stops (a later start goes on
+    // from it) and deleted by ReleaseImage.
+    HDC backDc = nullptr;
+    HBITMAP backBitmap = nullptr;
+    HGDIOBJ backPrevObject = nullptr;
+    // Held for each use of surfaceDc while the animation thread runs: the paint handler's
+    // copy out, the thread's publishing copy in. The platform does not serialise a DC
+    // between threads (a call that comes while another thread is inside the DC fails), and
+    // the window must show a whole frame on every paint, never one half drawn nor the
+    // picture area between a disposal and the frame that follows it.
+    std::mutex surfaceLock;
+
     // Where a single-frame GIF's image lies on its logical screen (empty when unknown).
     RECT singleImageArea = {0, 0, 0, 0};
 
 private:
     void FindSingleImageArea();
     void FillWithBackColor(const RECT& area);
+    BOOL CreateBackSurface();
+    void PublishFrame();
     void RestoreSavedArea(const FrameEntry& entry);
 };

@@ -1,4 +1,5 @@
-// The animation: a worker thread renders frame after frame into the surface.
+// The animation: a worker thread renders frame after frame on a surface of its own and
+// publishes each whole frame to the off-screen surface that the paint handler copies.
 #include "animwnd/AnimoraWnd.h"
 
 int CAnimoraWnd::StartAnimation()
@@ -38,19 +39,44 @@ void CAnimoraWnd::FillWithBackColor(const RECT& area)
 {
     HBRUSH brush = ::CreateSolidBrush(backColor);
     if (!brush) return;
-    ::FillRect(surfaceDc, &area, brush);
+    ::FillRect(backDc, &area, brush);
     ::DeleteObject(brush);
 }
 
 void CAnimoraWnd::RestoreSavedArea(const FrameEntry& entry)
 {
-    ::BitBlt(surfaceDc, entry.left, entry.top, entry.width, entry.height, restoreDc, 0, 0, SRCCOPY);
+    ::BitBlt(backDc, entry.left, entry.top, entry.width, entry.height, restoreDc, 0, 0, SRCCOPY);
     ::SelectObject(restoreDc, restorePrevObject);
     ::DeleteDC(restoreDc);
     restoreDc = nullptr;
     ::DeleteObject(restoreBitmap);
     restoreBitmap = nullptr;
     restorePrevObject = nullptr;
+}
+
+BOOL CAnimoraWnd::CreateBackSurface()
+{
+    if (backDc) return TRUE;
+    // Made from surfaceDc, which the paint handler may be copying from meanwhile.
+    std::lock_guard<std::mutex> guard(surfaceLock);
+    backDc = ::CreateCompatibleDC(surfaceDc);
+    backBitmap = ::CreateCompatibleBitmap(surfaceDc, pictureWidth, pictureHeight);
+    if (!backDc || !backBitmap) {
+        if (backDc) ::DeleteDC(backDc);
+        if (backBitmap) ::DeleteObject(backBitmap);
+        backDc = nullptr;
+        backBitmap = nullptr;
+        return FALSE;
+    }
+    backPrevObject = ::SelectObject(backDc, backBitmap);
+    ::BitBlt(backDc, 0, 0, pictureWidth, pictureHeight, surfaceDc, 0, 0, SRCCOPY);
+    return TRUE;
+}
+
+void CAnimoraWnd::PublishFrame()
+{
+    std::lock_guard<std::mutex> guard(surfaceLock);
+    ::BitBlt(surfaceDc, 0, 0, pictureWidth, pictureHeight, backDc, 0, 0, SRCCOPY);
 }
 
 namespace {
@@ -61,6 +87,9 @@ void CAnimoraWnd::RunAnimation()
 {
     const int frameCount = static_cast<int>(frames.size());
     if (frameCount == 0) return;
+    // Without a surface of its own the thread could only draw where the paint handler
+    // copies from: nothing plays, as when the thread cannot be started.
+    if (!CreateBackSurface()) return;
 
     // The disposal still pending for the frame an earlier run stopped at.
     {
@@ -75,11 +104,11 @@ void CAnimoraWnd::RunAnimation()
         const FrameEntry& e = frames[currentFrame];
         if (e.picture) {
             if (e.disposal == 3) {
-                restoreDc = ::CreateCompatibleDC(surfaceDc);
-                restoreBitmap = ::CreateCompatibleBitmap(surfaceDc, e.width, e.height);
+                restoreDc = ::CreateCompatibleDC(backDc);
+                restoreBitmap = ::CreateCompatibleBitmap(backDc, e.width, e.height);
                 if (restoreDc && restoreBitmap) {
                     restorePrevObject = ::SelectObject(restoreDc, restoreBitmap);
-                    ::BitBlt(restoreDc, 0, 0, e.width, e.height, surfaceDc, e.left, e.top, SRCCOPY);
+                    ::BitBlt(restoreDc, 0, 0, e.width, e.height, backDc, e.left, e.top, SRCCOPY);
                 } else {
                     // Half a save area is no save area: drop what was made, and this frame
                     // gets no restore.
@@ -94,9 +123,12 @@ void CAnimoraWnd::RunAnimation()
             OLE_YSIZE_HIMETRIC himetricHeight = 0;
             e.picture->get_Width(&himetricWidth);
             e.picture->get_Height(&himetricHeight);
-            if (e.picture->Render(surfaceDc, e.left, e.top, e.width, e.height, 0, himetricHeight, himetricWidth,
-                                  -himetricHeight, nullptr) == S_OK)
-                ::InvalidateRect(m_hWnd, nullptr, FALSE);
+            const bool rendered = e.picture->Render(backDc, e.left, e.top, e.width, e.height, 0, himetricHeight,
+                                                    himetricWidth, -himetricHeight, nullptr) == S_OK;
+            // The disposals and the clearing before it become visible with the frame, and
+            // not before: the window never shows the picture area between two frames.
+            PublishFrame();
+            if (rendered) ::InvalidateRect(m_hWnd, nullptr, FALSE);
             if (exitRequested) return;
 
             // Unsigned arithmetic that wraps: a frame without a graphic control extension

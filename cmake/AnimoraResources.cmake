@@ -19,6 +19,22 @@ function(animora_add_resources target rc_file)
   foreach(dir ${rc_dir} ${CMAKE_SOURCE_DIR} ${ARG_INCLUDES})
     list(APPEND include_args -I ${dir})
   endforeach()
+  # The Windows build links the compiled script as an object, as the platform's own programs
+  # carry their resources; the compiler's preprocessor sees the real Windows headers.
+  if(WIN32)
+    set(obj ${CMAKE_CURRENT_BINARY_DIR}/${target}_${rc_name}_res.obj)
+    add_custom_command(OUTPUT ${obj}
+      COMMAND ${ANIMORA_WINDRES} --preprocessor=${CMAKE_C_COMPILER} --preprocessor-arg=-E
+              --preprocessor-arg=-xc --preprocessor-arg=-DRC_INVOKED ${include_args}
+              -J rc -O coff -i ${rc_abs} -o ${obj}
+      WORKING_DIRECTORY ${rc_dir}
+      DEPENDS ${rc_abs} ${ARG_DEPENDS}
+      COMMENT "Compiling resources ${rc_file}"
+      VERBATIM)
+    set_source_files_properties(${obj} PROPERTIES EXTERNAL_OBJECT TRUE GENERATED TRUE)
+    target_sources(${target} PRIVATE ${obj})
+    return()
+  endif()
   # The host's C preprocessor stands in for the cross compiler's: the script needs no more
   # than #include and #define.
   add_custom_command(OUTPUT ${res}

@@ -3,6 +3,7 @@
 #include "platform/codecs/DecodedImage.h"
 #include "platform/core/FaultInjection.h"
 #include "platform/core/HandleTable.h"
+#include "platform/gdi/DcEntry.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/StockObjects.h"
 
@@ -15,7 +16,7 @@ using plat::gdi::DeviceContext;
 HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int cx, int cy)
 {
     if (plat::ShouldFail("CreateCompatibleBitmap")) return nullptr;
-    auto dc = HandleTable::Get().Find<DeviceContext>(hdc);
+    plat::gdi::DcEntry dc(HandleTable::Get().Find<DeviceContext>(hdc));
     if (!dc || cx < 0 || cy < 0) return nullptr;
     // As documented for the platform: a zero side gives a 1 x 1 monochrome bitmap. The stock
     // one serves, so a caller that never deletes it leaks nothing.

@@ -129,6 +129,22 @@ int DeviceContext::SetBkMode(int mode)
     return previous;
 }
 
+bool DeviceContext::Enter()
+{
+    std::lock_guard lock(mutex);
+    const std::thread::id caller = std::this_thread::get_id();
+    if (entries > 0 && user != caller) return false;
+    user = caller;
+    ++entries;
+    return true;
+}
+
+void DeviceContext::Leave()
+{
+    std::lock_guard lock(mutex);
+    --entries;
+}
+
 void DeviceContext::Close()
 {
     std::lock_guard lock(mutex);

@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <mutex>
+#include <thread>
 
 namespace plat::gdi {
 
@@ -55,10 +56,17 @@ public:
     // refuses further selections from calls that found it just before.
     void Close();
 
+    // The calling thread is inside the DC for one GDI call (DcEntry). False when another
+    // thread is inside it now; the calls of one thread nest.
+    bool Enter();
+    void Leave();
+
 private:
     const bool memory;
     mutable std::mutex mutex;
     bool closed = false;
+    std::thread::id user;
+    int entries = 0;
     // Window DC.
     std::shared_ptr<PixelBuffer> windowPixels;
     POINT origin{0, 0};

@@ -5,6 +5,7 @@
 #include "platform/core/HandleTable.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Brush.h"
+#include "platform/gdi/DcEntry.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Font.h"
 #include "platform/gdi/StockObjects.h"
@@ -22,7 +23,7 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h)
 {
     if (plat::ShouldFail("SelectObject")) return nullptr;
     auto& table = HandleTable::Get();
-    auto dc = table.Find<DeviceContext>(hdc);
+    plat::gdi::DcEntry dc(table.Find<DeviceContext>(hdc));
     if (!dc || !h) return nullptr;
     if (auto bitmap = table.Find<Bitmap>(h)) return dc->SelectBitmap(static_cast<HBITMAP>(h), std::move(bitmap));
     if (auto brush = table.Find<Brush>(h)) return dc->SelectBrush(static_cast<HBRUSH>(h), std::move(brush));

@@ -2,6 +2,7 @@
 #include "platform/win32/WinGdi.h"
 #include "platform/core/FaultInjection.h"
 #include "platform/core/HandleTable.h"
+#include "platform/gdi/DcEntry.h"
 #include "platform/gdi/DeviceContext.h"
 
 #include <new>
@@ -13,7 +14,8 @@ HDC WINAPI CreateCompatibleDC(HDC hdc)
 {
     if (plat::ShouldFail("CreateCompatibleDC")) return nullptr;
     // Every device here is the one 32-bit screen, so a given DC only has to be a real one.
-    if (hdc && !HandleTable::Get().Find<DeviceContext>(hdc)) return nullptr;
+    plat::gdi::DcEntry reference(hdc ? HandleTable::Get().Find<DeviceContext>(hdc) : nullptr);
+    if (hdc && !reference) return nullptr;
     try {
         return static_cast<HDC>(HandleTable::Get().Add(std::make_shared<DeviceContext>()));
     } catch (const std::bad_alloc&) {

@@ -2,8 +2,10 @@
 
 #include "platform/win32/WinKernel.h"
 #include "platform/core/FaultInjection.h"
+#include "platform/core/HandleTable.h"
 #include "platform/core/RectMath.h"
 #include "platform/gdi/Canvas.h"
+#include "platform/gdi/DcEntry.h"
 #include "platform/ole/ImageRenderer.h"
 
 #include <utility>
@@ -127,6 +129,9 @@ HRESULT Picture::Render(HDC hDC, LONG x, LONG y, LONG cx, LONG cy, OLE_XPOS_HIME
                         OLE_XSIZE_HIMETRIC cxSrc, OLE_YSIZE_HIMETRIC cySrc, LPCRECT)
 {
     if (ShouldFail("IPicture::Render")) return E_FAIL;
+    // Drawing into a DC that another thread is inside fails, as every GDI call does then.
+    const gdi::DcEntry entry(HandleTable::Get().Find<gdi::DeviceContext>(hDC));
+    if (entry.Busy()) return E_FAIL;
     const std::optional<gdi::Canvas> canvas = gdi::CanvasOf(hDC);
     if (!canvas) return E_INVALIDARG;
     if (cx == 0 || cy == 0 || cxSrc == 0 || cySrc == 0) return S_OK;

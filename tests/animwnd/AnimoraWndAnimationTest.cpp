@@ -217,6 +217,31 @@ TEST_F(AnimationTest, StopAnimationEndsALongWaitAtOnce)
     EXPECT_EQ(waits.Waits()[0].result, static_cast<DWORD>(WAIT_OBJECT_0)) << "cut short by the stop event";
 }
 
+TEST_F(AnimationTest, WithoutASurfaceOfItsOwnTheThreadDrawsNothingAndLeavesNothing)
+{
+    auto gif = Screen(2, 2);
+    gif.Frame({.delay = 10}, SolidImage(0, 0, 2, 2, 1)).Frame({.delay = 10}, SolidImage(0, 0, 2, 2, 2));
+    CAnimoraWnd w;
+    ASSERT_TRUE(w.AttachToControl(control));
+    ASSERT_TRUE(Load(w, gif.Build()));
+    const auto before = Picture(w);
+    const int dcs = plat::LiveObjectCount(ObjectKind::DeviceContext);
+    plat::ArmFault("CreateCompatibleBitmap");
+    w.StartAnimation();
+    ASSERT_NE(w.animationThread, nullptr);
+    EXPECT_EQ(WaitForSingleObject(w.animationThread, 5000), static_cast<DWORD>(WAIT_OBJECT_0)) << "it ends at once";
+    EXPECT_EQ(waits.WaitCount(), 0u);
+    EXPECT_EQ(w.backDc, nullptr);
+    EXPECT_EQ(plat::LiveObjectCount(ObjectKind::DeviceContext), dcs) << "the half-made back surface is gone";
+    EXPECT_EQ(Picture(w), before) << "nothing was drawn";
+    w.StopAnimation();
+
+    // A later start plays.
+    w.StartAnimation();
+    ASSERT_TRUE(waits.WaitForWaitCount(1));
+    EXPECT_EQ(Picture(w), (std::vector<std::string>{"rr", "rr"}));
+}
+
 TEST_F(AnimationTest, AFrameWithoutAPictureIsSkippedAndAFailedRenderIsNotInvalidated)
 {
     auto gif = Screen(2, 1);
@@ -285,7 +310,7 @@ TEST_F(AnimationTest, ThreeWindowsPlayTogetherAndStopInAnyOrder)
                 ASSERT_TRUE(windows[i].LoadFromResource(MAKEINTRESOURCEA(ids[i]), "GIF"));
                 windows[i].StartAnimation();
             }
-            // Paint while they play: the copies race the renders in pixels only.
+            // Paint while they play: each copy waits for the thread's publishing copy alone.
             for (int round = 0; round < 20; ++round) {
                 MSG msg;
                 while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);

@@ -1,8 +1,13 @@
 // What makes one frame: which blocks a span holds, where counting and extraction stop, and
 // what each frame reports.
+//
+// These tests also run on Windows, where the stand-in's block count and fault injection are
+// not there: the checks that need them are left out of that build.
 #include "tests/animwnd/ScannerHarness.h"
 
+#if !defined(_WIN32)
 #include "platform/core/FaultInjection.h"
+#endif
 #include "tests/support/GifBuilder.h"
 
 namespace {
@@ -20,8 +25,10 @@ class FrameGrammar : public scanner_test::ScannerTest {
 protected:
     void TearDown() override
     {
+#if !defined(_WIN32)
         plat::ClearFaults();
         EXPECT_EQ(scanner_test::LiveBlocks(), blocksBefore) << "no memory block may be left behind";
+#endif
         ScannerTest::TearDown();
     }
 
@@ -37,7 +44,9 @@ protected:
         return frames;
     }
 
+#if !defined(_WIN32)
     int blocksBefore = scanner_test::LiveBlocks();
+#endif
     DWORD countStop = 0;
 };
 
@@ -294,6 +303,7 @@ TEST_F(FrameGrammar, TheTrailerIsNeverSkipped)
     EXPECT_EQ(wnd.blockOffset, file.Nth(BlockType::Trailer).offset);
 }
 
+#if !defined(_WIN32)
 TEST_F(FrameGrammar, AFailedAllocationLosesOnlyThatFrame)
 {
     GifBuilder gif;
@@ -319,5 +329,7 @@ TEST_F(FrameGrammar, AFailedAllocationLosesOnlyThatFrame)
     EXPECT_TRUE(scanner_test::ExtractAll(wnd).empty());
     EXPECT_EQ(scanner_test::LiveBlocks(), before);
 }
+
+#endif
 
 }  // namespace

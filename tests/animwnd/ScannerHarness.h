@@ -5,7 +5,9 @@
 #pragma once
 
 #include "animwnd/AnimoraWnd.h"
+#if !defined(_WIN32)
 #include "platform/core/Object.h"
+#endif
 #include "tests/support/ExactBlock.h"
 #include "tests/support/ScannerPriming.h"
 
@@ -69,7 +71,11 @@ inline int CountFrames(CAnimoraWnd& wnd)
     return count;
 }
 
+// The stand-in's count of live global blocks; the scanner's tests also run on Windows, where
+// the tests that need it are left out.
+#if !defined(_WIN32)
 inline int LiveBlocks() { return plat::LiveObjectCount(plat::ObjectKind::GlobalBlock); }
+#endif
 
 // The stream must be the source's header, screen and table, the span, and a trailer.
 inline void ExpectStreamOf(const Extracted& frame, const Bytes& source, std::size_t spanStart, std::size_t spanLength)

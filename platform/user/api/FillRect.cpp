@@ -4,6 +4,7 @@
 #include "platform/core/FaultInjection.h"
 #include "platform/core/HandleTable.h"
 #include "platform/gdi/Brush.h"
+#include "platform/gdi/DcEntry.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Raster.h"
 
@@ -13,7 +14,7 @@ int WINAPI FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr)
 {
     if (plat::ShouldFail("FillRect")) return 0;
     auto& table = plat::HandleTable::Get();
-    auto dc = table.Find<plat::gdi::DeviceContext>(hDC);
+    plat::gdi::DcEntry dc(table.Find<plat::gdi::DeviceContext>(hDC));
     if (!dc || !lprc) return 0;
 
     // A colour index + 1 in place of a brush (as class backgrounds use) stands for that

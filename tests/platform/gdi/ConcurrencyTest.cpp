@@ -1,7 +1,13 @@
-// Drawing from two threads: races of pixels only, never of memory or lifetime.
+// Drawing from two threads: races of pixels only, never of memory or lifetime; and a call on
+// a DC that another thread is inside fails, as the platform's GDI does.
 #include "tests/platform/gdi/GdiFixture.h"
 
+#include "platform/core/HandleTable.h"
+#include "platform/gdi/DcEntry.h"
+
 #include <atomic>
+#include <functional>
+#include <future>
 #include <thread>
 
 namespace {
@@ -31,21 +37,77 @@ TEST_F(ConcurrencyTest, RenderAndPaintShareASurface)
             BitBlt(surface.dc, i % kSide, i % 7, kSide / 2, kSide / 2, frame.dc, 0, 0, SRCCOPY);
         }
     });
+    // Unsynchronised, as it is here, a copy that meets the renderer inside the surface's DC
+    // fails; none may break anything.
     for (int i = 0; i < kRounds; ++i) {
-        EXPECT_TRUE(BitBlt(windowDc, 0, 0, kSide, kSide, surface.dc, 0, 0, SRCCOPY));
+        BitBlt(windowDc, 0, 0, kSide, kSide, surface.dc, 0, 0, SRCCOPY);
         GetPixel(surface.dc, i % kSide, i % kSide);
     }
     render.join();
 
-    // Once the renderer is done, the copy is whole: no pixel but those drawn.
+    // Once the renderer is done, the copy is whole: no pixel but those drawn and the new
+    // bitmap's black (which of the renderer's calls met a copy, and failed, is chance).
     ASSERT_TRUE(BitBlt(windowDc, 0, 0, kSide, kSide, surface.dc, 0, 0, SRCCOPY));
     auto pixels = plat::testing::ReadDc(windowDc);
     ASSERT_TRUE(pixels);
     for (int y = 0; y < pixels->height; ++y)
         for (int x = 0; x < pixels->width; ++x) {
             COLORREF p = pixels->At(x, y);
-            ASSERT_TRUE(p == colors[(kRounds - 1) % 2] || p == GetSysColor(COLOR_HIGHLIGHT)) << x << ", " << y;
+            ASSERT_TRUE(p == colors[0] || p == colors[1] || p == GetSysColor(COLOR_HIGHLIGHT) || p == RGB(0, 0, 0))
+                << x << ", " << y;
         }
+}
+
+TEST_F(ConcurrencyTest, ACallOnADcAnotherThreadIsInsideFailsWithItsFailureValue)
+{
+    MemorySurface surface(windowDc, kSide, kSide);
+    MemorySurface other(windowDc, kSide, kSide);
+    ASSERT_TRUE(surface.Ok() && other.Ok());
+    HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+    RECT area{0, 0, 4, 4};
+
+    struct Call {
+        const char* name;
+        std::function<bool()> fails;  // true when the call returned its failure value
+        std::function<void()> undo;   // gives back what a call that worked made
+    };
+    HGDIOBJ made = nullptr;
+    const std::vector<Call> calls = {
+        {"BitBlt from it", [&] { return !BitBlt(windowDc, 0, 0, 4, 4, surface.dc, 0, 0, SRCCOPY); }, [] {}},
+        {"BitBlt into it", [&] { return !BitBlt(surface.dc, 0, 0, 4, 4, other.dc, 0, 0, SRCCOPY); }, [] {}},
+        {"FillRect", [&] { return FillRect(surface.dc, &area, brush) == 0; }, [] {}},
+        {"SelectObject", [&] { return (made = SelectObject(surface.dc, brush)) == nullptr; },
+         [&] { SelectObject(surface.dc, made); }},
+        {"CreateCompatibleDC", [&] { return (made = CreateCompatibleDC(surface.dc)) == nullptr; },
+         [&] { DeleteDC(static_cast<HDC>(made)); }},
+        {"CreateCompatibleBitmap", [&] { return (made = CreateCompatibleBitmap(surface.dc, 4, 4)) == nullptr; },
+         [&] { DeleteObject(made); }},
+        {"GetPixel", [&] { return GetPixel(surface.dc, 1, 1) == CLR_INVALID; }, [] {}},
+        {"SetPixel", [&] { return SetPixel(surface.dc, 1, 1, RGB(9, 9, 9)) == CLR_INVALID; }, [] {}},
+    };
+
+    std::promise<void> inside;
+    std::promise<void> leave;
+    bool ownCallsWork = false;
+    std::thread holder([&] {
+        plat::gdi::DcEntry entry(plat::HandleTable::Get().Find<plat::gdi::DeviceContext>(surface.dc));
+        // The thread that is inside may call on the DC again.
+        ownCallsWork = entry && BitBlt(surface.dc, 0, 0, 4, 4, other.dc, 0, 0, SRCCOPY) &&
+                       FillRect(surface.dc, &area, brush) != 0;
+        inside.set_value();
+        leave.get_future().wait();
+    });
+    inside.get_future().wait();
+    for (const Call& call : calls) EXPECT_TRUE(call.fails()) << call.name << " while another thread is inside";
+    leave.set_value();
+    holder.join();
+    EXPECT_TRUE(ownCallsWork);
+
+    for (const Call& call : calls) {
+        EXPECT_FALSE(call.fails()) << call.name << " once the DC is free";
+        call.undo();
+    }
+    DeleteObject(brush);
 }
 
 TEST_F(ConcurrencyTest, CopiesBothWaysBetweenTwoBitmapsDoNotDeadlock)
@@ -123,8 +185,11 @@ TEST_F(ConcurrencyTest, TextFromTwoThreadsSharesFacesAndGlyphs)
     // glyph caches fill on both at once; the results must not depend on who came first.
     HFONT shared = CreateFontA(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
     ASSERT_NE(shared, nullptr);
+    // Each thread draws on a surface of its own, made beforehand: the window DC they are
+    // made from is one DC, which two threads may not use at once.
+    MemorySurface surfaces[2] = {{windowDc, kSide * 2, kSide}, {windowDc, kSide * 2, kSide}};
     auto draw = [&](int seed, int& width) {
-        MemorySurface surface(windowDc, kSide * 2, kSide);
+        MemorySurface& surface = surfaces[seed];
         HGDIOBJ previous = SelectObject(surface.dc, shared);
         for (int i = 0; i < kRounds / 4; ++i) {
             const char text[] = {static_cast<char>('A' + (seed + i) % 26), static_cast<char>('a' + i % 26), ' ', 'q',

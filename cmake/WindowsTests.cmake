@@ -1,0 +1,27 @@
+# Tests of the Windows build, run under Wine (scripts/test-windows): those of the scanner,
+# extraction, loading and animation that need none of the stand-in's test hooks, on the real
+# GDI and OLE picture objects, built with a GoogleTest compiled here by the cross compiler.
+set(ANIMORA_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources (Debian's googletest package)")
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+add_subdirectory(${ANIMORA_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+
+set(support ${PROJECT_SOURCE_DIR}/tests/support)
+add_library(testsupport STATIC ${support}/GifBuilder.cpp ${support}/LzwEncoder.cpp ${support}/ScannerPriming.cpp
+                               ${support}/BlockWith.cpp ${support}/BmpBuilder.cpp ${support}/FileBytes.cpp)
+target_include_directories(testsupport PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(testsupport PUBLIC animwnd)
+
+file(GLOB portable_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/portable/*.cpp)
+add_executable(windows_tests ${PROJECT_SOURCE_DIR}/tests/animwnd/BlockScannerTest.cpp
+                             ${PROJECT_SOURCE_DIR}/tests/animwnd/FrameGrammarTest.cpp
+                             ${PROJECT_SOURCE_DIR}/tests/animwnd/ResourceShapeTest.cpp
+                             ${PROJECT_SOURCE_DIR}/tests/platform/atl/CenterWindowTest.cpp ${portable_sources})
+target_link_libraries(windows_tests PRIVATE testsupport gtest gtest_main)
+animora_add_resources(windows_tests ${PROJECT_SOURCE_DIR}/tests/portable/portable.rc
+                      DEPENDS ${PROJECT_SOURCE_DIR}/res/banner.gif)
+# GCC 12 at -O3 takes small vector copies in the fixtures for writes out of bounds.
+target_compile_options(windows_tests PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+# One test for the whole program: listing its cases would start Wine once more on every run.
+add_test(NAME windows_tests COMMAND windows_tests --gtest_brief=1)
+set_tests_properties(windows_tests PROPERTIES TIMEOUT 300 LABELS wine)
