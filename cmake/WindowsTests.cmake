@@ -25,3 +25,6 @@ target_compile_options(windows_tests PRIVATE -Wno-array-bounds -Wno-stringop-ove
 # One test for the whole program: listing its cases would start Wine once more on every run.
 add_test(NAME windows_tests COMMAND windows_tests --gtest_brief=1)
 set_tests_properties(windows_tests PROPERTIES TIMEOUT 300 LABELS wine)
+
+# The program whose surfaces are compared with the stand-in's (scripts/test-windows).
+add_subdirectory(${PROJECT_SOURCE_DIR}/tests/compare ${CMAKE_BINARY_DIR}/compare)
