@@ -93,8 +93,6 @@ const std::map<std::string, Expectation>& Expectations()
         "the trailer follows the image descriptor (and its colour table) at once, without code size or data: the "
         "image block cannot be measured inside the file, no frame is counted and the load fails; the suite shows "
         "one transparent frame";
-    const char* tooLarge = "the picture service refuses pictures over 16384 pixels on a side, so the one image does "
-                           "not decode and the load fails; the suite shows the 65535-pixel line";
     static const std::map<std::string, Expectation> table = {
         // Animations whose images are the suite's frames one for one.
         {"animation", Animation(fourTimes500, oneForOne)},
@@ -153,8 +151,6 @@ const std::map<std::string, Expectation>& Expectations()
         {"unknown-extension",
          Refused("an extension of unknown label (0x2A) before the image stops the block walk: no frame is counted "
                  "and the load fails; the suite passes over it and shows the white dot")},
-        {"max-width", Refused(tooLarge)},
-        {"max-height", Refused(tooLarge)},
 
         // Damaged image data: the picture service keeps what decoded before the damage.
         {"invalid-code",

@@ -131,20 +131,6 @@ struct Difference {
 const std::map<std::string, Difference>& Differences()
 {
     static const std::map<std::string, Difference> differences = {
-        {"max-width",
-         {"pictures over 16384 pixels on a side are refused by the picture service",
-          [](const fixture::GifFileImages& file) {
-              GifDecodeError error{};
-              DecodeFirst(file, &error);
-              EXPECT_EQ(error, GifDecodeError::TooLarge);
-          }}},
-        {"max-height",
-         {"pictures over 16384 pixels on a side are refused by the picture service",
-          [](const fixture::GifFileImages& file) {
-              GifDecodeError error{};
-              DecodeFirst(file, &error);
-              EXPECT_EQ(error, GifDecodeError::TooLarge);
-          }}},
         {"max-codes",
          {"a minimum code size of 11 is outside the 2..8 that GIF allows: the image stops before its first "
           "pixel and stays transparent",

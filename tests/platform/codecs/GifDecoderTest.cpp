@@ -254,8 +254,6 @@ TEST(GifDecoder, RefusesWhatCannotBeAPicture)
         {"before the code size byte", prefix(35), GifDecodeError::Truncated},
         {"zero width", sized(0, 5), GifDecodeError::EmptyImage},
         {"zero height", sized(5, 0), GifDecodeError::EmptyImage},
-        {"wider than allowed", sized(16385, 1), GifDecodeError::TooLarge},
-        {"taller than allowed", sized(1, 16385), GifDecodeError::TooLarge},
         {"too many pixels", sized(8193, 8193), GifDecodeError::TooLarge},
         // Four gigabytes of pixels if it were believed: refused before anything of that size exists.
         {"largest header", sized(65535, 65535), GifDecodeError::TooLarge},
@@ -271,10 +269,11 @@ TEST(GifDecoder, RefusesWhatCannotBeAPicture)
     }
     EXPECT_FALSE(DecodeGif(Bytes{}, *std::make_unique<IndexedImage>())) << "the error is optional";
 
-    // Right at the limits the picture is allowed, and a missing image body is only missing pixels.
-    for (const auto& [width, height] : std::initializer_list<std::pair<int, int>>{{16384, 1}, {1, 16384}}) {
+    // Only the pixel count is limited: the longest strips GIF can describe are allowed, and a
+    // missing image body is only missing pixels.
+    for (const auto& [width, height] : std::initializer_list<std::pair<int, int>>{{65535, 1}, {1, 65535}}) {
         const IndexedImage image = DecodeOrFail(sized(width, height));
-        EXPECT_EQ(image.indices.size(), std::size_t{16384});
+        EXPECT_EQ(image.indices.size(), std::size_t{65535});
         EXPECT_EQ(DecodedCount(image), 0u);
     }
     const IndexedImage bare = DecodeOrFail(prefix(36));
