@@ -43,7 +43,9 @@ enum class GifDecodeError {
 // else from the global one (entries past the table, or all of them when there is none, are
 // black), and the transparent index of the graphic control extension closest before the image
 // (-1 when its transparency flag is clear, or when there is none, or when a plain text extension
-// took it; one too short to hold an index is passed over). Pixel data beyond width * height is ignored.
+// took it). Extensions are measured as the window's scanner measures them: the graphic control
+// extension 8 bytes, the application and plain text extensions 14 and 15 before their
+// sub-blocks, whatever their size bytes say. Pixel data beyond width * height is ignored.
 //
 // Returns false on failure, with out reset to an empty image and *error (when given) saying
 // why; on success *error is GifDecodeError::None and *stop (when given) says why the image data

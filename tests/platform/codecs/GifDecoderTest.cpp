@@ -146,7 +146,7 @@ TEST(GifDecoder, TakesTransparencyFromTheControlExtensionInForce)
         {"the later of two", {transparent2, transparent3}, 3},
         {"the later of two, clear", {transparent2, opaque2}, -1},
         {"spent on plain text", {transparent2, plainText}, -1},
-        {"too short to hold an index", {{0x21, 0xF9, 0x03, 0x01, 0, 0, 0x00}}, -1},
+        {"a size byte of 3 changes nothing", {{0x21, 0xF9, 0x03, 0x01, 0, 0, 2, 0x00}}, 2},
     };
     for (const Case& c : cases) {
         GifBuilder gif = ScreenFor(1, 1);
@@ -542,15 +542,26 @@ TEST(GifDecoder, PassesOverFieldsThatDoNotShapeTheImage)
     }
 }
 
-TEST(GifDecoder, ReadsTransparencyFromTheFirstFourBytesOfALongerControlExtension)
+TEST(GifDecoder, MeasuresExtensionsByTheirFixedLengthsWhateverTheirSizeBytesSay)
 {
-    // A block size of 5 with five bytes behind it: the fields sit where they always do.
-    const Bytes gif = GifBuilder()
-                          .GlobalTable(4)
-                          .Raw({0x21, 0xF9, 0x05, 0x01, 0, 0, 2, 0xEE, 0x00})
-                          .Image({.rawData = LzwEncoder::PackCodes(2, std::vector<int>{4, 2, 5})})
-                          .Build();
-    EXPECT_EQ(DecodeOrFail(gif).transparentIndex, 2);
+    // The window's scanner cuts frames with these lengths; reading the size bytes instead
+    // would refuse frames it counted.
+    for (const std::uint8_t size : {0, 3, 4, 5, 6, 255}) {
+        SCOPED_TRACE(testing::Message() << "size byte " << int{size});
+        const Bytes control = {0x21, 0xF9, size, 0x01, 0, 0, 2, 0x00};
+        const Bytes application = {0x21, 0xFF, size, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1, 0, 0, 0x00};
+        const Bytes plainText = {0x21, 0x01, size, 0, 0, 0, 0, 8, 0, 8, 0, 8, 8, 1, 0, 1, 'x', 0x00};
+        for (const Bytes& before : {control, application, plainText}) {
+            GifBuilder gif = ScreenFor(1, 1);
+            gif.Raw(before).Raw(control);
+            gif.Image(Coded(1, 1, LzwEncoder::PackCodes(2, std::vector<int>{4, 2, 5})));
+            EXPECT_EQ(DecodeOrFail(gif.Build()).transparentIndex, 2);
+        }
+    }
+    GifDecodeError error{};
+    IndexedImage image;
+    EXPECT_FALSE(DecodeGif(ScreenFor(1, 1).Raw({0x21, 0xF9, 0x04, 0x01, 0, 0, 2}).NoTrailer().Build(), image, &error));
+    EXPECT_EQ(error, GifDecodeError::Truncated) << "a control extension cut short of its 8 bytes";
 }
 
 }  // namespace
