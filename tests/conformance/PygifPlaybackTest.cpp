@@ -162,10 +162,6 @@ const std::map<std::string, Expectation>& Expectations()
         {"overflow-codes-max",
          AllOver(FlatFill(), "the suite shows no frame (minimum code size 255); here decoding stops before the first "
                              "pixel, so the picture loads and the surface keeps its fill")},
-        {"max-codes",
-         AllOver(FlatFill(), "a minimum code size of 11 lies outside the 2 to 8 that GIF allows: here decoding stops "
-                             "before the first pixel and the surface keeps its fill; the suite decodes the whole "
-                             "image")},
         {"invalid-colors",
          AllOver(RGB(0, 0, 0), "an index past the colour table draws black here; the suite shows no frame")},
 

@@ -485,8 +485,30 @@ TEST(GifLzw, DecodesNoMoreThanThePixelsAskedFor)
     Bytes out(3 + plat::codecs::kLzwOutputSlack);
     EXPECT_EQ(plat::codecs::DecodeLzw(padded, 2, out).pixels, 3u);
     EXPECT_EQ(Bytes(out.begin(), out.begin() + 3), Bytes({1, 2, 1}));
-    for (const int minCodeSize : {0, 1, 9, 11, 12, 255}) {
+    for (const int minCodeSize : {0, 1, 12, 255}) {
         EXPECT_EQ(plat::codecs::DecodeLzw(padded, minCodeSize, out).pixels, 0u) << minCodeSize;
+    }
+}
+
+TEST(GifLzw, DecodesMinimumCodeSizesUpToElevenAsTheCommonReadersDo)
+{
+    // Literals, a table code, and a literal past any colour table, which keeps its low byte.
+    for (const int minCodeSize : {2, 8, 9, 10, 11}) {
+        SCOPED_TRACE(minCodeSize);
+        const int clear = 1 << minCodeSize;
+        std::vector<int> codes = {clear, 1, 2, clear + 2};
+        Bytes expected = {1, 2, 1, 2};
+        if (minCodeSize >= 9) {
+            codes.push_back(300);
+            expected.push_back(300 & 0xFF);
+        }
+        codes.push_back(clear + 1);
+        Bytes padded = LzwEncoder::PackCodes(minCodeSize, codes);
+        padded.resize(padded.size() + plat::codecs::kLzwInputPadding);
+        Bytes out(expected.size() + plat::codecs::kLzwOutputSlack);
+        const plat::codecs::LzwResult result = plat::codecs::DecodeLzw(padded, minCodeSize, out);
+        EXPECT_EQ(result.stop, plat::codecs::LzwStop::ImageFull);
+        EXPECT_EQ(Bytes(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(expected.size())), expected);
     }
 }
 
