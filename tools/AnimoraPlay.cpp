@@ -332,11 +332,17 @@ struct Player {
             error = "cannot read the window's picture";
             return false;
         }
-        // Exactly the picture's size.
+        // Exactly the picture's size; a surface is that already, and a picture of many
+        // megapixels is not copied once more.
         std::vector<COLORREF> pixels;
-        pixels.reserve(static_cast<std::size_t>(width) * height);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) pixels.push_back(image->At(x, y));
+        if (image->width == width && image->height == height) {
+            pixels = std::move(image->pixels);
+        } else {
+            pixels.reserve(static_cast<std::size_t>(width) * height);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) pixels.push_back(image->At(x, y));
+        }
+        image.reset();
         char name[32];
         std::snprintf(name, sizeof name, "frame-%0*d.png", digits, ++written);
         return output.Publish(
