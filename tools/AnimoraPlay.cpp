@@ -371,6 +371,8 @@ int DigitsFor(long count)
 
 int main(int argc, char** argv)
 {
+    // The player writes files and shows nothing, wherever it runs.
+    ::setenv("ANIMORA_DISPLAY", "headless", 1);
     Options options;
     if (const int usage = ParseOptions(argc, argv, options)) return usage < 0 ? 0 : usage;
     const std::string& input = options.input;
