@@ -76,7 +76,8 @@ Session* session = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    setenv("ANIMORA_DISPLAY", "headless", 0);
+    // Fuzzing shows nothing, wherever it runs.
+    setenv("ANIMORA_DISPLAY", "headless", 1);
     CoInitialize(nullptr);
     session = new Session;
     session->host = CreateWindowExA(0, "static", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr, nullptr,
