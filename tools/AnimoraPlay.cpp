@@ -405,7 +405,10 @@ int main(int argc, char** argv)
         } else if (!output.Prepare(error)) {
             status = Fail(error);
         } else {
-            SetWindowPos(host, nullptr, 0, 0, window.pictureWidth, window.pictureHeight, SWP_NOMOVE | SWP_NOZORDER);
+            // The host no larger than the screen, whose display keeps a copy of it: a larger
+            // picture is read from the window's surface.
+            SetWindowPos(host, nullptr, 0, 0, std::min(window.pictureWidth, GetSystemMetrics(SM_CXSCREEN)),
+                         std::min(window.pictureHeight, GetSystemMetrics(SM_CYSCREEN)), SWP_NOMOVE | SWP_NOZORDER);
             if (!window.IsMultiFrameGif()) {
                 window.StartAnimation();
                 PumpMessages();
