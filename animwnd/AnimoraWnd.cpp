@@ -113,4 +113,5 @@ void CAnimoraWnd::ReleaseImage()
     sourceSize = 0;
     backColor = 0xFFFFFF;
     singleImageArea = RECT{0, 0, 0, 0};
+    decodedBytes = 0;
 }

@@ -101,8 +101,20 @@ public:
     // Where a single-frame GIF's image lies on its logical screen (empty when unknown).
     RECT singleImageArea = {0, 0, 0, 0};
 
+    // The most decoded image bytes one load may hold. A file of a few bytes can describe
+    // thousands of frames of 65535 x 65535 pixels, so each frame's cost (its image's width x
+    // height x 4, the 32-bit pixels a decoded picture may take) is checked from its image
+    // descriptor before it is decoded: a frame past the budget is left out as if it had failed
+    // to decode, and a load whose first frame does not fit fails. Set it before a load.
+    static constexpr ULONGLONG kDefaultDecodedBytesBudget = ULONGLONG{512} << 20;
+    ULONGLONG decodedBytesBudget = kDefaultDecodedBytesBudget;
+    // What the pictures of the current load cost, by the same measure.
+    ULONGLONG decodedBytes = 0;
+
 private:
     void FindSingleImageArea();
+    ULONGLONG DecodedCost(LONG width, LONG height) const;
+    bool FitsDecodedBytesBudget(ULONGLONG cost) const;
     void FillWithBackColor(const RECT& area);
     BOOL CreateBackSurface();
     void PublishFrame();

@@ -97,16 +97,26 @@ BOOL CAnimoraWnd::LoadFromMemory(HGLOBAL block, DWORD size)
 
         if (count >= 2) {
             RewindBlocks();
-            for (;;) {
+            for (bool first = true;; first = false) {
                 DWORD streamSize = 0;
                 FrameEntry entry;
-                SIZE frameSize = {0, 0};
+                // A plain text frame has no image descriptor; it is drawn over the logical screen.
+                SIZE frameSize = {pictureWidth, pictureHeight};
                 POINT position = {0, 0};
                 HGLOBAL frameBlock = ExtractFrameStream(streamSize, entry.delay, frameSize, position, entry.disposal);
                 if (!frameBlock) break;
 
+                const ULONGLONG cost = DecodedCost(frameSize.cx, frameSize.cy);
+                if (!FitsDecodedBytesBudget(cost)) {
+                    ::GlobalFree(frameBlock);
+                    if (!first) continue;
+                    sourceData = nullptr;
+                    ::GlobalUnlock(block);
+                    return FALSE;
+                }
                 entry.picture = DecodeBlock(frameBlock, TRUE, streamSize);
                 if (!entry.picture) continue;
+                decodedBytes += cost;
 
                 entry.width = frameSize.cx;
                 entry.height = frameSize.cy;
@@ -125,8 +135,14 @@ BOOL CAnimoraWnd::LoadFromMemory(HGLOBAL block, DWORD size)
         FindSingleImageArea();
         sourceData = nullptr;
         ::GlobalUnlock(block);
+        const ULONGLONG cost = singleImageArea.right > singleImageArea.left
+                                   ? DecodedCost(singleImageArea.right - singleImageArea.left,
+                                                 singleImageArea.bottom - singleImageArea.top)
+                                   : DecodedCost(pictureWidth, pictureHeight);
+        if (!FitsDecodedBytesBudget(cost)) return FALSE;
         singlePicture = DecodeBlock(block, FALSE, size);
         if (!singlePicture) return FALSE;
+        decodedBytes = cost;
         return CreateSurface(pictureWidth, pictureHeight);
     }
 
@@ -144,7 +160,27 @@ BOOL CAnimoraWnd::LoadFromMemory(HGLOBAL block, DWORD size)
     pictureWidth = ::MulDiv(himetricWidth, ::GetDeviceCaps(dc, LOGPIXELSX), 2540);
     pictureHeight = ::MulDiv(himetricHeight, ::GetDeviceCaps(dc, LOGPIXELSY), 2540);
     ::ReleaseDC(m_hWnd, dc);
+    // Other formats show their size only once decoded; their decoders refuse what the
+    // platform cannot hold, and the budget still bounds what the load keeps.
+    const ULONGLONG cost = DecodedCost(pictureWidth, pictureHeight);
+    if (!FitsDecodedBytesBudget(cost)) {
+        singlePicture->Release();
+        singlePicture = nullptr;
+        return FALSE;
+    }
+    decodedBytes = cost;
     return CreateSurface(pictureWidth, pictureHeight);
+}
+
+ULONGLONG CAnimoraWnd::DecodedCost(LONG width, LONG height) const
+{
+    if (width <= 0 || height <= 0) return 0;
+    return ULONGLONG{static_cast<DWORD>(width)} * static_cast<DWORD>(height) * 4;
+}
+
+bool CAnimoraWnd::FitsDecodedBytesBudget(ULONGLONG cost) const
+{
+    return cost <= decodedBytesBudget && decodedBytes <= decodedBytesBudget - cost;
 }
 
 void CAnimoraWnd::FindSingleImageArea()

@@ -1,10 +1,11 @@
 // animora-play: plays a picture through a real CAnimoraWnd on the headless display and
 // writes what the window shows after every rendered frame.
 //
-//     animora-play [--frames N | --loops N] INPUT OUTDIR
+//     animora-play [--frames N | --loops N] [--max-input MIB] [--budget MIB] INPUT OUTDIR
 //
-// Writes OUTDIR/frame-0001.png, frame-0002.png, ... (one file for a still picture) and
-// OUTDIR/frames.txt, one line per rendered frame:
+// Writes OUTDIR/frame-0001.png, frame-0002.png, ... (one file for a still picture; the
+// numbers take as many digits as the frame count needs, at least four) and OUTDIR/frames.txt,
+// one line per rendered frame:
 //
 //     index left top width height disposal wait_ms
 //
@@ -12,30 +13,50 @@
 // it. The player does not wait the delays out: it takes the animation thread's clock away
 // (the test platform's wait observer) and lets each wait run out as soon as the frame is
 // saved, so it runs as fast as the machine allows.
+//
+// Input comes from anywhere, so the player takes only a regular file (or standard input for
+// "-"), reads no more than a limit of it, and fails with one line naming the file and the
+// reason. Nothing in OUTDIR changes until the picture has loaded; then the frames of an
+// earlier run are removed, and every file is written under a temporary name and renamed, so a
+// reader never sees half a file.
 #include "tools/PngWriter.h"
 #include "animwnd/AnimoraWnd.h"
+#include "platform/codecs/DecodedImage.h"
 #include "platform/testing/GdiReadback.h"
 #include "platform/testing/WaitObserver.h"
 #include "tests/support/BlockWith.h"
+#include "tests/support/ScannerPriming.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <dirent.h>
+#include <fcntl.h>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
+constexpr long kMaxCount = 1000000;
+constexpr long kDefaultMaxInputMib = 256;
+constexpr long kMaxInputMibLimit = 4095;  // a load takes a 32-bit byte count
+
 const char* const kUsage =
-    "usage: animora-play [--frames N | --loops N] INPUT OUTDIR\n"
-    "  Plays INPUT (a GIF or any picture the platform reads) in a picture window and writes\n"
-    "  the window after each rendered frame as OUTDIR/frame-NNNN.png, with OUTDIR/frames.txt.\n"
-    "  --frames N  stop after N rendered frames\n"
-    "  --loops N   stop after N passes over the frames (default 1)\n";
+    "usage: animora-play [--frames N | --loops N] [--max-input MIB] [--budget MIB] INPUT OUTDIR\n"
+    "  Plays INPUT (a GIF or any picture the platform reads; a regular file, or - for standard\n"
+    "  input) in a picture window and writes the window after each rendered frame as\n"
+    "  OUTDIR/frame-NNNN.png, with OUTDIR/frames.txt. Earlier frames in OUTDIR are replaced.\n"
+    "  --frames N       stop after N rendered frames (1 to 1000000)\n"
+    "  --loops N        stop after N passes over the frames (1 to 1000000, default 1)\n"
+    "                   --frames and --loops exclude each other\n"
+    "  --max-input MIB  read at most MIB mebibytes of INPUT (1 to 4095, default 256)\n"
+    "  --budget MIB     decoded image bytes the window may hold (1 to 4095, default 512);\n"
+    "                   frames past it are left out\n";
 
 int Fail(const std::string& message)
 {
@@ -43,12 +64,240 @@ int Fail(const std::string& message)
     return 1;
 }
 
-bool ParseCount(const char* text, long& value)
+int UsageError(const std::string& message)
+{
+    std::fprintf(stderr, "animora-play: %s\n%s", message.c_str(), kUsage);
+    return 2;
+}
+
+bool ParseCount(const char* text, long low, long high, long& value)
 {
     char* end = nullptr;
     errno = 0;
     value = std::strtol(text, &end, 10);
-    return errno == 0 && end != text && *end == 0 && value > 0 && value <= 1000000;
+    return errno == 0 && end != text && *end == 0 && value >= low && value <= high;
+}
+
+struct Options {
+    long frames = 0;
+    long loops = 0;
+    long maxInputMib = kDefaultMaxInputMib;
+    ULONGLONG budget = CAnimoraWnd::kDefaultDecodedBytesBudget;
+    std::string input;
+    std::string outDir;
+};
+
+// Parses the command line into options; a nonzero result is the exit code of a usage error.
+int ParseOptions(int argc, char** argv, Options& options)
+{
+    std::vector<std::string> positional;
+    bool optionsEnd = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (optionsEnd || arg == "-" || arg.empty() || arg[0] != '-') {
+            positional.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnd = true;
+            continue;
+        }
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return -1;
+        }
+        struct Counted {
+            const char* name;
+            long high;
+        };
+        const Counted counted[] = {
+            {"--frames", kMaxCount}, {"--loops", kMaxCount}, {"--max-input", kMaxInputMibLimit}, {"--budget", 4095}};
+        const Counted* which = nullptr;
+        for (const Counted& c : counted)
+            if (arg == c.name) which = &c;
+        if (!which) return UsageError("unknown option " + arg);
+        long value = 0;
+        if (i + 1 >= argc || !ParseCount(argv[i + 1], 1, which->high, value))
+            return UsageError(arg + " needs a count from 1 to " + std::to_string(which->high));
+        ++i;
+        if (arg == "--frames") options.frames = value;
+        if (arg == "--loops") options.loops = value;
+        if (arg == "--max-input") options.maxInputMib = value;
+        if (arg == "--budget") options.budget = static_cast<ULONGLONG>(value) << 20;
+    }
+    if (options.frames && options.loops) return UsageError("--frames and --loops exclude each other");
+    if (positional.size() != 2) return UsageError("needs INPUT and OUTDIR");
+    options.input = positional[0];
+    options.outDir = positional[1];
+    return 0;
+}
+
+// The whole input, or nothing with the reason in `error`. Only a regular file or standard
+// input is read: a directory, a device or a FIFO without a writer would fail late or never end.
+std::optional<std::vector<std::uint8_t>> ReadInput(const std::string& path, std::size_t limit, std::string& error)
+{
+    int fd = 0;
+    if (path != "-") {
+        // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+        fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            error = std::strerror(errno);
+            return std::nullopt;
+        }
+        struct stat info{};
+        if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            error = S_ISDIR(info.st_mode) ? "a directory, not a regular file" : "not a regular file";
+            close(fd);
+            return std::nullopt;
+        }
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    }
+    const std::string tooLarge = "larger than the input limit of " + std::to_string(limit >> 20) + " MiB (--max-input)";
+    std::vector<std::uint8_t> bytes;
+    for (;;) {
+        const std::size_t chunk = 1 << 16;
+        if (bytes.size() > limit) break;
+        const std::size_t at = bytes.size();
+        bytes.resize(at + std::min(chunk, limit + 1 - at));
+        const ssize_t got = read(fd, bytes.data() + at, bytes.size() - at);
+        if (got < 0) {
+            if (errno == EINTR) {
+                bytes.resize(at);
+                continue;
+            }
+            error = std::strerror(errno);
+            if (fd != 0) close(fd);
+            return std::nullopt;
+        }
+        bytes.resize(at + static_cast<std::size_t>(got));
+        if (got == 0) break;
+    }
+    if (fd != 0) close(fd);
+    if (bytes.size() > limit) {
+        error = tooLarge;
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+// Why a GIF did not load: a picture or frame larger than what may be held, else no frame that
+// the picture service could decode.
+std::string GifFailure(const std::vector<std::uint8_t>& bytes, const Options& options)
+{
+    const auto tooLarge = [](long width, long height) {
+        return "too large: " + std::to_string(width) + " x " + std::to_string(height);
+    };
+    CAnimoraWnd scanner;
+    scanner.decodedBytesBudget = options.budget;
+    fixture::PrimeScanner(scanner, bytes);
+    const LONG screenWidth = bytes[6] | (bytes[7] << 8);
+    const LONG screenHeight = bytes[8] | (bytes[9] << 8);
+    scanner.RewindBlocks();
+    DWORD streamSize = 0, delay = 0, disposal = 0;
+    SIZE size = {screenWidth, screenHeight};
+    POINT position = {0, 0};
+    HGLOBAL first = scanner.ExtractFrameStream(streamSize, delay, size, position, disposal);
+    scanner.sourceData = nullptr;
+    if (!first) return "no frame in the GIF";
+    GlobalFree(first);
+    const auto pixels = static_cast<ULONGLONG>(size.cx) * static_cast<ULONGLONG>(size.cy);
+    if (pixels * 4 > options.budget || pixels > static_cast<ULONGLONG>(plat::codecs::kMaxPicturePixels))
+        return tooLarge(size.cx, size.cy);
+    if (static_cast<ULONGLONG>(screenWidth) * static_cast<ULONGLONG>(screenHeight) >
+        static_cast<ULONGLONG>(plat::codecs::kMaxPicturePixels))
+        return tooLarge(screenWidth, screenHeight);
+    return "no frame of the GIF could be decoded";
+}
+
+// The part of a name that follows "frame-" and precedes ".png" is all digits.
+bool IsFrameName(const std::string& name)
+{
+    const std::string head = "frame-", tail = ".png";
+    if (name.size() <= head.size() + tail.size() || name.compare(0, head.size(), head) != 0 ||
+        name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+        return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(head.size()),
+                       name.end() - static_cast<std::ptrdiff_t>(tail.size()),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string TemporaryName(const std::string& name) { return "." + name + ".part"; }
+
+class Output {
+public:
+    explicit Output(std::string dir) : dir(std::move(dir)) {}
+
+    // Makes OUTDIR and removes what an earlier run of the player left there: only files it
+    // names itself, never anything else.
+    bool Prepare(std::string& error)
+    {
+        if (mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) {
+            error = "cannot make " + dir + ": " + std::strerror(errno);
+            return false;
+        }
+        DIR* listing = opendir(dir.c_str());
+        if (!listing) {
+            error = "cannot read " + dir + ": " + std::strerror(errno);
+            return false;
+        }
+        std::vector<std::string> stale;
+        while (const dirent* entry = readdir(listing)) {
+            const std::string name = entry->d_name;
+            const bool partial = name.size() > 6 && name[0] == '.' && name.compare(name.size() - 5, 5, ".part") == 0 &&
+                                 (IsFrameName(name.substr(1, name.size() - 6)) || name == TemporaryName("frames.txt"));
+            if (IsFrameName(name) || name == "frames.txt" || partial) stale.push_back(name);
+        }
+        closedir(listing);
+        for (const std::string& name : stale) {
+            if (unlink(Path(name).c_str()) != 0 && errno != ENOENT) {
+                error = "cannot remove " + Path(name) + ": " + std::strerror(errno);
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Writes the file under a temporary name and renames it into place; on failure nothing
+    // of it is left.
+    template <class Write>
+    bool Publish(const std::string& name, Write&& write, std::string& error)
+    {
+        const std::string temporary = Path(TemporaryName(name));
+        std::string why;
+        if (!write(temporary, why)) {
+            unlink(temporary.c_str());
+            error = "cannot write " + Path(name) + ": " + why;
+            return false;
+        }
+        if (rename(temporary.c_str(), Path(name).c_str()) != 0) {
+            error = "cannot write " + Path(name) + ": " + std::strerror(errno);
+            unlink(temporary.c_str());
+            return false;
+        }
+        return true;
+    }
+
+    std::string Path(const std::string& name) const { return dir + "/" + name; }
+
+private:
+    std::string dir;
+};
+
+bool WriteText(const std::string& path, const std::string& text, std::string& why)
+{
+    errno = 0;
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (!file) {
+        why = std::strerror(errno);
+        return false;
+    }
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
+    const int writeError = errno;
+    if (std::fclose(file) != 0 || !written) {
+        why = std::strerror(written ? errno : writeError);
+        return false;
+    }
+    return true;
 }
 
 void PumpMessages()
@@ -58,26 +307,65 @@ void PumpMessages()
 }
 
 struct Player {
-    std::string outDir;
-    std::FILE* list = nullptr;
+    Output& output;
+    const CAnimoraWnd& window;
+    int digits = 4;
     int written = 0;
+    std::string list;
 
-    bool SaveWindow(HWND window, int width, int height)
+    // What the window shows, or, for a picture larger than the part of the window that can be
+    // seen, the off-screen surface its paint handler copies from.
+    std::optional<plat::testing::PixelImage> Shown(HWND control)
     {
-        HDC dc = GetDC(window);
+        HDC dc = GetDC(control);
         auto image = plat::testing::ReadDc(dc);
-        ReleaseDC(window, dc);
-        if (!image || image->width < width || image->height < height) return false;
-        // The window is the picture's size; keep exactly that.
+        ReleaseDC(control, dc);
+        if (image && image->width >= window.pictureWidth && image->height >= window.pictureHeight) return image;
+        return plat::testing::ReadDc(window.surfaceDc);
+    }
+
+    bool SaveFrame(HWND control, std::string& error)
+    {
+        const int width = window.pictureWidth, height = window.pictureHeight;
+        auto image = Shown(control);
+        if (!image || image->width < width || image->height < height) {
+            error = "cannot read the window's picture";
+            return false;
+        }
+        // Exactly the picture's size; a surface is that already, and a picture of many
+        // megapixels is not copied once more.
         std::vector<COLORREF> pixels;
-        pixels.reserve(static_cast<std::size_t>(width) * height);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) pixels.push_back(image->At(x, y));
+        if (image->width == width && image->height == height) {
+            pixels = std::move(image->pixels);
+        } else {
+            pixels.reserve(static_cast<std::size_t>(width) * height);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) pixels.push_back(image->At(x, y));
+        }
+        image.reset();
         char name[32];
-        std::snprintf(name, sizeof name, "/frame-%04d.png", ++written);
-        return WritePng(outDir + name, width, height, pixels);
+        std::snprintf(name, sizeof name, "frame-%0*d.png", digits, ++written);
+        return output.Publish(
+            name, [&](const std::string& path, std::string& why) { return WritePng(path, width, height, pixels, &why); },
+            error);
+    }
+
+    void ListFrame(int index, LONG left, LONG top, LONG width, LONG height, DWORD disposal, DWORD waitMs)
+    {
+        char line[128];
+        std::snprintf(line, sizeof line, "%d %ld %ld %ld %ld %lu %lu\n", index, static_cast<long>(left),
+                      static_cast<long>(top), static_cast<long>(width), static_cast<long>(height),
+                      static_cast<unsigned long>(disposal), static_cast<unsigned long>(waitMs));
+        list += line;
     }
 };
+
+int DigitsFor(long count)
+{
+    int digits = 1;
+    for (long n = count; n >= 10; n /= 10) ++digits;
+    return std::max(digits, 4);
+}
 
 }  // namespace
 
@@ -85,41 +373,16 @@ int main(int argc, char** argv)
 {
     // The player writes files and shows nothing, wherever it runs.
     ::setenv("ANIMORA_DISPLAY", "headless", 1);
-    long frameLimit = 0, loops = 1;
-    std::vector<std::string> positional;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        if (arg == "--frames" || arg == "--loops") {
-            long value = 0;
-            if (i + 1 >= argc || !ParseCount(argv[i + 1], value)) {
-                std::fprintf(stderr, "animora-play: %s needs a positive count\n%s", arg.c_str(), kUsage);
-                return 2;
-            }
-            (arg == "--frames" ? frameLimit : loops) = value;
-            ++i;
-            continue;
-        }
-        positional.push_back(arg);
-    }
-    if (positional.size() != 2) {
-        std::fputs(kUsage, stderr);
-        return 2;
-    }
-    const std::string& input = positional[0];
-    Player player{positional[1]};
+    Options options;
+    if (const int usage = ParseOptions(argc, argv, options)) return usage < 0 ? 0 : usage;
+    const std::string& input = options.input;
+    const std::string inputName = input == "-" ? "standard input" : input;
 
-    std::ifstream file(input, std::ios::binary);
-    if (!file) return Fail("cannot read " + input + ": " + std::strerror(errno));
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (mkdir(player.outDir.c_str(), 0777) != 0 && errno != EEXIST)
-        return Fail("cannot make " + player.outDir + ": " + std::strerror(errno));
-    player.list = std::fopen((player.outDir + "/frames.txt").c_str(), "w");
-    if (!player.list) return Fail("cannot write " + player.outDir + "/frames.txt");
+    std::string error;
+    const auto bytes = ReadInput(input, static_cast<std::size_t>(options.maxInputMib) << 20, error);
+    if (!bytes) return Fail("cannot read " + inputName + ": " + error);
 
+    Output output(options.outDir);
     CoInitialize(nullptr);
     int status = 0;
     {
@@ -129,50 +392,57 @@ int main(int argc, char** argv)
                                        nullptr, nullptr, nullptr);
         CAnimoraWnd window;
         window.AttachToControl(control);
+        window.decodedBytesBudget = options.budget;
 
-        HGLOBAL block = fixture::BlockWith(bytes);
+        HGLOBAL block = fixture::BlockWith(*bytes);
         plat::testing::WaitObserver waits;
-        BOOL loaded = block ? window.LoadFromMemory(block, static_cast<DWORD>(bytes.size())) : FALSE;
+        BOOL loaded = block ? window.LoadFromMemory(block, static_cast<DWORD>(bytes->size())) : FALSE;
         GlobalFree(block);
 
+        Player player{output, window, 4, 0, {}};
         if (!loaded) {
-            status = Fail(window.isGif ? input + ": no frame of the GIF could be decoded"
-                                       : input + ": not a picture this platform reads");
+            status = Fail(inputName + ": " + (window.isGif ? GifFailure(*bytes, options) : "not a picture"));
+        } else if (!output.Prepare(error)) {
+            status = Fail(error);
         } else {
-            SetWindowPos(host, nullptr, 0, 0, window.pictureWidth, window.pictureHeight, SWP_NOMOVE | SWP_NOZORDER);
+            // The host no larger than the screen, whose display keeps a copy of it: a larger
+            // picture is read from the window's surface.
+            SetWindowPos(host, nullptr, 0, 0, std::min(window.pictureWidth, GetSystemMetrics(SM_CXSCREEN)),
+                         std::min(window.pictureHeight, GetSystemMetrics(SM_CYSCREEN)), SWP_NOMOVE | SWP_NOZORDER);
             if (!window.IsMultiFrameGif()) {
                 window.StartAnimation();
                 PumpMessages();
-                if (!player.SaveWindow(control, window.pictureWidth, window.pictureHeight))
-                    status = Fail("cannot write the frame into " + player.outDir);
-                std::fprintf(player.list, "0 0 0 %d %d 0 0\n", window.pictureWidth, window.pictureHeight);
+                if (!player.SaveFrame(control, error)) status = Fail(error);
+                player.ListFrame(0, 0, 0, window.pictureWidth, window.pictureHeight, 0, 0);
             } else {
-                long total = frameLimit ? frameLimit : loops * static_cast<long>(window.frames.size());
+                const long total =
+                    options.frames ? options.frames : std::max(options.loops, 1L) * static_cast<long>(window.frames.size());
+                player.digits = DigitsFor(total);
                 window.StartAnimation();
                 for (long k = 0; k < total && status == 0; ++k) {
                     // The thread waits right after it has rendered a frame and invalidated.
                     auto wait = waits.WaitForWaiterOn(window.stopEvent);
                     if (!wait) {
-                        status = Fail("the animation did not reach its next frame");
+                        status = Fail(inputName + ": the animation did not reach its next frame");
                         break;
                     }
                     PumpMessages();
                     const FrameEntry& e = window.frames[static_cast<std::size_t>(window.currentFrame)];
-                    if (!player.SaveWindow(control, window.pictureWidth, window.pictureHeight))
-                        status = Fail("cannot write the frame into " + player.outDir);
-                    std::fprintf(player.list, "%d %ld %ld %ld %ld %lu %lu\n", window.currentFrame,
-                                 static_cast<long>(e.left), static_cast<long>(e.top), static_cast<long>(e.width),
-                                 static_cast<long>(e.height), static_cast<unsigned long>(e.disposal),
-                                 static_cast<unsigned long>(wait->timeoutMs));
+                    if (!player.SaveFrame(control, error)) status = Fail(error);
+                    player.ListFrame(window.currentFrame, e.left, e.top, e.width, e.height, e.disposal, wait->timeoutMs);
                     waits.ExpireWait(wait->index);
                 }
                 window.StopAnimation();
             }
+            if (status == 0 &&
+                !output.Publish(
+                    "frames.txt",
+                    [&](const std::string& path, std::string& why) { return WriteText(path, player.list, why); }, error))
+                status = Fail(error);
         }
         DestroyWindow(host);
+        if (status == 0) std::printf("%d frame(s) written to %s\n", player.written, options.outDir.c_str());
     }
     CoUninitialize();
-    if (std::fclose(player.list) != 0 && status == 0) status = Fail("cannot write frames.txt");
-    if (status == 0) std::printf("%d frame(s) written to %s\n", player.written, player.outDir.c_str());
     return status;
 }

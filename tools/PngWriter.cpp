@@ -2,24 +2,53 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
-#include <memory>
+#include <cstring>
 
-bool WritePng(const std::string& path, int width, int height, const std::vector<COLORREF>& pixels)
+namespace {
+
+bool Failed(std::string* error, std::string why)
 {
-    if (width <= 0 || height <= 0 || pixels.size() != static_cast<std::size_t>(width) * height) return false;
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
-    if (!file) return false;
+    if (error) *error = std::move(why);
+    return false;
+}
 
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png) return false;
-    png_infop info = png_create_info_struct(png);
+// libpng reports a failed write by its error handler; the system's reason is still in errno.
+[[noreturn]] void OnPngError(png_structp png, png_const_charp message)
+{
+    auto* error = static_cast<std::string*>(png_get_error_ptr(png));
+    *error = errno ? std::strerror(errno) : message;
+    png_longjmp(png, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp) {}
+
+}  // namespace
+
+bool WritePng(const std::string& path, int width, int height, const std::vector<COLORREF>& pixels, std::string* error)
+{
+    if (width <= 0 || height <= 0 || pixels.size() != static_cast<std::size_t>(width) * height)
+        return Failed(error, "no picture to write");
+    errno = 0;
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return Failed(error, std::strerror(errno));
+
+    std::string pngError;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &pngError, OnPngError, OnPngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
     std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
-    if (!info || setjmp(png_jmpbuf(png))) {
+    if (!png || !info) {
         png_destroy_write_struct(&png, info ? &info : nullptr);
-        return false;
+        std::fclose(file);
+        return Failed(error, "out of memory");
     }
-    png_init_io(png, file.get());
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        return Failed(error, pngError);
+    }
+    png_init_io(png, file);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -34,5 +63,10 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return std::fflush(file.get()) == 0;
+    // Buffered bytes reach the disk only now, so a full disk may show here first.
+    errno = 0;
+    const bool flushed = std::fflush(file) == 0;
+    const int flushError = errno;
+    if (std::fclose(file) != 0 || !flushed) return Failed(error, std::strerror(flushed ? errno : flushError));
+    return true;
 }

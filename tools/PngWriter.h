@@ -6,5 +6,7 @@
 #include <string>
 #include <vector>
 
-// Rows top-down of COLORREF pixels; false when the file cannot be written.
-bool WritePng(const std::string& path, int width, int height, const std::vector<COLORREF>& pixels);
+// Rows top-down of COLORREF pixels; false when the file cannot be written, with the reason in
+// *error when given (the system's words for it, or what libpng said).
+bool WritePng(const std::string& path, int width, int height, const std::vector<COLORREF>& pixels,
+              std::string* error = nullptr);

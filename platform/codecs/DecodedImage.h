@@ -11,14 +11,14 @@
 
 namespace plat::codecs {
 
-// Limits shared by every decoder and by bitmap creation: larger pictures are refused before
-// anything of their size is allocated.
-inline constexpr int kMaxPictureSide = 16384;
+// The limit shared by every decoder and by bitmap creation: larger pictures are refused before
+// anything of their size is allocated. Only the pixel count bounds memory, so a long strip
+// (65535 x 1) is as welcome as a square of the same area.
 inline constexpr std::int64_t kMaxPicturePixels = std::int64_t{1} << 26;
 
 inline bool PictureSizeAllowed(std::int64_t width, std::int64_t height)
 {
-    return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
+    return width > 0 && height > 0 && width <= kMaxPicturePixels && height <= kMaxPicturePixels &&
            width * height <= kMaxPicturePixels;
 }
 

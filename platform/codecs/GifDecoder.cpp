@@ -18,6 +18,16 @@ constexpr std::uint8_t kExtensionIntroducer = 0x21;
 constexpr std::uint8_t kImageSeparator = 0x2C;
 constexpr std::uint8_t kGraphicControlLabel = 0xF9;
 constexpr std::uint8_t kPlainTextLabel = 0x01;
+constexpr std::uint8_t kApplicationLabel = 0xFF;
+
+// Extensions are measured the way the picture window's scanner cuts a file into frames: a
+// graphic control extension is 8 bytes whatever its size byte says, an application extension
+// 14 bytes and a plain text extension 15 before their sub-blocks. Read by their size bytes
+// instead, a frame whose extension carries a wrong one would be counted by the window and then
+// refused here.
+constexpr std::size_t kGraphicControlBytes = 8;
+constexpr std::size_t kApplicationFixedBytes = 14;
+constexpr std::size_t kPlainTextFixedBytes = 15;
 
 constexpr std::uint8_t kColorTableFlag = 0x80;
 constexpr std::uint8_t kInterlaceFlag = 0x40;
@@ -135,15 +145,24 @@ bool DecodeGif(std::span<const std::uint8_t> data, IndexedImage& out, GifDecodeE
             return Fail(out, error, GifDecodeError::Truncated);
         }
         const std::uint8_t label = data[pos + 1];
-        const std::size_t body = pos + 2;
-        if (label == kGraphicControlLabel && data.size() - body >= 5 && data[body] >= 4) {
-            transparentIndex = (data[body + 1] & kTransparencyFlag) ? data[body + 4] : -1;
+        if (label == kGraphicControlLabel) {
+            if (data.size() - pos < kGraphicControlBytes) {
+                return Fail(out, error, GifDecodeError::Truncated);
+            }
+            transparentIndex = (data[pos + 3] & kTransparencyFlag) ? data[pos + 6] : -1;
+            pos += kGraphicControlBytes;
+            continue;
+        }
+        std::size_t chain = pos + 2;
+        if (label == kApplicationLabel) {
+            chain = pos + kApplicationFixedBytes;
         } else if (label == kPlainTextLabel) {
+            chain = pos + kPlainTextFixedBytes;
             // A graphic control extension governs only the next graphic block, and plain text
             // is one.
             transparentIndex = -1;
         }
-        const std::optional<std::size_t> after = SkipSubBlocks(data, body);
+        const std::optional<std::size_t> after = SkipSubBlocks(data, chain);
         if (!after) {
             return Fail(out, error, GifDecodeError::Truncated);
         }

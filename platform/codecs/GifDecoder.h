@@ -6,7 +6,7 @@
 //
 // Damaged image data is decoded as far as it goes, as browsers do: when the LZW data stops
 // early (a code past the next free table slot, sub-blocks cut off, no end-of-information code,
-// a minimum code size outside 2..8) the pixels decoded so far stand and the rest of the image
+// a minimum code size outside 2..11) the pixels decoded so far stand and the rest of the image
 // is left transparent, recorded in IndexedImage::rowDecoded. Such an image is a success even
 // when not one pixel was decoded, provided its descriptor, colour table and code size byte are
 // all there. What fails is a stream that cannot be a GIF picture at all; see GifDecodeError.
@@ -43,7 +43,9 @@ enum class GifDecodeError {
 // else from the global one (entries past the table, or all of them when there is none, are
 // black), and the transparent index of the graphic control extension closest before the image
 // (-1 when its transparency flag is clear, or when there is none, or when a plain text extension
-// took it; one too short to hold an index is passed over). Pixel data beyond width * height is ignored.
+// took it). Extensions are measured as the window's scanner measures them: the graphic control
+// extension 8 bytes, the application and plain text extensions 14 and 15 before their
+// sub-blocks, whatever their size bytes say. Pixel data beyond width * height is ignored.
 //
 // Returns false on failure, with out reset to an empty image and *error (when given) saying
 // why; on success *error is GifDecodeError::None and *stop (when given) says why the image data

@@ -59,11 +59,13 @@ inline void CopyRun(std::uint8_t* dst, const std::uint8_t* src, std::size_t leng
     }
 }
 
-// Every byte value in order, the source that literal codes copy from; the tail covers the
-// 16-byte chunk read from the last value.
-constexpr std::array<std::uint8_t, 256 + 16> kByteValues = [] {
-    std::array<std::uint8_t, 256 + 16> values{};
-    for (std::size_t i = 0; i < 256; ++i) {
+// The index of every literal a minimum code size up to 11 has, in order: the source that
+// literal codes copy from. A literal past 255 keeps its low byte. The tail covers the 16-byte
+// chunk read from the last literal.
+constexpr std::size_t kLiterals = std::size_t{1} << kLzwMinCodeSizeHigh;
+constexpr std::array<std::uint8_t, kLiterals + 16> kByteValues = [] {
+    std::array<std::uint8_t, kLiterals + 16> values{};
+    for (std::size_t i = 0; i < kLiterals; ++i) {
         values[i] = static_cast<std::uint8_t>(i);
     }
     return values;

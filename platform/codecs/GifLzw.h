@@ -19,9 +19,12 @@ inline constexpr std::size_t kLzwInputPadding = 8;
 // chunks and the last chunk may run over.
 inline constexpr std::size_t kLzwOutputSlack = 32;
 
-// The minimum code sizes GIF allows; any other value decodes no pixel.
+// The minimum code sizes decoded; any other value decodes no pixel. GIF itself allows 2 to 8,
+// but files with 9 to 11 exist and the common readers draw them, so they are read too: their
+// codes still fit the 12-bit table. A literal of 256 or more keeps its low byte as its index,
+// as a reader that stores one byte a pixel makes of it.
 inline constexpr int kLzwMinCodeSizeLow = 2;
-inline constexpr int kLzwMinCodeSizeHigh = 8;
+inline constexpr int kLzwMinCodeSizeHigh = 11;
 
 // Why decoding stopped. Only ImageFull leaves no pixel missing: the decoder stops the moment
 // the last pixel is written and reads no further code, so a well-formed stream ends here and

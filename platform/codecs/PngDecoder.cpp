@@ -57,7 +57,8 @@ public:
         if (setjmp(png_jmpbuf(png))) return false;
         png_set_read_fn(png, &source, ReadFromMemory);
         // libpng's own limit is a second line of defence; the caller checks the pixel count.
-        png_set_user_limits(png, kMaxPictureSide, kMaxPictureSide);
+        png_set_user_limits(png, static_cast<png_uint_32>(kMaxPicturePixels),
+                            static_cast<png_uint_32>(kMaxPicturePixels));
         png_read_info(png, info);
 
         int bitDepth = 0;

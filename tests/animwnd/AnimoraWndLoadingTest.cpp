@@ -2,6 +2,8 @@
 #include "tests/animwnd/WindowHarness.h"
 #include "tests/support/BmpBuilder.h"
 
+#include <optional>
+
 namespace {
 
 using namespace harness;
@@ -264,6 +266,39 @@ TEST_F(LoadingTest, ResourcesLoadByIdAndTypeAndAMissingOneLeavesAPlayingWindowPl
             EXPECT_EQ(e.disposal, 2u);
             EXPECT_EQ(e.width, r.width) << "every frame covers the whole screen";
         }
+    }
+}
+
+TEST_F(LoadingTest, EveryFrameTheScannerCountsIsDecodedWhateverTheSizeBytesOfItsExtensions)
+{
+    struct Case {
+        const char* what;
+        std::uint8_t controlSize;
+        std::optional<std::uint8_t> applicationSize;  // an application extension inside each frame
+    };
+    const Case cases[] = {
+        {"control size byte 0", 0, {}},     {"control size byte 3", 3, {}},
+        {"control size byte 4", 4, {}},     {"control size byte 5", 5, {}},
+        {"control size byte 6", 6, {}},     {"control size byte 255", 255, {}},
+        {"application size byte 3", 4, 3}, {"application size byte 10", 4, 10},
+        {"application size byte 11", 4, 11}, {"both wrong", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fixture::GifBuilder gif;
+        gif.Screen(6, 2).GlobalTable(Colours());
+        for (int i = 0; i < 3; ++i) {
+            gif.GraphicControl({.disposal = 1, .delay = 10, .transparentIndex = 0, .blockSize = c.controlSize});
+            if (c.applicationSize) gif.Application({.subBlocks = {{1, 0, 0}}, .blockSize = *c.applicationSize});
+            gif.Image(SolidImage(2 * i, 0, 2, 2, static_cast<std::uint8_t>(1 + i)));
+        }
+        HWND own = CreateWindowExA(0, "static", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, host, nullptr, nullptr, nullptr);
+        CAnimoraWnd w;
+        ASSERT_TRUE(w.AttachToControl(own));
+        ASSERT_TRUE(Load(w, gif.Build()));
+        ASSERT_EQ(w.frames.size(), 3u);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(w.frames[static_cast<std::size_t>(i)].left, 2 * i);
+        DestroyWindow(own);
     }
 }
 

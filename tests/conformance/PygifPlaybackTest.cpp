@@ -93,8 +93,6 @@ const std::map<std::string, Expectation>& Expectations()
         "the trailer follows the image descriptor (and its colour table) at once, without code size or data: the "
         "image block cannot be measured inside the file, no frame is counted and the load fails; the suite shows "
         "one transparent frame";
-    const char* tooLarge = "the picture service refuses pictures over 16384 pixels on a side, so the one image does "
-                           "not decode and the load fails; the suite shows the 65535-pixel line";
     static const std::map<std::string, Expectation> table = {
         // Animations whose images are the suite's frames one for one.
         {"animation", Animation(fourTimes500, oneForOne)},
@@ -153,8 +151,6 @@ const std::map<std::string, Expectation>& Expectations()
         {"unknown-extension",
          Refused("an extension of unknown label (0x2A) before the image stops the block walk: no frame is counted "
                  "and the load fails; the suite passes over it and shows the white dot")},
-        {"max-width", Refused(tooLarge)},
-        {"max-height", Refused(tooLarge)},
 
         // Damaged image data: the picture service keeps what decoded before the damage.
         {"invalid-code",
@@ -166,10 +162,6 @@ const std::map<std::string, Expectation>& Expectations()
         {"overflow-codes-max",
          AllOver(FlatFill(), "the suite shows no frame (minimum code size 255); here decoding stops before the first "
                              "pixel, so the picture loads and the surface keeps its fill")},
-        {"max-codes",
-         AllOver(FlatFill(), "a minimum code size of 11 lies outside the 2 to 8 that GIF allows: here decoding stops "
-                             "before the first pixel and the surface keeps its fill; the suite decodes the whole "
-                             "image")},
         {"invalid-colors",
          AllOver(RGB(0, 0, 0), "an index past the colour table draws black here; the suite shows no frame")},
 

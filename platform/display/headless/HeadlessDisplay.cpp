@@ -57,14 +57,22 @@ HeadlessDisplay::Surface* HeadlessDisplay::FindLocked(HWND window)
     return it == surfaces.end() ? nullptr : &*it;
 }
 
+void HeadlessDisplay::PlaceLocked(Surface& surface, const RECT& rect)
+{
+    const RECT kept = Intersect(rect, RECT{0, 0, width, height});
+    if (Width(kept) != Width(surface.kept) || Height(kept) != Height(surface.kept))
+        surface.pixels.assign(static_cast<std::size_t>(Width(kept)) * Height(kept), 0);
+    surface.rect = rect;
+    surface.kept = kept;
+}
+
 void HeadlessDisplay::CreateSurface(HWND window, const RECT& screenRect)
 {
     std::lock_guard lock(mutex);
     if (FindLocked(window)) return;
     Surface surface;
     surface.window = window;
-    surface.rect = screenRect;
-    surface.pixels.assign(static_cast<std::size_t>(Width(screenRect)) * Height(screenRect), 0);
+    PlaceLocked(surface, screenRect);
     // A new top-level window starts above its siblings; USER restacks right after if not.
     surfaces.insert(surfaces.begin(), std::move(surface));
 }
@@ -85,9 +93,7 @@ void HeadlessDisplay::ConfigureSurface(HWND window, const RECT& screenRect, bool
     Surface* surface = FindLocked(window);
     if (!surface) return;
     RECT before = surface->visible ? surface->rect : RECT{0, 0, 0, 0};
-    if (Width(screenRect) != Width(surface->rect) || Height(screenRect) != Height(surface->rect))
-        surface->pixels.assign(static_cast<std::size_t>(Width(screenRect)) * Height(screenRect), 0);
-    surface->rect = screenRect;
+    PlaceLocked(*surface, screenRect);
     surface->visible = visible;
     ComposeLocked(before);
     if (visible) ComposeLocked(screenRect);
@@ -128,16 +134,18 @@ void HeadlessDisplay::Present(HWND window, const gdi::PixelBuffer& patch, POINT 
     std::lock_guard lock(mutex);
     Surface* surface = FindLocked(window);
     if (!surface) return;
-    const int surfaceWidth = Width(surface->rect);
-    const RECT bounds{0, 0, surfaceWidth, Height(surface->rect)};
-    const RECT target = Intersect(RectAt(at, patch.Width(), patch.Height()), bounds);
+    // Window coordinates of the kept part.
+    const RECT kept = Offset(surface->kept, -surface->rect.left, -surface->rect.top);
+    const RECT target = Intersect(RectAt(at, patch.Width(), patch.Height()), kept);
     if (IsEmpty(target)) return;
     {
         std::lock_guard pixelsLock(patch.Mutex());
+        const int keptWidth = Width(kept);
         for (LONG y = target.top; y < target.bottom; ++y) {
             const std::uint32_t* from = patch.Row(y - at.y) + (target.left - at.x);
             std::copy(from, from + Width(target),
-                      surface->pixels.begin() + static_cast<std::ptrdiff_t>(y) * surfaceWidth + target.left);
+                      surface->pixels.begin() + static_cast<std::ptrdiff_t>(y - kept.top) * keptWidth +
+                          (target.left - kept.left));
         }
     }
     if (surface->visible) ComposeLocked(Offset(target, surface->rect.left, surface->rect.top));
@@ -161,12 +169,12 @@ void HeadlessDisplay::ComposeLocked(RECT area)
     }
     for (auto it = surfaces.rbegin(); it != surfaces.rend(); ++it) {
         if (!it->visible) continue;
-        const RECT part = Intersect(area, it->rect);
+        const RECT part = Intersect(area, it->kept);
         if (IsEmpty(part)) continue;
-        const int surfaceWidth = Width(it->rect);
+        const int keptWidth = Width(it->kept);
         for (LONG y = part.top; y < part.bottom; ++y) {
-            auto from = it->pixels.begin() + static_cast<std::ptrdiff_t>(y - it->rect.top) * surfaceWidth +
-                        (part.left - it->rect.left);
+            auto from = it->pixels.begin() + static_cast<std::ptrdiff_t>(y - it->kept.top) * keptWidth +
+                        (part.left - it->kept.left);
             std::copy(from, from + Width(part), screen.begin() + static_cast<std::ptrdiff_t>(y) * width + part.left);
         }
     }

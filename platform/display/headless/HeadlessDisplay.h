@@ -45,12 +45,17 @@ private:
         HWND window = nullptr;
         RECT rect{};
         bool visible = false;
-        std::vector<std::uint32_t> pixels;  // rect's size, rows top-down
+        // The part of rect on the screen (screen coordinates): only that can ever show, so
+        // only that is kept, however large the window says it is.
+        RECT kept{};
+        std::vector<std::uint32_t> pixels;  // kept's size, rows top-down
     };
 
     // Members named ...Locked expect `mutex` held, this backend's own lock (USER's lock is
     // held as well on every call from USER, but does not guard this state).
     Surface* FindLocked(HWND window);
+    // Places the surface at `rect`; its pixels are undefined after the kept part changes.
+    void PlaceLocked(Surface& surface, const RECT& rect);
     // Redraws this part of the screen (screen coordinates) from the surfaces.
     void ComposeLocked(RECT area);
 

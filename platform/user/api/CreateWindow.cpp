@@ -11,6 +11,7 @@
 #include "platform/user/model/Destruction.h"
 #include "platform/user/model/MessageDelivery.h"
 #include "platform/user/model/NonClientLayout.h"
+#include "platform/user/model/PixelExtent.h"
 #include "platform/user/model/ThreadQueues.h"
 #include "platform/user/model/UserLock.h"
 #include "platform/user/model/WindowComposer.h"
@@ -90,8 +91,8 @@ HWND WINAPI CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindow
             window->extraBytes.resize(static_cast<std::size_t>(windowClass->windowExtraBytes));
             window->seeThrough = !topLevel && ((dwExStyle & WS_EX_TRANSPARENT) ||
                                                (windowClass->seeThrough && windowClass->seeThrough(dwStyle)));
-            window->pixels = std::make_shared<plat::gdi::PixelBuffer>(window->ClientWidth(), window->ClientHeight(),
-                                                                      window->BlankPixel());
+            const SIZE extent = PixelExtentLocked(*window, parent);
+            window->pixels = std::make_shared<plat::gdi::PixelBuffer>(extent.cx, extent.cy, window->BlankPixel());
             EnsureCurrentQueueLocked();
         } catch (const std::bad_alloc&) {
             UnlockAndFail(lock, ERROR_NOT_ENOUGH_MEMORY);

@@ -2,14 +2,15 @@
 //
 // WM_WINDOWPOSCHANGING may change the request; WM_WINDOWPOSCHANGED reports what was done,
 // with SWP_NOMOVE and SWP_NOSIZE added for what did not change, and the default procedure
-// turns it into WM_MOVE and WM_SIZE. A new size resizes the window's pixels and repaints
-// all of its client area.
+// turns it into WM_MOVE and WM_SIZE. A new size resizes the window's pixels (no more of them
+// than can be seen, its children's along with them) and repaints all of its client area.
 #include "platform/win32/WinKernel.h"
 #include "platform/core/RectMath.h"
 #include "platform/user/model/CallFailure.h"
 #include "platform/user/model/MessageDelivery.h"
 #include "platform/user/model/NonClientLayout.h"
 #include "platform/user/model/Invalidation.h"
+#include "platform/user/model/PixelExtent.h"
 #include "platform/user/model/UserLock.h"
 #include "platform/user/model/WindowComposer.h"
 #include "platform/user/model/WindowTree.h"
@@ -64,11 +65,13 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
         if (framed) window->insets = NonClientFor(window->style, window->exStyle, !window->IsTopLevel());
         if (sized || framed) {
             try {
+                const SIZE extent = PixelExtentLocked(*window, window->parent);
                 std::lock_guard pixelsLock(window->pixels->Mutex());
-                window->pixels->Resize(window->ClientWidth(), window->ClientHeight(), window->BlankPixel());
+                window->pixels->Resize(extent.cx, extent.cy, window->BlankPixel());
             } catch (const std::bad_alloc&) {
                 // The old pixels stay; what lies beyond them shows black until memory allows.
             }
+            FitDescendantPixelsLocked(*window);
             window->update.ClipTo(window->ClientRect());
         }
 

@@ -75,7 +75,8 @@ public:
     std::uint32_t BlankPixel() const { return seeThrough ? kUnpainted : 0u; }
 
     UpdateRegion update;
-    // The client area's pixels, the client area's size; GetDC and BeginPaint draw here.
+    // The client area's pixels, no more of it than can be seen (PixelExtent.h); GetDC and
+    // BeginPaint draw here.
     std::shared_ptr<gdi::PixelBuffer> pixels;
 
     // Set for a window the dialog manager made.

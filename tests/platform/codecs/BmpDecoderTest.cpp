@@ -184,7 +184,7 @@ TEST(BmpDecoder, RefusesOversizePicturesBeforeAllocating)
         std::int32_t height;
     };
     // The last is within the limits, but its 48 MB of rows are missing.
-    for (Case c : {Case{70000, 10}, Case{10, -70000}, Case{16384, 16384}, Case{8, INT32_MIN}, Case{4096, 4096}}) {
+    for (Case c : {Case{70000, 1000}, Case{1000, -70000}, Case{16384, 16384}, Case{8, INT32_MIN}, Case{4096, 4096}}) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
         Bytes file = BuildBmp({.width = c.width, .height = c.height, .bitCount = 24, .bits = Bytes(64, 0)});
         ResetLargestAllocation();

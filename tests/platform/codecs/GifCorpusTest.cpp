@@ -111,17 +111,6 @@ IndexedImage DecodeFirst(const fixture::GifFileImages& file, GifDecodeError* err
     return image;
 }
 
-std::size_t DecodedCount(const IndexedImage& image)
-{
-    std::size_t count = 0;
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            count += image.PixelDecoded(x, y);
-        }
-    }
-    return count;
-}
-
 // Where this decoder's rules part from the suite's expectations: why, and what it does instead.
 struct Difference {
     const char* reason;
@@ -131,28 +120,6 @@ struct Difference {
 const std::map<std::string, Difference>& Differences()
 {
     static const std::map<std::string, Difference> differences = {
-        {"max-width",
-         {"pictures over 16384 pixels on a side are refused by the picture service",
-          [](const fixture::GifFileImages& file) {
-              GifDecodeError error{};
-              DecodeFirst(file, &error);
-              EXPECT_EQ(error, GifDecodeError::TooLarge);
-          }}},
-        {"max-height",
-         {"pictures over 16384 pixels on a side are refused by the picture service",
-          [](const fixture::GifFileImages& file) {
-              GifDecodeError error{};
-              DecodeFirst(file, &error);
-              EXPECT_EQ(error, GifDecodeError::TooLarge);
-          }}},
-        {"max-codes",
-         {"a minimum code size of 11 is outside the 2..8 that GIF allows: the image stops before its first "
-          "pixel and stays transparent",
-          [](const fixture::GifFileImages& file) {
-              const IndexedImage image = DecodeFirst(file);
-              EXPECT_EQ(image.width, 100);
-              EXPECT_EQ(DecodedCount(image), 0u);
-          }}},
         {"invalid-colors",
          {"an index past the colour table draws black, where the suite refuses the image",
           [](const fixture::GifFileImages& file) {

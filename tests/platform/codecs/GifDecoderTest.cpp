@@ -146,7 +146,7 @@ TEST(GifDecoder, TakesTransparencyFromTheControlExtensionInForce)
         {"the later of two", {transparent2, transparent3}, 3},
         {"the later of two, clear", {transparent2, opaque2}, -1},
         {"spent on plain text", {transparent2, plainText}, -1},
-        {"too short to hold an index", {{0x21, 0xF9, 0x03, 0x01, 0, 0, 0x00}}, -1},
+        {"a size byte of 3 changes nothing", {{0x21, 0xF9, 0x03, 0x01, 0, 0, 2, 0x00}}, 2},
     };
     for (const Case& c : cases) {
         GifBuilder gif = ScreenFor(1, 1);
@@ -254,8 +254,6 @@ TEST(GifDecoder, RefusesWhatCannotBeAPicture)
         {"before the code size byte", prefix(35), GifDecodeError::Truncated},
         {"zero width", sized(0, 5), GifDecodeError::EmptyImage},
         {"zero height", sized(5, 0), GifDecodeError::EmptyImage},
-        {"wider than allowed", sized(16385, 1), GifDecodeError::TooLarge},
-        {"taller than allowed", sized(1, 16385), GifDecodeError::TooLarge},
         {"too many pixels", sized(8193, 8193), GifDecodeError::TooLarge},
         // Four gigabytes of pixels if it were believed: refused before anything of that size exists.
         {"largest header", sized(65535, 65535), GifDecodeError::TooLarge},
@@ -271,10 +269,11 @@ TEST(GifDecoder, RefusesWhatCannotBeAPicture)
     }
     EXPECT_FALSE(DecodeGif(Bytes{}, *std::make_unique<IndexedImage>())) << "the error is optional";
 
-    // Right at the limits the picture is allowed, and a missing image body is only missing pixels.
-    for (const auto& [width, height] : std::initializer_list<std::pair<int, int>>{{16384, 1}, {1, 16384}}) {
+    // Only the pixel count is limited: the longest strips GIF can describe are allowed, and a
+    // missing image body is only missing pixels.
+    for (const auto& [width, height] : std::initializer_list<std::pair<int, int>>{{65535, 1}, {1, 65535}}) {
         const IndexedImage image = DecodeOrFail(sized(width, height));
-        EXPECT_EQ(image.indices.size(), std::size_t{16384});
+        EXPECT_EQ(image.indices.size(), std::size_t{65535});
         EXPECT_EQ(DecodedCount(image), 0u);
     }
     const IndexedImage bare = DecodeOrFail(prefix(36));
@@ -486,8 +485,30 @@ TEST(GifLzw, DecodesNoMoreThanThePixelsAskedFor)
     Bytes out(3 + plat::codecs::kLzwOutputSlack);
     EXPECT_EQ(plat::codecs::DecodeLzw(padded, 2, out).pixels, 3u);
     EXPECT_EQ(Bytes(out.begin(), out.begin() + 3), Bytes({1, 2, 1}));
-    for (const int minCodeSize : {0, 1, 9, 11, 12, 255}) {
+    for (const int minCodeSize : {0, 1, 12, 255}) {
         EXPECT_EQ(plat::codecs::DecodeLzw(padded, minCodeSize, out).pixels, 0u) << minCodeSize;
+    }
+}
+
+TEST(GifLzw, DecodesMinimumCodeSizesUpToElevenAsTheCommonReadersDo)
+{
+    // Literals, a table code, and a literal past any colour table, which keeps its low byte.
+    for (const int minCodeSize : {2, 8, 9, 10, 11}) {
+        SCOPED_TRACE(minCodeSize);
+        const int clear = 1 << minCodeSize;
+        std::vector<int> codes = {clear, 1, 2, clear + 2};
+        Bytes expected = {1, 2, 1, 2};
+        if (minCodeSize >= 9) {
+            codes.push_back(300);
+            expected.push_back(300 & 0xFF);
+        }
+        codes.push_back(clear + 1);
+        Bytes padded = LzwEncoder::PackCodes(minCodeSize, codes);
+        padded.resize(padded.size() + plat::codecs::kLzwInputPadding);
+        Bytes out(expected.size() + plat::codecs::kLzwOutputSlack);
+        const plat::codecs::LzwResult result = plat::codecs::DecodeLzw(padded, minCodeSize, out);
+        EXPECT_EQ(result.stop, plat::codecs::LzwStop::ImageFull);
+        EXPECT_EQ(Bytes(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(expected.size())), expected);
     }
 }
 
@@ -543,15 +564,26 @@ TEST(GifDecoder, PassesOverFieldsThatDoNotShapeTheImage)
     }
 }
 
-TEST(GifDecoder, ReadsTransparencyFromTheFirstFourBytesOfALongerControlExtension)
+TEST(GifDecoder, MeasuresExtensionsByTheirFixedLengthsWhateverTheirSizeBytesSay)
 {
-    // A block size of 5 with five bytes behind it: the fields sit where they always do.
-    const Bytes gif = GifBuilder()
-                          .GlobalTable(4)
-                          .Raw({0x21, 0xF9, 0x05, 0x01, 0, 0, 2, 0xEE, 0x00})
-                          .Image({.rawData = LzwEncoder::PackCodes(2, std::vector<int>{4, 2, 5})})
-                          .Build();
-    EXPECT_EQ(DecodeOrFail(gif).transparentIndex, 2);
+    // The window's scanner cuts frames with these lengths; reading the size bytes instead
+    // would refuse frames it counted.
+    for (const std::uint8_t size : {0, 3, 4, 5, 6, 255}) {
+        SCOPED_TRACE(testing::Message() << "size byte " << int{size});
+        const Bytes control = {0x21, 0xF9, size, 0x01, 0, 0, 2, 0x00};
+        const Bytes application = {0x21, 0xFF, size, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1, 0, 0, 0x00};
+        const Bytes plainText = {0x21, 0x01, size, 0, 0, 0, 0, 8, 0, 8, 0, 8, 8, 1, 0, 1, 'x', 0x00};
+        for (const Bytes& before : {control, application, plainText}) {
+            GifBuilder gif = ScreenFor(1, 1);
+            gif.Raw(before).Raw(control);
+            gif.Image(Coded(1, 1, LzwEncoder::PackCodes(2, std::vector<int>{4, 2, 5})));
+            EXPECT_EQ(DecodeOrFail(gif.Build()).transparentIndex, 2);
+        }
+    }
+    GifDecodeError error{};
+    IndexedImage image;
+    EXPECT_FALSE(DecodeGif(ScreenFor(1, 1).Raw({0x21, 0xF9, 0x04, 0x01, 0, 0, 2}).NoTrailer().Build(), image, &error));
+    EXPECT_EQ(error, GifDecodeError::Truncated) << "a control extension cut short of its 8 bytes";
 }
 
 }  // namespace

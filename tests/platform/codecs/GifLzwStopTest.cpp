@@ -86,7 +86,7 @@ TEST(GifLzwStop, EachWayTheCodesEndHasItsReason)
         // 3 + 3 + 3 + 3 + 4 bits fill two bytes, so no padding bit reads as a code.
         {"data ends inside the image", 3, 2, 2, codes({4, 1, 2, 3, 1}), LzwStop::DataRanOut, 4},
         {"minimum code size 1", 2, 1, 1, codes({4, 1, 2, 5}), LzwStop::BadCodeSize, 0},
-        {"minimum code size 9", 2, 1, 9, codes({4, 1, 2, 5}), LzwStop::BadCodeSize, 0},
+        {"minimum code size 12", 2, 1, 12, codes({4, 1, 2, 5}), LzwStop::BadCodeSize, 0},
     };
     for (const Case& c : cases) {
         const std::size_t pixelCount = static_cast<std::size_t>(c.width) * static_cast<std::size_t>(c.height);

@@ -94,7 +94,7 @@ TEST(JpegDecoder, RefusesOversizeFramesBeforeAllocating)
         std::uint16_t width;
         std::uint16_t height;
     };
-    for (Case c : {Case{65000, 10}, Case{10, 65000}, Case{16384, 16384}, Case{8, 0}}) {
+    for (Case c : {Case{65000, 1100}, Case{1100, 65000}, Case{16384, 16384}, Case{8, 0}}) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
         Bytes file = good;
         std::size_t at = FrameSizeOffset(file);

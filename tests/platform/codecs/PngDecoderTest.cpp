@@ -99,7 +99,7 @@ TEST(PngDecoder, RefusesOversizeHeadersBeforeAllocating)
         std::uint32_t width;
         std::uint32_t height;
     };
-    for (Case c : {Case{20000, 20000}, Case{16384, 16384}, Case{70000, 10}, Case{0, 5}}) {
+    for (Case c : {Case{20000, 20000}, Case{16384, 16384}, Case{70000, 1000}, Case{0, 5}}) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
         Bytes file = PngHeaderOnly(c.width, c.height);
         ResetLargestAllocation();

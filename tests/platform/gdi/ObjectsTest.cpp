@@ -164,18 +164,19 @@ TEST_F(ObjectsTest, CompatibleBitmapTakesTheFormatOfTheDc)
 
 TEST_F(ObjectsTest, BitmapSizesOutsideTheLimitsAreRefused)
 {
-    constexpr int kSide = plat::codecs::kMaxPictureSide;
+    // Only the pixel count is limited, not the length of a side.
+    constexpr int kLongest = static_cast<int>(plat::codecs::kMaxPicturePixels);
     struct Case {
         int cx, cy;
         bool created;
     };
     const Case cases[] = {
         {1, 1, true},
-        {kSide, 1, true},
-        {1, kSide, true},
-        {kSide + 1, 1, false},
-        {1, kSide + 1, false},
-        {kSide, kSide, false},  // past the pixel count
+        {65535, 1, true},
+        {1, 65535, true},
+        {kLongest, 1, true},
+        {kLongest + 1, 1, false},
+        {65535, 65535, false},
         {8192, 8193, false},
         {-1, 5, false},
         {5, -1, false},

@@ -1,0 +1,163 @@
+// Hostile input: what a load may hold is bounded, whatever the file describes.
+#include "tests/animwnd/WindowHarness.h"
+#include "platform/ole/Picture.h"
+#include "tests/support/BmpBuilder.h"
+#include "tests/support/HostileGifs.h"
+#include "tests/support/LzwEncoder.h"
+
+#include <initializer_list>
+#include <string>
+
+namespace {
+
+using namespace harness;
+
+constexpr ULONGLONG kMiB = ULONGLONG{1} << 20;
+
+// The decoded image bytes the window's pictures hold.
+std::size_t HeldImageBytes(const CAnimoraWnd& w)
+{
+    std::size_t total = 0;
+    const auto add = [&](IPicture* picture) {
+        if (picture) total += static_cast<plat::ole::Picture*>(picture)->ImageBytes();
+    };
+    add(w.singlePicture);
+    for (const FrameEntry& e : w.frames) add(e.picture);
+    return total;
+}
+
+// Square frames of the given sides on a screen that holds the largest, each with the LZW data
+// of one pixel.
+std::vector<std::uint8_t> FramesOfSides(std::initializer_list<std::uint16_t> sides)
+{
+    const std::vector<std::uint8_t> onePixel = fixture::LzwEncoder::PackCodes(2, std::vector<int>{4, 1, 5});
+    std::uint16_t screen = 1;
+    for (std::uint16_t side : sides) screen = std::max(screen, side);
+    fixture::GifBuilder gif;
+    gif.Screen(screen, screen).GlobalTable(Colours());
+    for (std::uint16_t side : sides)
+        gif.Frame({.delay = 10}, {.width = side, .height = side, .minCodeSize = 2, .rawData = onePixel});
+    return gif.Build();
+}
+
+class BoundedLoad : public WindowTest {
+protected:
+    // A control of its own for each case: a window object must not outlive its window.
+    HWND FreshControl()
+    {
+        return CreateWindowExA(0, "static", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, host, nullptr, nullptr, nullptr);
+    }
+};
+
+TEST_F(BoundedLoad, AControlSizedFarPastItsParentKeepsNoMorePixelsThanTheParentShows)
+{
+    CAnimoraWnd w;
+    ASSERT_TRUE(w.AttachToControl(control));
+    // 35 bytes asking for a picture of 65535 x 65535: the window takes that size, but its
+    // image stays the parent's client area, and the surface of four billion pixels cannot be
+    // had, so the load fails as the platform's does.
+    EXPECT_FALSE(Load(w, fixture::HugeScreenGif()));
+    RECT r;
+    GetWindowRect(control, &r);
+    EXPECT_EQ(r.right - r.left, 65535);
+    EXPECT_EQ(r.bottom - r.top, 65535);
+    EXPECT_FALSE(w.surfaceReady);
+
+    HDC dc = GetDC(control);
+    auto image = plat::testing::ReadDc(dc);
+    ReleaseDC(control, dc);
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->width, 400) << "the host's client width";
+    EXPECT_EQ(image->height, 300);
+
+    // When the parent grows, so does what the child keeps.
+    SetWindowPos(host, nullptr, 0, 0, 500, 350, SWP_NOMOVE | SWP_NOZORDER);
+    dc = GetDC(control);
+    image = plat::testing::ReadDc(dc);
+    ReleaseDC(control, dc);
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->width, 500);
+    EXPECT_EQ(image->height, 350);
+}
+
+TEST_F(BoundedLoad, FramesPastTheBudgetAreLeftOutAndAFirstFrameThatDoesNotFitFailsTheLoad)
+{
+    // A side of 512 costs 1 MiB (4 bytes a pixel); the budget is 3 MiB.
+    struct Case {
+        const char* what;
+        std::initializer_list<std::uint16_t> sides;
+        std::vector<LONG> loaded;
+    };
+    const Case cases[] = {
+        {"every frame fits", {512, 512, 512}, {512, 512, 512}},
+        {"the frame past the budget is left out", {512, 512, 512, 512}, {512, 512, 512}},
+        {"a smaller frame after one that does not fit still fits", {512, 512, 1024, 256}, {512, 512, 256}},
+        {"a first frame that does not fit fails the load", {1024, 16, 16}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CAnimoraWnd w;
+        ASSERT_TRUE(w.AttachToControl(FreshControl()));
+        w.decodedBytesBudget = 3 * kMiB;
+        EXPECT_EQ(Load(w, FramesOfSides(c.sides)) != FALSE, !c.loaded.empty());
+        std::vector<LONG> widths;
+        for (const FrameEntry& e : w.frames) widths.push_back(e.width);
+        EXPECT_EQ(widths, c.loaded);
+        EXPECT_LE(w.decodedBytes, w.decodedBytesBudget);
+        EXPECT_LE(HeldImageBytes(w), w.decodedBytesBudget);
+        w.ReleaseImage();
+        EXPECT_EQ(w.decodedBytes, 0u);
+        EXPECT_EQ(w.decodedBytesBudget, 3 * kMiB) << "the setting outlives the load";
+        DestroyWindow(w.m_hWnd);
+    }
+}
+
+TEST_F(BoundedLoad, AStillPictureOverTheBudgetIsNotDecoded)
+{
+    fixture::GifBuilder still;
+    still.Screen(1024, 1024).GlobalTable(Colours()).Image(SolidImage(0, 0, 1024, 1024, 1));
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    } pictures[] = {{"a single-frame GIF", still.Build()}, {"a bitmap", fixture::SolidBmp(1024, 1024, kRed)}};
+    for (const auto& p : pictures) {
+        SCOPED_TRACE(p.what);
+        for (ULONGLONG budget : {4 * kMiB - 1, 4 * kMiB}) {
+            CAnimoraWnd w;
+            ASSERT_TRUE(w.AttachToControl(FreshControl()));
+            w.decodedBytesBudget = budget;
+            EXPECT_EQ(Load(w, p.bytes) != FALSE, budget == 4 * kMiB) << budget;
+            EXPECT_EQ(w.singlePicture != nullptr, budget == 4 * kMiB);
+            EXPECT_LE(HeldImageBytes(w), budget);
+            DestroyWindow(w.m_hWnd);
+        }
+    }
+}
+
+TEST_F(BoundedLoad, FilesOfAFewKilobytesDescribingGigabytesStayWithinTheDefaultBudget)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        std::size_t frames;
+    };
+    const Case cases[] = {
+        // 256 MiB a frame: two fit.
+        {"200 frames of 8192 x 8192", fixture::ManyLargeFramesGif(200, 8192), 2},
+        // 16 MiB a frame: 32 fit.
+        {"3000 frames of 2048 x 2048", fixture::ManyLargeFramesGif(3000, 2048), 32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CAnimoraWnd w;
+        ASSERT_TRUE(w.AttachToControl(FreshControl()));
+        EXPECT_EQ(w.decodedBytesBudget, CAnimoraWnd::kDefaultDecodedBytesBudget);
+        EXPECT_EQ(w.decodedBytesBudget, 512 * kMiB);
+        ASSERT_TRUE(Load(w, c.bytes));
+        EXPECT_EQ(w.frames.size(), c.frames);
+        EXPECT_LE(HeldImageBytes(w), w.decodedBytesBudget);
+        DestroyWindow(w.m_hWnd);
+    }
+}
+
+}  // namespace
