@@ -190,6 +190,11 @@ bool DecodeGif(std::span<const std::uint8_t> data, IndexedImage& out, GifDecodeE
     const std::span<const std::uint8_t> colorTable = localTableBytes ? data.subspan(pos, localTableBytes) : globalTable;
     pos += localTableBytes;
     const int minCodeSize = data[pos++];
+    // Unlike damage further on, which leaves the pixels before it standing, no pixel of such
+    // an image exists at all: a picture made of it would be no picture, only the canvas below.
+    if (minCodeSize < kLzwMinCodeSizeLow || minCodeSize > kLzwMinCodeSizeHigh) {
+        return Fail(out, error, GifDecodeError::BadCodeSize);
+    }
 
     const std::size_t pixelCount = std::size_t{width} * height;
     const bool interlaced = (packed & kInterlaceFlag) != 0;

@@ -36,6 +36,9 @@ enum class GifDecodeError {
     TooLarge,
     // The pixels could not be allocated.
     OutOfMemory,
+    // The LZW minimum code size lies outside kLzwMinCodeSizeLow..kLzwMinCodeSizeHigh: not one
+    // code of the image can be read within GIF's 12-bit codes, so the data holds no picture.
+    BadCodeSize,
 };
 
 // Decodes the first image into out: indices at the image's width and height (interlaced

@@ -19,7 +19,8 @@ inline constexpr std::size_t kLzwInputPadding = 8;
 // chunks and the last chunk may run over.
 inline constexpr std::size_t kLzwOutputSlack = 32;
 
-// The minimum code sizes decoded; any other value decodes no pixel. GIF itself allows 2 to 8,
+// The minimum code sizes decoded; any other value decodes no pixel (and the GIF decoder
+// refuses an image that has one, GifDecodeError::BadCodeSize). GIF itself allows 2 to 8,
 // but files with 9 to 11 exist and the common readers draw them, so they are read too: their
 // codes still fit the 12-bit table. A literal of 256 or more keeps its low byte as its index,
 // as a reader that stores one byte a pixel makes of it.

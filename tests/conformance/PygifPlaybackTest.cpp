@@ -93,6 +93,8 @@ const std::map<std::string, Expectation>& Expectations()
         "the trailer follows the image descriptor (and its colour table) at once, without code size or data: the "
         "image block cannot be measured inside the file, no frame is counted and the load fails; the suite shows "
         "one transparent frame";
+    const char* codeTooWide = "a minimum code size of 12 or more: no code of the image fits GIF's 12 bits, the picture "
+                              "service refuses the image and the load fails; the suite shows no frame either";
     static const std::map<std::string, Expectation> table = {
         // Animations whose images are the suite's frames one for one.
         {"animation", Animation(fourTimes500, oneForOne)},
@@ -156,12 +158,8 @@ const std::map<std::string, Expectation>& Expectations()
         {"invalid-code",
          AllOver(FlatFill(), "the suite shows no frame (a decode error); here the pixels before the bad code stand, "
                              "which is none of them, so the picture loads and the surface keeps its fill")},
-        {"overflow-codes",
-         AllOver(FlatFill(), "the suite shows no frame (minimum code size 12); here decoding stops before the first "
-                             "pixel, so the picture loads and the surface keeps its fill")},
-        {"overflow-codes-max",
-         AllOver(FlatFill(), "the suite shows no frame (minimum code size 255); here decoding stops before the first "
-                             "pixel, so the picture loads and the surface keeps its fill")},
+        {"overflow-codes", Refused(codeTooWide)},
+        {"overflow-codes-max", Refused(codeTooWide)},
         {"invalid-colors",
          AllOver(RGB(0, 0, 0), "an index past the colour table draws black here; the suite shows no frame")},
 

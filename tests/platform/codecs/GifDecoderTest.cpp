@@ -232,6 +232,9 @@ TEST(GifDecoder, RefusesWhatCannotBeAPicture)
     const auto sized = [](int width, int height) { return ScreenFor(1, 1).Image(Coded(width, height, {})).Build(); };
     const auto withBlock = [](Bytes block) { return ScreenFor(1, 1).Raw(std::move(block)).Image(Coded(1, 1, {})).Build(); };
     const Bytes afterTable = prefix(25);
+    const auto codeSized = [](int minCodeSize) {
+        return ScreenFor(3, 2).Image(Coded(3, 2, LzwEncoder::PackCodes(2, std::vector<int>{4, 1, 2, 3, 5}), minCodeSize)).Build();
+    };
 
     struct Case {
         const char* name;
@@ -252,6 +255,11 @@ TEST(GifDecoder, RefusesWhatCannotBeAPicture)
         {"extension cut off", withBlock({0x21, 0xFE, 200, 'x'}), GifDecodeError::Truncated},
         {"inside the image descriptor", prefix(30), GifDecodeError::Truncated},
         {"before the code size byte", prefix(35), GifDecodeError::Truncated},
+        // No code can be read with these: not even the pixels before some damage exist.
+        {"minimum code size 0", codeSized(0), GifDecodeError::BadCodeSize},
+        {"minimum code size 1", codeSized(1), GifDecodeError::BadCodeSize},
+        {"minimum code size 12", codeSized(12), GifDecodeError::BadCodeSize},
+        {"minimum code size 255", codeSized(255), GifDecodeError::BadCodeSize},
         {"zero width", sized(0, 5), GifDecodeError::EmptyImage},
         {"zero height", sized(5, 0), GifDecodeError::EmptyImage},
         {"too many pixels", sized(8193, 8193), GifDecodeError::TooLarge},
@@ -314,10 +322,7 @@ TEST(GifDecoder, KeepsWhatDamagedCodesLeaveStanding)
         {"clear after the codes grew", OneImage(6, 1, {4, 0, 1, 2, 3, 4, 1, 2, 5}), {0, 1, 2, 3, 1, 2}, 6},
         {"only clear codes", OneImage(2, 1, {4, 4, 4, 5}), {}, 2},
         {"no sub-blocks", raw(2, {}), {}, 6},
-        {"minimum code size 0", raw(0, someCodes), {}, 6},
-        {"minimum code size 1", raw(1, someCodes), {}, 6},
         {"minimum code size 9", raw(9, someCodes), {}, 6},
-        {"minimum code size 12", raw(12, someCodes), {}, 6},
         // Cut inside the only sub-block (of 4 bytes: 28 bits of codes), leaving 16 bits.
         {"sub-block chain cut off", cutOff(sixPixels, 4), {1, 2, 3, 1}, 6},
         {"terminator and trailer missing", cutOff(sixPixels, 2), {1, 2, 3, 1, 2, 3}, 6},

@@ -314,7 +314,6 @@ TEST(GiflibAgreement, LenientReadingsGiflibSharesOrRefuses)
         {"end code before the last pixel", withCodes(2, 2, {4, 1, 5}), Giflib::Refuses},
         // giflib decodes on past the bad code and makes up the pixels it stands for.
         {"code past the next free entry", withCodes(5, 1, {4, 1, 2, 3, 9, 5}), Giflib::ReadsOtherwise},
-        {"minimum code size 12", gif({.minCodeSize = 12}), Giflib::Refuses},
     };
     for (const Case& c : cases) {
         if (c.giflib == Giflib::ReadsAlike) {
@@ -331,6 +330,11 @@ TEST(GiflibAgreement, LenientReadingsGiflibSharesOrRefuses)
             EXPECT_FALSE(ours.rowDecoded.empty()) << c.name << ": where giflib has every pixel, ours stops early";
         }
     }
+    // No code of the image can be read: neither of the two makes a picture of it.
+    const Bytes wideCodes = gif({.minCodeSize = 12});
+    IndexedImage ours;
+    EXPECT_FALSE(DecodeGif(wideCodes, ours)) << "minimum code size 12";
+    EXPECT_EQ(Slurp(wideCodes), nullptr) << "minimum code size 12";
 }
 
 }  // namespace

@@ -104,6 +104,12 @@ TEST(GifLzwStop, EachWayTheCodesEndHasItsReason)
         IndexedImage image;
         GifDecodeError error = GifDecodeError::NotGif;
         LzwStop kept = c.stop == LzwStop::ImageFull ? LzwStop::EndCode : LzwStop::ImageFull;
+        if (c.stop == LzwStop::BadCodeSize) {
+            // Codes that cannot be read at all make no image: the decode fails.
+            EXPECT_FALSE(DecodeGif(shape.Build(), image, &error, &kept)) << c.name;
+            EXPECT_EQ(error, GifDecodeError::BadCodeSize) << c.name;
+            continue;
+        }
         ASSERT_TRUE(DecodeGif(shape.Build(), image, &error, &kept)) << c.name;
         EXPECT_EQ(kept, c.stop) << c.name << ": DecodeGif got " << testing::PrintToString(kept) << ", want "
                                 << testing::PrintToString(c.stop);
