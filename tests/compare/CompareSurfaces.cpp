@@ -1,6 +1,7 @@
 // compare-surfaces: sets the records of surface-capture from two platforms side by side.
 //
 //     compare-surfaces LISTING LINUX_DIR WINDOWS_DIR
+//     compare-surfaces --list DIR      (what each record of DIR holds, one line each)
 //
 // Every input must give the same record on both, pixel for pixel, or be named in LISTING
 // with the kind of difference it shows and the reason for it:
@@ -171,8 +172,14 @@ std::string Folder(const std::string& name) { return name.substr(0, name.find('/
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::string(argv[1]) == "--list") {
+        bool ok = true;
+        for (const auto& [name, record] : ReadAll(argv[2], ok))
+            std::printf("%s: %s\n", name.c_str(), record.loaded ? Shape(record).c_str() : "not loaded");
+        return ok ? 0 : 1;
+    }
     if (argc != 4) {
-        std::fputs("usage: compare-surfaces LISTING LINUX_DIR WINDOWS_DIR\n", stderr);
+        std::fputs("usage: compare-surfaces LISTING LINUX_DIR WINDOWS_DIR | --list DIR\n", stderr);
         return 2;
     }
     std::map<std::string, Listed> listing;
