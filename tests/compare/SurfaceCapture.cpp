@@ -54,16 +54,19 @@ bool SetSurfaceColours()
 bool ReadSurface(CAnimoraWnd& w, std::vector<std::uint32_t>& pixels)
 {
     const int width = w.pictureWidth, height = w.pictureHeight;
-    HDC dc = ::CreateCompatibleDC(w.surfaceDc);
-    HBITMAP copy = ::CreateCompatibleBitmap(w.surfaceDc, width, height);
-    bool ok = dc && copy;
-    if (ok) {
-        HGDIOBJ previous = ::SelectObject(dc, copy);
-        {
-            std::lock_guard<std::mutex> guard(w.surfaceLock);
+    HDC dc = nullptr;
+    HBITMAP copy = nullptr;
+    bool ok = false;
+    {
+        // Every use of the surface's DC, as the window's own paint handler does it.
+        std::lock_guard<std::mutex> guard(w.surfaceLock);
+        dc = ::CreateCompatibleDC(w.surfaceDc);
+        copy = ::CreateCompatibleBitmap(w.surfaceDc, width, height);
+        if (dc && copy) {
+            HGDIOBJ previous = ::SelectObject(dc, copy);
             ok = ::BitBlt(dc, 0, 0, width, height, w.surfaceDc, 0, 0, SRCCOPY) != FALSE;
+            ::SelectObject(dc, previous);
         }
-        ::SelectObject(dc, previous);
     }
     if (ok) {
         BITMAPINFO info;
@@ -107,11 +110,11 @@ struct Capturer {
     }
 
     // One loop of a frame list, each frame held at the gate until the one before is read.
-    void PlayOneLoop(CAnimoraWnd& w, SurfaceRecord& record, const std::string& input)
+    void PlayOneLoop(CAnimoraWnd& w, compare::FrameGate& gate, SurfaceRecord& record, const std::string& input)
     {
-        compare::FrameGate gate;
         for (std::size_t i = 0; i < w.frames.size(); ++i)
-            w.frames[i].picture = new compare::GatedPicture(w.frames[i].picture, static_cast<int>(i), gate);
+            if (w.frames[i].picture)
+                w.frames[i].picture = new compare::GatedPicture(w.frames[i].picture, static_cast<int>(i), gate);
         // A set stop event ends every wait between frames at once; the thread still stops only
         // when it is asked to.
         ::SetEvent(w.stopEvent);
@@ -154,6 +157,8 @@ struct Capturer {
                                          nullptr, nullptr, nullptr);
         SurfaceRecord record;
         {
+            // Outlives the window, whose pictures stand in front of it until the window goes.
+            compare::FrameGate gate;
             CAnimoraWnd w;
             if (!control || !w.AttachToControl(control)) {
                 Fail(input, "no control to attach to");
@@ -172,7 +177,7 @@ struct Capturer {
                 record.height = w.pictureHeight;
                 if (w.surfaceReady && Capture(w, record, -1, input)) {
                     if (w.IsMultiFrameGif()) {
-                        PlayOneLoop(w, record, input);
+                        PlayOneLoop(w, gate, record, input);
                     } else {
                         record.started = w.StartAnimation();
                         Capture(w, record, 0, input);
