@@ -1,0 +1,373 @@
+// The real ATLAnimoraDemo on a real X server (an Xvfb of the test's own), driven by xdotool as
+// a person drives it and watched through the server: where its dialogs appear, what they show
+// pixel for pixel, the pointer's shape, what a click opens, and how the program ends.
+//
+// Every wait polls with a time-out and every child (the server, the program, xdotool) is
+// killed at the end, so a hung program fails its test instead of hanging the run. Without
+// Xvfb or xdotool the tests skip, saying which is missing.
+//
+// With ANIMORA_SCREENSHOT_DIR set, the About box's test writes main-dialog.png and
+// about-box.png there (the README's pictures).
+#include "app/DemoDialog.h"
+#include "app/resource.h"
+#include "platform/testing/WindowCapture.h"
+#include "platform/user/model/IconObject.h"
+#include "tests/e2e/ChildProcess.h"
+#include "tests/e2e/ShownFrames.h"
+#include "tests/e2e/XScreen.h"
+#include "tests/e2e/XvfbServer.h"
+#include "tests/support/RecordingOpener.h"
+#include "tests/support/RunningProgram.h"
+#include "tools/PngWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using e2e::XWindow;
+using plat::testing::PixelImage;
+
+constexpr const char* kMainCaption = "ATL AnimoraDemo";
+constexpr const char* kAboutCaption = "About ATLAnimoraDemo";
+constexpr auto kShortWait = 5s;
+
+RECT Offset(const RECT& r, int dx, int dy) { return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
+int Width(const RECT& r) { return r.right - r.left; }
+int Height(const RECT& r) { return r.bottom - r.top; }
+bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+
+// Where the main dialog's parts lie within its window, as the program lays them out on the
+// headless display: the layout does not depend on the display, so it tells where to look
+// and where to click on the X server.
+struct MainLayout {
+    RECT window{};
+    RECT banner{};       // relative to the window's top-left corner
+    RECT aboutButton{};  // the same
+};
+
+std::optional<MainLayout> HeadlessLayout()
+{
+    fixture::RunningProgram program;
+    if (!program.Settle()) return std::nullopt;
+    HWND main = program.Window(kMainCaption);
+    if (!main) return std::nullopt;
+    MainLayout layout;
+    RECT banner{}, about{};
+    GetWindowRect(main, &layout.window);
+    GetWindowRect(GetDlgItem(main, IDC_BANNER), &banner);
+    GetWindowRect(GetDlgItem(main, IDOK), &about);
+    layout.banner = Offset(banner, -layout.window.left, -layout.window.top);
+    layout.aboutButton = Offset(about, -layout.window.left, -layout.window.top);
+    return layout;
+}
+
+// A cursor's image as the server should show it: the straight ARGB of USER's image,
+// premultiplied as X cursors are.
+e2e::PointerShape ShapeOf(HCURSOR cursor)
+{
+    e2e::PointerShape shape;
+    auto image = plat::user::IconImageOf(cursor);
+    if (!image) return shape;
+    shape.width = image->width;
+    shape.height = image->height;
+    shape.hotSpot = image->hotSpot;
+    for (std::uint32_t p : image->argb) {
+        const std::uint32_t a = p >> 24;
+        auto channel = [&](int shift) { return (((p >> shift) & 0xFF) * a + 127) / 255 << shift; };
+        shape.argb.push_back(a << 24 | channel(16) | channel(8) | channel(0));
+    }
+    return shape;
+}
+
+bool SameShape(const e2e::PointerShape& a, const e2e::PointerShape& b)
+{
+    return a.width == b.width && a.height == b.height && a.hotSpot.x == b.hotSpot.x && a.hotSpot.y == b.hotSpot.y &&
+           a.argb == b.argb;
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class ProgramOnXTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        // This process renders the references on the headless display, whatever DISPLAY it has.
+        ::setenv("ANIMORA_DISPLAY", "headless", 1);
+        bannerFrames = new std::vector<PixelImage>(e2e::ShownFrames(IDR_BANNER_GIF));
+        layout = new std::optional<MainLayout>(HeadlessLayout());
+    }
+    static void TearDownTestSuite()
+    {
+        delete bannerFrames;
+        delete layout;
+    }
+
+    void SetUp() override
+    {
+#ifdef ANIMORA_NO_X11_BACKEND
+        GTEST_SKIP() << "end-to-end tests skipped: the program has no X11 display backend in this build";
+#endif
+        if (auto missing = e2e::XvfbServer::Missing()) GTEST_SKIP() << "end-to-end tests skipped: " << *missing;
+        if (!e2e::OnPath("xdotool")) GTEST_SKIP() << "end-to-end tests skipped: xdotool is not installed (scripts/setup)";
+        ASSERT_EQ(bannerFrames->size(), 38u) << "the banner's frames, rendered on the headless display";
+        ASSERT_TRUE(layout->has_value()) << "the main dialog's layout, from the headless display";
+        ASSERT_FALSE(opener.Folder().empty());
+
+        server = std::make_unique<e2e::XvfbServer>();
+        ASSERT_TRUE(server->Ready()) << "Xvfb started and took a connection";
+        screen = std::make_unique<e2e::XScreen>(server->Name());
+        ASSERT_TRUE(screen->Connected());
+
+        auto environment = e2e::CurrentEnvironment();
+        environment.erase("ANIMORA_DISPLAY");  // the program finds its display as a user's would
+        environment["DISPLAY"] = server->Name();
+        environment["PATH"] = opener.PathWithOpenerFirst();
+        output = opener.Scratch() + "/program-output.txt";
+        program = std::make_unique<e2e::ChildProcess>(std::vector<std::string>{ANIMORA_DEMO_PROGRAM}, environment, output);
+        ASSERT_TRUE(program->Running()) << "the program started";
+
+        main = WaitForWindow(kMainCaption);
+        ASSERT_NE(main, 0u) << "the main dialog appeared on the X server; the program said: " << ReadAll(output);
+        mainRect = *screen->Rect(main);
+    }
+
+    void TearDown() override
+    {
+        if (program) program->Terminate(1s);
+        screen.reset();
+        server.reset();
+    }
+
+    // The one mapped window with this title, polled for a few seconds; 0 for none.
+    XWindow WaitForWindow(const std::string& title)
+    {
+        XWindow found = 0;
+        e2e::PollUntil(
+            [&] {
+                auto windows = screen->WindowsNamed(title);
+                found = windows.size() == 1 ? windows[0] : 0;
+                return found != 0;
+            },
+            kShortWait);
+        return found;
+    }
+
+    bool Xdotool(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), "xdotool");
+        auto environment = e2e::CurrentEnvironment();
+        environment["DISPLAY"] = server->Name();
+        return e2e::RunCommand(args, environment) == 0;
+    }
+    bool MoveTo(POINT p) { return Xdotool({"mousemove", "--sync", std::to_string(p.x), std::to_string(p.y)}); }
+    bool ClickAt(POINT p) { return MoveTo(p) && Xdotool({"click", "1"}); }
+    bool Key(const std::string& name) { return Xdotool({"key", name}); }
+
+    RECT BannerOnScreen() const { return Offset((*layout)->banner, mainRect.left, mainRect.top); }
+
+    // Polls until the cursor is `expected`; the last shape seen otherwise.
+    std::optional<e2e::PointerShape> WaitForCursor(const e2e::PointerShape& expected)
+    {
+        std::optional<e2e::PointerShape> seen;
+        e2e::PollUntil(
+            [&] {
+                seen = screen->PointerCursor();
+                return seen && SameShape(*seen, expected);
+            },
+            kShortWait);
+        return seen;
+    }
+
+    // Polls until the area shows something other than `before`.
+    std::optional<PixelImage> WaitForChange(const RECT& area, const PixelImage& before)
+    {
+        std::optional<PixelImage> now;
+        e2e::PollUntil(
+            [&] {
+                now = screen->Grab(area);
+                return now && now->pixels != before.pixels;
+            },
+            kShortWait, 20ms);
+        return now;
+    }
+
+    void WriteScreenshot(const char* name, const RECT& around)
+    {
+        const char* folder = std::getenv("ANIMORA_SCREENSHOT_DIR");
+        if (!folder || !*folder) return;
+        constexpr int kMargin = 16;
+        const RECT area{std::max<LONG>(0, around.left - kMargin), std::max<LONG>(0, around.top - kMargin),
+                        std::min<LONG>(e2e::XvfbServer::kWidth, around.right + kMargin),
+                        std::min<LONG>(e2e::XvfbServer::kHeight, around.bottom + kMargin)};
+        auto shot = screen->Grab(area);
+        ASSERT_TRUE(shot);
+        const std::string path = std::string(folder) + "/" + name;
+        ASSERT_TRUE(WritePng(path, shot->width, shot->height, shot->pixels)) << path;
+        std::printf("wrote %s\n", path.c_str());
+    }
+
+    static std::vector<PixelImage>* bannerFrames;
+    static std::optional<MainLayout>* layout;
+
+    fixture::RecordingOpener opener;
+    std::unique_ptr<e2e::XvfbServer> server;
+    std::unique_ptr<e2e::XScreen> screen;
+    std::unique_ptr<e2e::ChildProcess> program;
+    std::string output;
+    XWindow main = 0;
+    RECT mainRect{};
+};
+
+std::vector<PixelImage>* ProgramOnXTest::bannerFrames = nullptr;
+std::optional<MainLayout>* ProgramOnXTest::layout = nullptr;
+
+TEST_F(ProgramOnXTest, TheMainDialogOpensCentredWithItsBannerPlayingFrameForFrame)
+{
+    EXPECT_EQ(Width(mainRect), Width((*layout)->window));
+    EXPECT_EQ(Height(mainRect), Height((*layout)->window));
+    // No window manager here: the work area is the whole screen.
+    EXPECT_EQ(mainRect.left, e2e::XvfbServer::kWidth / 2 - Width(mainRect) / 2);
+    EXPECT_EQ(mainRect.top, e2e::XvfbServer::kHeight / 2 - Height(mainRect) / 2);
+
+    const RECT banner = BannerOnScreen();
+    auto first = screen->Grab(banner);
+    ASSERT_TRUE(first);
+    const int firstIndex = e2e::FrameIndexOf(*bannerFrames, *first);
+    EXPECT_GE(firstIndex, 0) << "the banner shows one of its frames exactly";
+    std::this_thread::sleep_for(150ms);
+    auto second = WaitForChange(banner, *first);
+    ASSERT_TRUE(second);
+    EXPECT_NE(second->pixels, first->pixels) << "the banner plays";
+    const int secondIndex = e2e::FrameIndexOf(*bannerFrames, *second);
+    EXPECT_GE(secondIndex, 0) << "and shows another of its frames exactly";
+    EXPECT_NE(secondIndex, firstIndex);
+}
+
+TEST_F(ProgramOnXTest, TheBannerIsALinkWithAHand)
+{
+    const HCURSOR hand = LoadCursorA(reinterpret_cast<HINSTANCE>(GetModuleHandleA(nullptr)),
+                                     MAKEINTRESOURCEA(IDC_LINK_CURSOR));
+    ASSERT_NE(hand, nullptr);
+    const e2e::PointerShape handShape = ShapeOf(hand);
+    ASSERT_EQ(handShape.hotSpot.x, 12);
+    ASSERT_EQ(handShape.hotSpot.y, 1);
+    const e2e::PointerShape arrowShape = ShapeOf(LoadCursorA(nullptr, IDC_ARROW));
+
+    const RECT banner = BannerOnScreen();
+    const POINT over{banner.left + Width(banner) / 2, banner.top + Height(banner) / 2};
+    const POINT beside{banner.left - 4, banner.top + Height(banner) / 2};
+    struct Case {
+        const char* where;
+        POINT at;
+        const e2e::PointerShape& shape;
+    };
+    const Case cases[] = {
+        {"over the banner: the hand", over, handShape},
+        {"beside it, on the dialog: the arrow", beside, arrowShape},
+        {"the banner's last pixel: the hand", {banner.right - 1, banner.bottom - 1}, handShape},
+        {"just right of it: the arrow", {banner.right, banner.bottom - 1}, arrowShape},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        ASSERT_TRUE(MoveTo(c.at));
+        auto seen = WaitForCursor(c.shape);
+        ASSERT_TRUE(seen) << "the server reports the cursor";
+        EXPECT_TRUE(SameShape(*seen, c.shape)) << "a " << seen->width << "x" << seen->height << " cursor, hot spot ("
+                                               << seen->hotSpot.x << ", " << seen->hotSpot.y << ")";
+    }
+
+    ASSERT_TRUE(ClickAt(beside));
+    ASSERT_TRUE(ClickAt(over));
+    ASSERT_TRUE(opener.WaitForRuns(1)) << "the click started xdg-open";
+    std::this_thread::sleep_for(200ms);  // time for a second run, if a click wrongly made one
+    const auto runs = opener.Runs();
+    ASSERT_EQ(runs.size(), 1u) << "only the click on the banner opens the link";
+    EXPECT_EQ(runs[0], std::vector<std::string>{CDemoDialog::linkAddress});
+    EXPECT_TRUE(program->Running()) << "the dialog does not wait for the browser";
+    EXPECT_EQ(screen->WindowsNamed(kMainCaption).size(), 1u);
+}
+
+TEST_F(ProgramOnXTest, EnterOpensTheAboutBoxOverADeafMainDialogAndEscClosesIt)
+{
+    std::this_thread::sleep_for(400ms);  // some frames into the banner's loop
+    WriteScreenshot("main-dialog.png", mainRect);
+
+    // Without a window manager the keyboard follows the pointer.
+    ASSERT_TRUE(MoveTo({mainRect.left + 8, mainRect.bottom - 4}));
+    ASSERT_TRUE(Key("Return"));
+    const XWindow about = WaitForWindow(kAboutCaption);
+    ASSERT_NE(about, 0u) << "Enter opened the About box";
+    EXPECT_EQ(screen->TransientFor(about), main) << "the About box belongs to the main dialog";
+    const RECT aboutRect = *screen->Rect(about);
+    EXPECT_EQ((aboutRect.left + aboutRect.right) / 2, (mainRect.left + mainRect.right) / 2)
+        << "centred on the main dialog";
+
+    auto first = screen->Grab(aboutRect);
+    ASSERT_TRUE(first);
+    std::this_thread::sleep_for(150ms);
+    auto later = WaitForChange(aboutRect, *first);
+    ASSERT_TRUE(later);
+    EXPECT_NE(later->pixels, first->pixels) << "its pictures play";
+    RECT both{std::min(mainRect.left, aboutRect.left), std::min(mainRect.top, aboutRect.top),
+              std::max(mainRect.right, aboutRect.right), std::max(mainRect.bottom, aboutRect.bottom)};
+    WriteScreenshot("about-box.png", both);
+
+    // The parts of the main dialog that a click would act on, where the About box leaves
+    // them in view: the "About" button and the banner.
+    const RECT button = Offset((*layout)->aboutButton, mainRect.left, mainRect.top);
+    std::vector<POINT> targets;
+    for (int y = button.top; y < button.bottom; ++y)
+        if (POINT p{(button.left + button.right) / 2, y}; !Inside(aboutRect, p)) {
+            targets.push_back(p);
+            break;
+        }
+    const RECT banner = BannerOnScreen();
+    for (POINT p : {POINT{banner.left + 1, banner.top + 1}, POINT{banner.right - 2, banner.bottom - 2}})
+        if (!Inside(aboutRect, p)) targets.push_back(p);
+    for (POINT p : targets) ASSERT_TRUE(ClickAt(p));
+    std::this_thread::sleep_for(300ms);  // time for a wrong second box or launch to show
+    EXPECT_EQ(screen->WindowsNamed(kAboutCaption).size(), 1u) << "no second About box";
+    EXPECT_TRUE(opener.Runs().empty()) << "no link opened from under the About box";
+    if (targets.empty()) std::printf("note: the About box covers the main dialog's button and banner here\n");
+
+    ASSERT_TRUE(MoveTo({aboutRect.left + 8, aboutRect.top + Height(aboutRect) / 2}));
+    ASSERT_TRUE(Key("Escape"));
+    EXPECT_TRUE(e2e::PollUntil([&] { return screen->WindowsNamed(kAboutCaption).empty(); }, kShortWait))
+        << "Esc closed the About box";
+    EXPECT_EQ(screen->WindowsNamed(kMainCaption).size(), 1u) << "the main dialog stays";
+    EXPECT_TRUE(program->Running());
+}
+
+TEST_F(ProgramOnXTest, TheWindowManagersCloseEndsTheProgramWithExitCodeZero)
+{
+    ASSERT_TRUE(screen->SendDeleteWindow(main));
+    const auto status = program->WaitForExit(kShortWait);
+    ASSERT_TRUE(status) << "the program ended";
+    EXPECT_EQ(*status, 0) << ReadAll(output);
+}
+
+TEST_F(ProgramOnXTest, ALostConnectionEndsTheProgramWithAMessage)
+{
+    screen.reset();  // this test's own connection would go down with the server too
+    server->Kill();
+    const auto status = program->WaitForExit(kShortWait);
+    ASSERT_TRUE(status) << "the program ended instead of hanging";
+    EXPECT_NE(*status, 0);
+    const std::string said = ReadAll(output);
+    EXPECT_NE(said.find("X server"), std::string::npos) << "it said why: " << said;
+}
+
+}  // namespace
