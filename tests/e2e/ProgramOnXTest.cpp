@@ -12,10 +12,10 @@
 #include "app/resource.h"
 #include "platform/testing/WindowCapture.h"
 #include "platform/user/model/IconObject.h"
-#include "tests/e2e/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/e2e/ShownFrames.h"
 #include "tests/e2e/XScreen.h"
-#include "tests/e2e/XvfbServer.h"
+#include "tests/support/XvfbServer.h"
 #include "tests/support/RecordingOpener.h"
 #include "tests/support/RunningProgram.h"
 #include "tools/PngWriter.h"
@@ -120,23 +120,23 @@ protected:
 #ifdef ANIMORA_NO_X11_BACKEND
         GTEST_SKIP() << "end-to-end tests skipped: the program has no X11 display backend in this build";
 #endif
-        if (auto missing = e2e::XvfbServer::Missing()) GTEST_SKIP() << "end-to-end tests skipped: " << *missing;
-        if (!e2e::OnPath("xdotool")) GTEST_SKIP() << "end-to-end tests skipped: xdotool is not installed (scripts/setup)";
+        if (auto missing = fixture::XvfbServer::Missing()) GTEST_SKIP() << "end-to-end tests skipped: " << *missing;
+        if (!fixture::OnPath("xdotool")) GTEST_SKIP() << "end-to-end tests skipped: xdotool is not installed (scripts/setup)";
         ASSERT_EQ(bannerFrames->size(), 38u) << "the banner's frames, rendered on the headless display";
         ASSERT_TRUE(layout->has_value()) << "the main dialog's layout, from the headless display";
         ASSERT_FALSE(opener.Folder().empty());
 
-        server = std::make_unique<e2e::XvfbServer>();
+        server = std::make_unique<fixture::XvfbServer>();
         ASSERT_TRUE(server->Ready()) << "Xvfb started and took a connection";
         screen = std::make_unique<e2e::XScreen>(server->Name());
         ASSERT_TRUE(screen->Connected());
 
-        auto environment = e2e::CurrentEnvironment();
+        auto environment = fixture::CurrentEnvironment();
         environment.erase("ANIMORA_DISPLAY");  // the program finds its display as a user's would
         environment["DISPLAY"] = server->Name();
         environment["PATH"] = opener.PathWithOpenerFirst();
         output = opener.Scratch() + "/program-output.txt";
-        program = std::make_unique<e2e::ChildProcess>(std::vector<std::string>{ANIMORA_DEMO_PROGRAM}, environment, output);
+        program = std::make_unique<fixture::ChildProcess>(std::vector<std::string>{ANIMORA_DEMO_PROGRAM}, environment, output);
         ASSERT_TRUE(program->Running()) << "the program started";
 
         main = WaitForWindow(kMainCaption);
@@ -155,7 +155,7 @@ protected:
     XWindow WaitForWindow(const std::string& title)
     {
         XWindow found = 0;
-        e2e::PollUntil(
+        fixture::PollUntil(
             [&] {
                 auto windows = screen->WindowsNamed(title);
                 found = windows.size() == 1 ? windows[0] : 0;
@@ -168,9 +168,9 @@ protected:
     bool Xdotool(std::vector<std::string> args)
     {
         args.insert(args.begin(), "xdotool");
-        auto environment = e2e::CurrentEnvironment();
+        auto environment = fixture::CurrentEnvironment();
         environment["DISPLAY"] = server->Name();
-        return e2e::RunCommand(args, environment) == 0;
+        return fixture::RunCommand(args, environment) == 0;
     }
     bool MoveTo(POINT p) { return Xdotool({"mousemove", "--sync", std::to_string(p.x), std::to_string(p.y)}); }
     bool ClickAt(POINT p) { return MoveTo(p) && Xdotool({"click", "1"}); }
@@ -182,7 +182,7 @@ protected:
     std::optional<e2e::PointerShape> WaitForCursor(const e2e::PointerShape& expected)
     {
         std::optional<e2e::PointerShape> seen;
-        e2e::PollUntil(
+        fixture::PollUntil(
             [&] {
                 seen = screen->PointerCursor();
                 return seen && SameShape(*seen, expected);
@@ -195,7 +195,7 @@ protected:
     std::optional<PixelImage> WaitForChange(const RECT& area, const PixelImage& before)
     {
         std::optional<PixelImage> now;
-        e2e::PollUntil(
+        fixture::PollUntil(
             [&] {
                 now = screen->Grab(area);
                 return now && now->pixels != before.pixels;
@@ -210,8 +210,8 @@ protected:
         if (!folder || !*folder) return;
         constexpr int kMargin = 16;
         const RECT area{std::max<LONG>(0, around.left - kMargin), std::max<LONG>(0, around.top - kMargin),
-                        std::min<LONG>(e2e::XvfbServer::kWidth, around.right + kMargin),
-                        std::min<LONG>(e2e::XvfbServer::kHeight, around.bottom + kMargin)};
+                        std::min<LONG>(fixture::XvfbServer::kWidth, around.right + kMargin),
+                        std::min<LONG>(fixture::XvfbServer::kHeight, around.bottom + kMargin)};
         auto shot = screen->Grab(area);
         ASSERT_TRUE(shot);
         const std::string path = std::string(folder) + "/" + name;
@@ -223,9 +223,9 @@ protected:
     static std::optional<MainLayout>* layout;
 
     fixture::RecordingOpener opener;
-    std::unique_ptr<e2e::XvfbServer> server;
+    std::unique_ptr<fixture::XvfbServer> server;
     std::unique_ptr<e2e::XScreen> screen;
-    std::unique_ptr<e2e::ChildProcess> program;
+    std::unique_ptr<fixture::ChildProcess> program;
     std::string output;
     XWindow main = 0;
     RECT mainRect{};
@@ -239,8 +239,8 @@ TEST_F(ProgramOnXTest, TheMainDialogOpensCentredWithItsBannerPlayingFrameForFram
     EXPECT_EQ(Width(mainRect), Width((*layout)->window));
     EXPECT_EQ(Height(mainRect), Height((*layout)->window));
     // No window manager here: the work area is the whole screen.
-    EXPECT_EQ(mainRect.left, e2e::XvfbServer::kWidth / 2 - Width(mainRect) / 2);
-    EXPECT_EQ(mainRect.top, e2e::XvfbServer::kHeight / 2 - Height(mainRect) / 2);
+    EXPECT_EQ(mainRect.left, fixture::XvfbServer::kWidth / 2 - Width(mainRect) / 2);
+    EXPECT_EQ(mainRect.top, fixture::XvfbServer::kHeight / 2 - Height(mainRect) / 2);
 
     const RECT banner = BannerOnScreen();
     auto first = screen->Grab(banner);
@@ -345,7 +345,7 @@ TEST_F(ProgramOnXTest, EnterOpensTheAboutBoxOverADeafMainDialogAndEscClosesIt)
 
     ASSERT_TRUE(MoveTo({aboutRect.left + 8, aboutRect.top + Height(aboutRect) / 2}));
     ASSERT_TRUE(Key("Escape"));
-    EXPECT_TRUE(e2e::PollUntil([&] { return screen->WindowsNamed(kAboutCaption).empty(); }, kShortWait))
+    EXPECT_TRUE(fixture::PollUntil([&] { return screen->WindowsNamed(kAboutCaption).empty(); }, kShortWait))
         << "Esc closed the About box";
     EXPECT_EQ(screen->WindowsNamed(kMainCaption).size(), 1u) << "the main dialog stays";
     EXPECT_TRUE(program->Running());

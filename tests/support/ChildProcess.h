@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace e2e {
+namespace fixture {
 
 // The environment of this process as a map, to be changed and handed to a child.
 std::map<std::string, std::string> CurrentEnvironment();
@@ -52,12 +52,12 @@ std::optional<int> RunCommand(const std::vector<std::string>& argv, const std::m
 template <typename Done>
 bool PollUntil(Done done, std::chrono::milliseconds timeout, std::chrono::milliseconds every = std::chrono::milliseconds(10));
 
-}  // namespace e2e
+}  // namespace fixture
 
 #include <thread>
 
 template <typename Done>
-bool e2e::PollUntil(Done done, std::chrono::milliseconds timeout, std::chrono::milliseconds every)
+bool fixture::PollUntil(Done done, std::chrono::milliseconds timeout, std::chrono::milliseconds every)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!done()) {

@@ -1,6 +1,7 @@
-#include "tests/e2e/XvfbServer.h"
+#include "tests/support/XvfbServer.h"
 
-#include <X11/Xlib.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -8,17 +9,24 @@
 #include <random>
 #include <sstream>
 
-namespace e2e {
+namespace fixture {
 
 namespace {
 
-// Whether a client can connect and talk to the display now. Xlib prints nothing on failure.
-bool TakesConnections(const std::string& display)
+// Whether the server accepts connections on its local socket yet. (A socket rather than
+// Xlib, so that what links this needs no X library.)
+bool TakesConnections(int number)
 {
-    Display* connection = XOpenDisplay(display.c_str());
-    if (!connection) return false;
-    XCloseDisplay(connection);
-    return true;
+    const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) return false;
+    path.copy(address.sun_path, path.size());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    const bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return connected;
 }
 
 bool Taken(int number)
@@ -60,7 +68,7 @@ XvfbServer::XvfbServer()
                                      std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24", "-nolisten",
                                      "tcp"},
             environment);
-        ready = PollUntil([&] { return !server->Running() || TakesConnections(name); }, std::chrono::seconds(5),
+        ready = PollUntil([&] { return !server->Running() || TakesConnections(number); }, std::chrono::seconds(5),
                           std::chrono::milliseconds(20)) &&
                 server->Running();
         if (!ready) server.reset();
@@ -75,4 +83,4 @@ void XvfbServer::Kill()
     if (server) server->Terminate();
 }
 
-}  // namespace e2e
+}  // namespace fixture

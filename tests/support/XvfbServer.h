@@ -2,13 +2,13 @@
 // no TCP listener; killed by the destructor.
 #pragma once
 
-#include "tests/e2e/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 
-namespace e2e {
+namespace fixture {
 
 class XvfbServer {
 public:
@@ -39,4 +39,4 @@ private:
 // True when a program of that name is on PATH.
 bool OnPath(const std::string& program);
 
-}  // namespace e2e
+}  // namespace fixture

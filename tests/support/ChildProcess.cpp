@@ -1,4 +1,4 @@
-#include "tests/e2e/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -10,7 +10,7 @@
 
 extern char** environ;
 
-namespace e2e {
+namespace fixture {
 
 std::map<std::string, std::string> CurrentEnvironment()
 {
@@ -100,4 +100,4 @@ std::optional<int> RunCommand(const std::vector<std::string>& argv, const std::m
     return command.WaitForExit(timeout);
 }
 
-}  // namespace e2e
+}  // namespace fixture

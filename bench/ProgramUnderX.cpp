@@ -1,0 +1,170 @@
+#include "bench/ProgramUnderX.h"
+
+#include "bench/ChangedArea.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/XvfbServer.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+namespace bench {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kMainCaption = "ATL AnimoraDemo";
+constexpr const char* kAboutCaption = "About ATLAnimoraDemo";
+
+// utime + stime of a process, from /proc/PID/stat.
+std::optional<double> CpuSecondsOf(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    if (!std::getline(in, stat)) return std::nullopt;
+    // The fields after the command's closing parenthesis, from the state (field 3) on.
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    unsigned long long utime = 0, stime = 0;
+    for (int n = 3; fields >> field; ++n) {
+        if (n == 14) utime = std::stoull(field);
+        if (n == 15) {
+            stime = std::stoull(field);
+            return static_cast<double>(utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+        }
+    }
+    return std::nullopt;
+}
+
+struct SentFigures {
+    double bytes = 0;
+    double puts = 0;
+};
+
+// The backend's figures, written when the program ends: "bytes_sent N" and "puts N".
+std::optional<SentFigures> ReadStats(const std::string& path)
+{
+    std::ifstream in(path);
+    SentFigures figures;
+    bool bytes = false, puts = false;
+    std::string name;
+    double value = 0;
+    while (in >> name >> value) {
+        if (name == "bytes_sent") figures.bytes = value, bytes = true;
+        if (name == "puts") figures.puts = value, puts = true;
+    }
+    if (!bytes || !puts) return std::nullopt;
+    return figures;
+}
+
+class Session {
+public:
+    explicit Session(const fixture::XvfbServer& server) : server(server) {}
+
+    bool Xdotool(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), "xdotool");
+        auto environment = fixture::CurrentEnvironment();
+        environment["DISPLAY"] = server.Name();
+        return fixture::RunCommand(args, environment) == 0;
+    }
+
+    bool Shown(const std::string& caption)
+    {
+        return fixture::PollUntil([&] { return Xdotool({"search", "--onlyvisible", "--name", "^" + caption + "$"}); }, 5s,
+                                  50ms);
+    }
+
+    bool Gone(const std::string& caption)
+    {
+        return fixture::PollUntil([&] { return !Xdotool({"search", "--onlyvisible", "--name", "^" + caption + "$"}); },
+                                  5s, 50ms);
+    }
+
+    // Starts the program, opens its About box, keeps it open for `span` (0 for a moment),
+    // and ends the program with Esc twice, as a user would, so that it writes its figures.
+    bool Run(std::chrono::duration<double> span, std::string& error, SentFigures& sent, double& cpu)
+    {
+        const std::string stats = scratch + "/x11-stats.txt";
+        std::filesystem::remove(stats);
+        auto environment = fixture::CurrentEnvironment();
+        environment.erase("ANIMORA_DISPLAY");
+        environment["DISPLAY"] = server.Name();
+        environment["ANIMORA_X11_STATS"] = stats;
+        fixture::ChildProcess program({ANIMORA_DEMO_PROGRAM}, environment, scratch + "/program-output.txt");
+        if (!program.Running()) return error = "the program did not start", false;
+        if (!Shown(kMainCaption)) return error = "the main dialog did not appear", false;
+        // Without a window manager the keyboard follows the pointer; the dialog is centred.
+        const std::string x = std::to_string(fixture::XvfbServer::kWidth / 2);
+        const std::string y = std::to_string(fixture::XvfbServer::kHeight / 2);
+        if (!Xdotool({"mousemove", "--sync", x, y}) || !Xdotool({"key", "Return"}) || !Shown(kAboutCaption))
+            return error = "Enter did not open the About box", false;
+        std::this_thread::sleep_for(300ms);  // its first frames painted
+
+        const auto before = CpuSecondsOf(program.Pid());
+        std::this_thread::sleep_for(span);
+        const auto after = CpuSecondsOf(program.Pid());
+        if (!before || !after) return error = "cannot read the program's CPU time", false;
+        cpu = *after - *before;
+
+        if (!Xdotool({"key", "Escape"}) || !Gone(kAboutCaption) || !Xdotool({"key", "Escape"}))
+            return error = "Esc did not close the About box", false;
+        const auto status = program.WaitForExit(5s);
+        if (!status || *status != 0) return error = "the program did not end on Esc with exit code 0", false;
+        const auto figures = ReadStats(stats);
+        if (!figures) return error = "the program wrote no bytes_sent and puts lines to ANIMORA_X11_STATS", false;
+        sent = *figures;
+        return true;
+    }
+
+    std::string scratch = (std::filesystem::temp_directory_path() / ("animora-bench-x11-" + std::to_string(::getpid()))).string();
+
+private:
+    const fixture::XvfbServer& server;
+};
+
+}  // namespace
+
+ProgramUnderXResult RunProgramUnderX(double seconds)
+{
+    ProgramUnderXResult result;
+#ifdef ANIMORA_NO_X11_BACKEND
+    result.why = "no X11 backend";
+    return result;
+#endif
+    if (auto missing = fixture::XvfbServer::Missing()) return result.why = *missing, result;
+    if (!fixture::OnPath("xdotool")) return result.why = "xdotool is not installed (scripts/setup)", result;
+    result.measured = true;
+
+    for (const char* name : {"banner.gif", "title.gif", "credit.gif"})
+        result.changedPixelsPerSecond +=
+            ChangedPixelsPerSecond(fixture::ReadFileBytes(std::string(ANIMORA_SOURCE_DIR) + "/res/" + name));
+
+    fixture::XvfbServer server;
+    if (!server.Ready()) return result.error = "Xvfb did not start", result;
+    Session session(server);
+    std::filesystem::create_directories(session.scratch);
+    // The bytes of starting, opening the About box and closing everything again are the same
+    // in a run with no span: what the long run sends beyond them is the span's.
+    SentFigures baseline, whole;
+    double ignored = 0;
+    if (session.Run(std::chrono::duration<double>(0), result.error, baseline, ignored) &&
+        session.Run(std::chrono::duration<double>(seconds), result.error, whole, result.cpuSeconds)) {
+        result.ok = true;
+        result.seconds = seconds;
+        result.bytesSent = whole.bytes - baseline.bytes;
+        result.puts = whole.puts - baseline.puts;
+    }
+    std::error_code ignoredError;
+    std::filesystem::remove_all(session.scratch, ignoredError);
+    return result;
+}
+
+}  // namespace bench
