@@ -47,6 +47,7 @@ endforeach()
 
 # Which layer owns each Win32-shaped header.
 set(owner_WinTypes.h core)
+set(owner_WinVirtualKeys.h core)
 set(owner_WinKernel.h kernel)
 set(owner_WinGdi.h gdi)
 set(owner_WinOle.h ole)

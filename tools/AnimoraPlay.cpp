@@ -83,6 +83,8 @@ struct Player {
 
 int main(int argc, char** argv)
 {
+    // The player writes files and shows nothing, wherever it runs.
+    ::setenv("ANIMORA_DISPLAY", "headless", 1);
     long frameLimit = 0, loops = 1;
     std::vector<std::string> positional;
     for (int i = 1; i < argc; ++i) {

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <sys/stat.h>
 
@@ -73,6 +74,8 @@ int main(int argc, char** argv)
     }
     const std::string out = argv[1];
     ::mkdir(out.c_str(), 0777);
+    // The tour gives its input to the headless screen and photographs it, wherever it runs.
+    ::setenv("ANIMORA_DISPLAY", "headless", 1);
 
     plat::testing::WaitObserver waits;
     fixture::RunningProgram program;

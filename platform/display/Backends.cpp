@@ -2,12 +2,14 @@
 // under platform/display/ and one line here.
 #include "platform/display/Display.h"
 #include "platform/display/headless/HeadlessDisplay.h"
+#include "platform/display/x11/X11Display.h"
 
 namespace plat::display {
 
 namespace {
 
 constexpr BackendEntry kBackends[] = {
+    {"x11", X11Display::Available, X11Display::Create},
     {"headless", HeadlessDisplay::Available, HeadlessDisplay::Create},
 };
 

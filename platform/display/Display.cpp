@@ -10,18 +10,25 @@ namespace plat::display {
 std::unique_ptr<DisplayBackend> ChooseBackend(std::span<const BackendEntry> backends, const DisplaySettings& settings)
 {
     const char* wanted = std::getenv("ANIMORA_DISPLAY");
-    if (wanted && *wanted) {
-        for (const BackendEntry& entry : backends) {
-            if (std::strcmp(entry.name, wanted) != 0) continue;
-            if (entry.available()) return entry.create(settings);
-            break;
-        }
-    }
+    const bool named = wanted && *wanted;
+    const auto isWanted = [&](const BackendEntry& entry) { return named && std::strcmp(entry.name, wanted) == 0; };
     for (const BackendEntry& entry : backends) {
-        if (!entry.available()) continue;
-        if (wanted && *wanted && std::strcmp(entry.name, wanted) != 0)
-            std::fprintf(stderr, "ANIMORA_DISPLAY=%s is not available here; using %s\n", wanted, entry.name);
-        return entry.create(settings);
+        if (!isWanted(entry)) continue;
+        if (entry.available())
+            if (auto backend = entry.create(settings)) return backend;
+        break;
+    }
+    // A backend that says it is available may still fail to start (the server went away in
+    // between, say): the next one serves.
+    for (const BackendEntry& entry : backends) {
+        if (isWanted(entry) || !entry.available()) continue;
+        auto backend = entry.create(settings);
+        if (!backend) {
+            std::fprintf(stderr, "the %s display did not start; trying the next\n", entry.name);
+            continue;
+        }
+        if (named) std::fprintf(stderr, "ANIMORA_DISPLAY=%s is not available here; using %s\n", wanted, entry.name);
+        return backend;
     }
     return nullptr;
 }

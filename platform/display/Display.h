@@ -1,6 +1,6 @@
 // The display backend of the process, chosen once from the list of backends.
 //
-// ANIMORA_DISPLAY names the backend to use ("headless"). Without it the first backend of
+// ANIMORA_DISPLAY names the backend to use ("x11", "headless"). Without it the first backend of
 // the list that is available here is taken. A name that is unknown, or whose backend cannot
 // start here, falls back to that same choice with a note on stderr, so a test run never
 // fails for want of a display.

@@ -16,10 +16,12 @@
 #pragma once
 
 #include "platform/win32/WinTypes.h"
+#include "platform/display/ArgbImage.h"
 #include "platform/gdi/PixelBuffer.h"
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace plat::display {
@@ -50,6 +52,42 @@ public:
     // New pixels for part of a window: `patch` covers the rectangle whose top-left corner is
     // `at`, in coordinates of the whole window (0, 0 = the window's top-left corner).
     virtual void Present(HWND window, const gdi::PixelBuffer& patch, POINT at) = 0;
+
+    // What a window system shows of a window beside its pixels. A backend without a window
+    // system of its own ignores them.
+    //
+    // The caption's text (the top-level window's text), as UTF-8.
+    virtual void SetSurfaceTitle(HWND window, std::string_view utf8)
+    {
+        (void)window;
+        (void)utf8;
+    }
+    // The window's icons, the big one first; none when it has none.
+    virtual void SetSurfaceIcons(HWND window, std::span<const ArgbImage> icons)
+    {
+        (void)window;
+        (void)icons;
+    }
+    // The top-level window that owns this one (null for none): it stays above its owner.
+    virtual void SetSurfaceOwner(HWND window, HWND owner)
+    {
+        (void)window;
+        (void)owner;
+    }
+    // The window runs modally over its owner. Told before the window is first shown.
+    virtual void SetSurfaceModal(HWND window, bool modal)
+    {
+        (void)window;
+        (void)modal;
+    }
+    // The pointer's shape over every surface: `cursor` names the shape for as long as the
+    // process lives, so a backend may keep what it made of it under that name; null hides
+    // the pointer.
+    virtual void SetPointerShape(HCURSOR cursor, const ArgbImage& image)
+    {
+        (void)cursor;
+        (void)image;
+    }
 
     // Moves native input into USER's queues. Nothing to do for backends without input.
     virtual void PumpEvents() {}

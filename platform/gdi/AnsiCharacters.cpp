@@ -15,4 +15,25 @@ char32_t UnicodeFromAnsi(unsigned char byte)
     return byte;
 }
 
+std::string Utf8FromAnsi(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const char32_t u = UnicodeFromAnsi(static_cast<unsigned char>(c));
+        // Windows-1252 reaches no further than the Basic Multilingual Plane.
+        if (u < 0x80) {
+            out += static_cast<char>(u);
+        } else if (u < 0x800) {
+            out += static_cast<char>(0xC0 | (u >> 6));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (u >> 12));
+            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
+}
+
 }  // namespace plat::gdi

@@ -13,7 +13,7 @@ HCURSOR WINAPI SetCursor(HCURSOR hCursor)
 {
     UserLock lock(UserMutex());
     HCURSOR previous = CursorLocked().shape;
-    CursorLocked().shape = hCursor;
+    SetCursorShapeLocked(hCursor);
     return previous;
 }
 

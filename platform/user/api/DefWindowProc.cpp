@@ -4,6 +4,7 @@
 #include "platform/user/model/MessageDelivery.h"
 #include "platform/user/model/NonClientLayout.h"
 #include "platform/user/model/UserLock.h"
+#include "platform/user/model/WindowComposer.h"
 #include "platform/user/model/WindowTree.h"
 
 #include <algorithm>
@@ -19,6 +20,7 @@ LRESULT SetText(HWND hWnd, LPCSTR text)
     auto window = FindWindowLocked(hWnd);
     if (!window) return FALSE;
     window->text = text ? text : "";
+    ShowTitleLocked(*window);
     return TRUE;
 }
 
@@ -93,6 +95,7 @@ LRESULT SetIcon(HWND hWnd, WPARAM which, HICON icon)
     HICON& slot = which == ICON_BIG ? window->bigIcon : window->smallIcon;
     HICON previous = slot;
     slot = icon;
+    ShowIconsLocked(*window);
     return reinterpret_cast<LRESULT>(previous);
 }
 

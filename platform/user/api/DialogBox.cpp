@@ -27,6 +27,7 @@
 #include "platform/user/model/DialogTemplate.h"
 #include "platform/user/model/NonClientLayout.h"
 #include "platform/user/model/UserLock.h"
+#include "platform/user/model/WindowComposer.h"
 #include "platform/user/model/WindowTree.h"
 
 #include <cstring>
@@ -228,6 +229,10 @@ INT_PTR WINAPI DialogBoxIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA hDia
 
     const bool disableOwner = owner && IsWindowEnabled(owner);
     if (disableOwner) EnableWindow(owner, FALSE);
+    {
+        UserLock lock(UserMutex());
+        if (auto window = FindWindowLocked(dialog)) ShowModalLocked(*window);
+    }
 
     auto ended = [&] {
         UserLock lock(UserMutex());

@@ -1,5 +1,6 @@
 #include "platform/user/model/CursorState.h"
 
+#include "platform/user/model/IconObject.h"
 #include "platform/user/model/Screen.h"
 
 namespace plat::user {
@@ -19,6 +20,19 @@ POINT CursorPositionLocked()
         state.placed = true;
     }
     return state.position;
+}
+
+void SetCursorShapeLocked(HCURSOR shape)
+{
+    CursorState& state = CursorLocked();
+    // Windows set the cursor on every move of the mouse; the display hears of changes only.
+    if (state.shape == shape && state.shown) return;
+    state.shape = shape;
+    state.shown = true;
+    auto image = IconImageOf(shape);
+    display::ArgbImage picture;
+    if (image) picture = display::ArgbImage{image->width, image->height, image->argb, image->hotSpot};
+    Screen().SetPointerShape(image ? shape : nullptr, picture);
 }
 
 }  // namespace plat::user

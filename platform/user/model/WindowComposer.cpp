@@ -1,6 +1,8 @@
 #include "platform/user/model/WindowComposer.h"
 
 #include "platform/core/RectMath.h"
+#include "platform/gdi/AnsiCharacters.h"
+#include "platform/user/model/IconObject.h"
 #include "platform/user/model/Screen.h"
 #include "platform/user/model/NonClientLayout.h"
 #include "platform/user/model/WindowTree.h"
@@ -47,7 +49,10 @@ void DrawClientTree(const Window& window, gdi::PixelBuffer& patch, POINT patchOr
 
 void AddSurfaceLocked(Window& topLevel)
 {
-    plat::user::Screen().CreateSurface(topLevel.handle, topLevel.rect);
+    auto& screen = plat::user::Screen();
+    screen.CreateSurface(topLevel.handle, topLevel.rect);
+    if (topLevel.owner) screen.SetSurfaceOwner(topLevel.handle, topLevel.owner);
+    ShowTitleLocked(topLevel);
     RestackSurfacesLocked();
 }
 
@@ -89,6 +94,32 @@ void RestackSurfacesLocked()
 {
     std::vector<HWND> order = TopLevelOrderLocked();
     plat::user::Screen().RestackSurfaces(order);
+}
+
+void ShowTitleLocked(Window& window)
+{
+    if (!window.IsTopLevel()) return;
+    plat::user::Screen().SetSurfaceTitle(window.handle, gdi::Utf8FromAnsi(window.text));
+}
+
+void ShowIconsLocked(Window& window)
+{
+    if (!window.IsTopLevel()) return;
+    std::vector<display::ArgbImage> icons;
+    std::vector<std::shared_ptr<const IconImage>> held;
+    for (HICON icon : {window.bigIcon, window.smallIcon}) {
+        auto image = IconImageOf(icon);
+        if (!image) continue;
+        icons.push_back(display::ArgbImage{image->width, image->height, image->argb, image->hotSpot});
+        held.push_back(std::move(image));
+    }
+    plat::user::Screen().SetSurfaceIcons(window.handle, icons);
+}
+
+void ShowModalLocked(Window& window)
+{
+    if (!window.IsTopLevel()) return;
+    plat::user::Screen().SetSurfaceModal(window.handle, true);
 }
 
 }  // namespace plat::user

@@ -27,4 +27,11 @@ void ConfigureSurfaceLocked(Window& topLevel);
 // The stacking of top-level windows changed.
 void RestackSurfacesLocked();
 
+// What a window system shows of a top-level window beside its pixels: its text as the title,
+// its icons (WM_SETICON), and that it runs modally over its owner (told before it shows).
+// Nothing for a window that is not top-level.
+void ShowTitleLocked(Window& window);
+void ShowIconsLocked(Window& window);
+void ShowModalLocked(Window& window);
+
 }  // namespace plat::user

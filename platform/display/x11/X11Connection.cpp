@@ -1,0 +1,96 @@
+#include "platform/display/x11/X11Connection.h"
+
+#include "platform/display/x11/X11Stats.h"
+
+#include <X11/Xutil.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <mutex>
+#include <unistd.h>
+
+namespace plat::display {
+
+namespace {
+
+thread_local X11ErrorTrap* activeTrap = nullptr;
+
+int TrapError(::Display*, XErrorEvent* error)
+{
+    if (activeTrap) activeTrap->Note(error->error_code);
+    return 0;
+}
+
+int LostConnection(::Display*)
+{
+    X11ConnectionLost();
+}
+
+void InstallHandlers()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // Several threads may each hold a connection (a test inspects the server while the
+        // backend's thread serves it); Xlib's own state must then be locked.
+        XInitThreads();
+        XSetErrorHandler(&TrapError);
+        XSetIOErrorHandler(&LostConnection);
+    });
+}
+
+bool PixelsFit(::Display* display, int depth, const ::Visual* visual)
+{
+    if (depth != 24 || visual->c_class != TrueColor) return false;
+    if (visual->red_mask != 0xFF0000 || visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF) return false;
+    int count = 0;
+    XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
+    bool fits = false;
+    for (int i = 0; i < count; ++i)
+        if (formats[i].depth == 24) fits = formats[i].bits_per_pixel == 32;
+    if (formats) XFree(formats);
+    return fits;
+}
+
+}  // namespace
+
+std::unique_ptr<X11Connection> X11Connection::Open(const char* displayName, std::string& why)
+{
+    InstallHandlers();
+    ::Display* display = XOpenDisplay(displayName);
+    if (!display) {
+        why = "no X server answers at " + std::string(XDisplayName(displayName));
+        return nullptr;
+    }
+    std::unique_ptr<X11Connection> connection(new X11Connection);
+    connection->display = display;
+    connection->screen = DefaultScreen(display);
+    connection->root = RootWindow(display, connection->screen);
+    connection->visual = DefaultVisual(display, connection->screen);
+    connection->depth = DefaultDepth(display, connection->screen);
+    connection->width = DisplayWidth(display, connection->screen);
+    connection->height = DisplayHeight(display, connection->screen);
+    if (!PixelsFit(display, connection->depth, connection->visual)) {
+        why = "the X screen is not 24-bit TrueColor (depth " + std::to_string(connection->depth) + ")";
+        return nullptr;
+    }
+    return connection;
+}
+
+X11Connection::~X11Connection()
+{
+    if (display) XCloseDisplay(display);
+}
+
+X11ErrorTrap::X11ErrorTrap() : outer(activeTrap) { activeTrap = this; }
+
+X11ErrorTrap::~X11ErrorTrap() { activeTrap = outer; }
+
+void X11ConnectionLost()
+{
+    X11Stats::WriteFile();
+    std::fprintf(stderr, "%s: the connection to the X server was lost\n", program_invocation_short_name);
+    // Other threads may be anywhere, USER's lock held: nothing may wait for them.
+    _exit(1);
+}
+
+}  // namespace plat::display

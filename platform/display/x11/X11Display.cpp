@@ -1,0 +1,585 @@
+#include "platform/display/x11/X11Display.h"
+
+#include "platform/core/RectMath.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+namespace plat::display {
+
+namespace {
+
+// What the window manager is told of each window's frame: nothing of its own
+// (_MOTIF_WM_HINTS: flags = decorations given, decorations = none).
+struct MotifHints {
+    unsigned long flags = 2;
+    unsigned long functions = 0;
+    unsigned long decorations = 0;
+    long inputMode = 0;
+    unsigned long status = 0;
+};
+
+constexpr long kEventMask = ExposureMask | PointerMotionMask | ButtonPressMask | ButtonReleaseMask | KeyPressMask |
+                            KeyReleaseMask | StructureNotifyMask;
+
+unsigned SizeOf(LONG extent) { return static_cast<unsigned>(std::max<LONG>(1, extent)); }
+
+// The connection Available() made, kept for Create: a server whose last client leaves resets
+// itself, and refuses the next connection while it does.
+std::mutex probeMutex;
+std::unique_ptr<X11Connection> probe;
+
+}  // namespace
+
+bool X11Display::Available()
+{
+    std::lock_guard lock(probeMutex);
+    if (probe) return true;
+    std::string why;
+    probe = X11Connection::Open(nullptr, why);
+    return probe != nullptr;
+}
+
+std::unique_ptr<DisplayBackend> X11Display::Create(const DisplaySettings& settings)
+{
+    std::unique_ptr<X11Connection> connection;
+    {
+        std::lock_guard lock(probeMutex);
+        connection = std::move(probe);
+    }
+    if (!connection) return Connect(nullptr, settings.deliverInput);
+    return std::make_unique<X11Display>(std::move(connection), settings.deliverInput);
+}
+
+std::unique_ptr<X11Display> X11Display::Connect(const char* displayName,
+                                                std::function<void(const InputEvent&)> deliverInput)
+{
+    std::string why;
+    auto connection = X11Connection::Open(displayName, why);
+    if (!connection) {
+        std::fprintf(stderr, "x11 display: %s\n", why.c_str());
+        return nullptr;
+    }
+    return std::make_unique<X11Display>(std::move(connection), std::move(deliverInput));
+}
+
+X11Display::X11Display(std::unique_ptr<X11Connection> connection, std::function<void(const InputEvent&)> deliverInput)
+    : connection(std::move(connection)),
+      display(this->connection->Get()),
+      atoms(X11Atoms::Intern(display)),
+      deliverInput(std::move(deliverInput)),
+      transfer(*this->connection, counters),
+      cursors(display)
+{
+    gc = XCreateGC(display, this->connection->Root(), 0, nullptr);
+    wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    // The work area's changes arrive as property changes of the root window.
+    XSelectInput(display, this->connection->Root(), PropertyChangeMask);
+    workArea = ReadWorkArea();
+    X11Stats::Track(counters);
+    thread = std::thread([this] { Run(); });
+}
+
+X11Display::~X11Display()
+{
+    {
+        std::lock_guard lock(mutex);
+        stopping = true;
+        WakeLocked();
+    }
+    thread.join();
+    for (auto& [window, surface] : xsurfaces) {
+        surface.image.reset();
+        XDestroyWindow(display, surface.xid);
+    }
+    xsurfaces.clear();
+    XFreeGC(display, gc);
+    XSync(display, False);
+    if (wakeFd >= 0) close(wakeFd);
+    X11Stats::Untrack(counters);
+    X11Stats::WriteFile();
+}
+
+SIZE X11Display::ScreenSize() const { return SIZE{connection->Width(), connection->Height()}; }
+
+RECT X11Display::WorkArea() const
+{
+    std::lock_guard lock(mutex);
+    return workArea;
+}
+
+void X11Display::WakeLocked()
+{
+    dirty = true;
+    const std::uint64_t one = 1;
+    // The counter only has to be non-zero; a full one wakes the thread all the same.
+    [[maybe_unused]] ssize_t n = write(wakeFd, &one, sizeof one);
+}
+
+X11Display::Surface* X11Display::FindLocked(HWND window)
+{
+    auto it = surfaces.find(window);
+    return it == surfaces.end() ? nullptr : &it->second;
+}
+
+void X11Display::CreateSurface(HWND window, const RECT& screenRect)
+{
+    std::lock_guard lock(mutex);
+    if (surfaces.contains(window)) return;
+    Surface surface;
+    surface.rect = screenRect;
+    surface.pixels.assign(static_cast<std::size_t>(Width(screenRect)) * Height(screenRect), 0);
+    surface.changes = kCreated | kPlacement;
+    surfaces.emplace(window, std::move(surface));
+    WakeLocked();
+}
+
+void X11Display::DestroySurface(HWND window)
+{
+    std::lock_guard lock(mutex);
+    if (surfaces.erase(window) == 0) return;
+    destroyed.push_back(window);
+    WakeLocked();
+}
+
+void X11Display::ConfigureSurface(HWND window, const RECT& screenRect, bool visible)
+{
+    std::lock_guard lock(mutex);
+    Surface* surface = FindLocked(window);
+    if (!surface) return;
+    if (Width(screenRect) != Width(surface->rect) || Height(screenRect) != Height(surface->rect)) {
+        surface->pixels.assign(static_cast<std::size_t>(Width(screenRect)) * Height(screenRect), 0);
+        surface->damage.Clear();
+    }
+    surface->rect = screenRect;
+    surface->visible = visible;
+    // A hidden window's pixels are kept; the exposure that comes with mapping it sends them.
+    if (!visible) surface->damage.Clear();
+    surface->changes |= kPlacement;
+    WakeLocked();
+}
+
+void X11Display::RestackSurfaces(std::span<const HWND> topToBottom)
+{
+    std::lock_guard lock(mutex);
+    stacking.emplace(topToBottom.begin(), topToBottom.end());
+    WakeLocked();
+}
+
+void X11Display::Present(HWND window, const gdi::PixelBuffer& patch, POINT at)
+{
+    std::lock_guard lock(mutex);
+    Surface* surface = FindLocked(window);
+    if (!surface) return;
+    const int surfaceWidth = Width(surface->rect);
+    const RECT target = Intersect(RectAt(at, patch.Width(), patch.Height()), RECT{0, 0, surfaceWidth, Height(surface->rect)});
+    if (IsEmpty(target)) return;
+    {
+        std::lock_guard pixelsLock(patch.Mutex());
+        for (LONG y = target.top; y < target.bottom; ++y) {
+            const std::uint32_t* from = patch.Row(y - at.y) + (target.left - at.x);
+            std::copy(from, from + Width(target),
+                      surface->pixels.begin() + static_cast<std::ptrdiff_t>(y) * surfaceWidth + target.left);
+        }
+    }
+    if (!surface->visible) return;
+    surface->damage.Add(target);
+    WakeLocked();
+}
+
+void X11Display::SetSurfaceTitle(HWND window, std::string_view utf8)
+{
+    std::lock_guard lock(mutex);
+    Surface* surface = FindLocked(window);
+    if (!surface) return;
+    surface->title.assign(utf8);
+    surface->changes |= kTitle;
+    WakeLocked();
+}
+
+void X11Display::SetSurfaceIcons(HWND window, std::span<const ArgbImage> icons)
+{
+    std::lock_guard lock(mutex);
+    Surface* surface = FindLocked(window);
+    if (!surface) return;
+    surface->icons.clear();
+    for (const ArgbImage& icon : icons) {
+        if (icon.width <= 0 || icon.height <= 0 ||
+            icon.argb.size() != static_cast<std::size_t>(icon.width) * static_cast<std::size_t>(icon.height))
+            continue;
+        surface->icons.push_back(icon.width);
+        surface->icons.push_back(icon.height);
+        for (std::uint32_t pixel : icon.argb) surface->icons.push_back(static_cast<long>(pixel));
+    }
+    surface->changes |= kIcons;
+    WakeLocked();
+}
+
+void X11Display::SetSurfaceOwner(HWND window, HWND owner)
+{
+    std::lock_guard lock(mutex);
+    Surface* surface = FindLocked(window);
+    if (!surface) return;
+    surface->owner = owner;
+    surface->changes |= kOwner;
+    WakeLocked();
+}
+
+void X11Display::SetSurfaceModal(HWND window, bool modal)
+{
+    std::lock_guard lock(mutex);
+    Surface* surface = FindLocked(window);
+    if (!surface) return;
+    surface->modal = modal;
+    surface->changes |= kModal;
+    WakeLocked();
+}
+
+void X11Display::SetPointerShape(HCURSOR cursor, const ArgbImage& image)
+{
+    std::lock_guard lock(mutex);
+    if (cursor && std::find(knownShapes.begin(), knownShapes.end(), cursor) == knownShapes.end()) {
+        knownShapes.push_back(cursor);
+        PointerPicture picture;
+        picture.width = image.width;
+        picture.height = image.height;
+        picture.argb.assign(image.argb.begin(), image.argb.end());
+        picture.hotSpot = image.hotSpot;
+        pictures.emplace_back(cursor, std::move(picture));
+    }
+    pointer = cursor;
+    WakeLocked();
+}
+
+bool X11Display::Flush(std::chrono::milliseconds safety)
+{
+    std::unique_lock lock(mutex);
+    const std::uint64_t ticket = ++flushAsked;
+    WakeLocked();
+    return flushed.wait_for(lock, safety, [&] { return flushDone >= ticket; });
+}
+
+::Window X11Display::XWindowOf(HWND window) const
+{
+    std::lock_guard lock(mutex);
+    auto it = surfaces.find(window);
+    return it == surfaces.end() ? 0 : it->second.xid;
+}
+
+void X11Display::Run()
+{
+    const int xfd = ConnectionNumber(display);
+    for (;;) {
+        {
+            std::lock_guard lock(mutex);
+            if (stopping) return;
+        }
+        Sync();
+        // XPending sends what is buffered and reads what has arrived.
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            Dispatch(event);
+        }
+        {
+            std::lock_guard lock(mutex);
+            if (dirty || stopping) continue;
+        }
+        pollfd fds[2] = {{xfd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+        if (poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            X11ConnectionLost();
+        }
+        if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) X11ConnectionLost();
+        if (fds[1].revents & POLLIN) {
+            std::uint64_t count = 0;
+            [[maybe_unused]] ssize_t n = read(wakeFd, &count, sizeof count);
+        }
+    }
+}
+
+void X11Display::Sync()
+{
+    Work work;
+    {
+        std::lock_guard lock(mutex);
+        dirty = false;
+        work.destroyed.swap(destroyed);
+        for (auto& [window, surface] : surfaces) {
+            if (!surface.changes) continue;
+            SurfaceWork item;
+            item.window = window;
+            item.changes = surface.changes;
+            item.rect = surface.rect;
+            item.visible = surface.visible;
+            if (surface.changes & kTitle) item.title = surface.title;
+            if (surface.changes & kIcons) item.icons = surface.icons;
+            item.owner = surface.owner;
+            item.modal = surface.modal;
+            surface.changes = 0;
+            work.surfaces.push_back(std::move(item));
+        }
+        work.stacking.swap(stacking);
+        work.pointer.swap(pointer);
+        work.pictures.swap(pictures);
+        work.flushTicket = flushAsked;
+    }
+
+    for (HWND window : work.destroyed) {
+        auto it = xsurfaces.find(window);
+        if (it == xsurfaces.end()) continue;
+        it->second.image.reset();
+        XDestroyWindow(display, it->second.xid);
+        byXid.erase(it->second.xid);
+        xsurfaces.erase(it);
+    }
+    for (auto& [shape, picture] : work.pictures) cursors.Add(shape, picture);
+    if (work.pointer) {
+        currentCursor = cursors.Of(*work.pointer);
+        cursorChosen = true;
+        for (const auto& [window, surface] : xsurfaces) XDefineCursor(display, surface.xid, currentCursor);
+    }
+    // Every new window first, so an owner made in the same round exists for what it owns.
+    for (const SurfaceWork& item : work.surfaces)
+        if (item.changes & kCreated) MakeWindow(item);
+    for (const SurfaceWork& item : work.surfaces) Apply(item);
+    if (work.stacking) {
+        std::vector<::Window> order;
+        for (HWND window : *work.stacking) {
+            auto it = xsurfaces.find(window);
+            if (it != xsurfaces.end()) order.push_back(it->second.xid);
+        }
+        if (order.size() > 1) XRestackWindows(display, order.data(), static_cast<int>(order.size()));
+    }
+    SendPixels();
+
+    std::lock_guard lock(mutex);
+    if (work.flushTicket > flushDone) {
+        XSync(display, False);
+        flushDone = work.flushTicket;
+        flushed.notify_all();
+    }
+}
+
+void X11Display::MakeWindow(const SurfaceWork& work)
+{
+    if (xsurfaces.contains(work.window)) return;
+    XSetWindowAttributes attributes{};
+    // The window keeps what it shows until our pixels come; no background is painted first.
+    attributes.background_pixmap = None;
+    attributes.bit_gravity = NorthWestGravity;
+    attributes.event_mask = kEventMask;
+    unsigned long mask = CWBackPixmap | CWBitGravity | CWEventMask;
+    if (cursorChosen) {
+        attributes.cursor = currentCursor;
+        mask |= CWCursor;
+    }
+    const ::Window xid = XCreateWindow(display, connection->Root(), work.rect.left, work.rect.top,
+                                       SizeOf(Width(work.rect)), SizeOf(Height(work.rect)), 0, connection->Depth(),
+                                       InputOutput, connection->VisualOf(), mask, &attributes);
+    Atom protocols[] = {atoms.wmDeleteWindow};
+    XSetWMProtocols(display, xid, protocols, 1);
+    MotifHints hints;
+    XChangeProperty(display, xid, atoms.motifWmHints, atoms.motifWmHints, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&hints), 5);
+    XWMHints wmHints{};
+    wmHints.flags = InputHint | StateHint;
+    wmHints.input = True;
+    wmHints.initial_state = NormalState;
+    XSetWMHints(display, xid, &wmHints);
+    XClassHint classHint{};
+    classHint.res_name = program_invocation_short_name;
+    classHint.res_class = program_invocation_short_name;
+    XSetClassHint(display, xid, &classHint);
+
+    xsurfaces[work.window].xid = xid;
+    byXid[xid] = work.window;
+    std::lock_guard lock(mutex);
+    if (Surface* surface = FindLocked(work.window)) surface->xid = xid;
+}
+
+void X11Display::Apply(const SurfaceWork& work)
+{
+    auto it = xsurfaces.find(work.window);
+    if (it == xsurfaces.end()) return;
+    XSurface& surface = it->second;
+    const ::Window xid = surface.xid;
+
+    if (work.changes & kTitle) {
+        const auto* text = reinterpret_cast<const unsigned char*>(work.title.data());
+        const int length = static_cast<int>(work.title.size());
+        XChangeProperty(display, xid, XA_WM_NAME, atoms.utf8String, 8, PropModeReplace, text, length);
+        XChangeProperty(display, xid, atoms.netWmName, atoms.utf8String, 8, PropModeReplace, text, length);
+    }
+    if (work.changes & kIcons) {
+        if (work.icons.empty()) {
+            XDeleteProperty(display, xid, atoms.netWmIcon);
+        } else {
+            XChangeProperty(display, xid, atoms.netWmIcon, XA_CARDINAL, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(work.icons.data()),
+                            static_cast<int>(work.icons.size()));
+        }
+    }
+    if (work.changes & kOwner) {
+        auto owner = work.owner ? xsurfaces.find(work.owner) : xsurfaces.end();
+        if (owner != xsurfaces.end()) {
+            XSetTransientForHint(display, xid, owner->second.xid);
+        } else {
+            XDeleteProperty(display, xid, XA_WM_TRANSIENT_FOR);
+        }
+    }
+    if (work.changes & kModal) SetModalState(surface, work.modal);
+    if (work.changes & kPlacement) {
+        const unsigned width = SizeOf(Width(work.rect));
+        const unsigned height = SizeOf(Height(work.rect));
+        // USER places and sizes its windows itself; the window manager is asked to keep both.
+        XSizeHints size{};
+        size.flags = USPosition | PPosition | PMinSize | PMaxSize;
+        size.x = work.rect.left;
+        size.y = work.rect.top;
+        size.min_width = size.max_width = static_cast<int>(width);
+        size.min_height = size.max_height = static_cast<int>(height);
+        XSetWMNormalHints(display, xid, &size);
+        XMoveResizeWindow(display, xid, work.rect.left, work.rect.top, width, height);
+        const bool show = work.visible && !IsEmpty(work.rect);
+        if (show && !surface.mapped) {
+            XMapWindow(display, xid);
+        } else if (!show && surface.mapped) {
+            XUnmapWindow(display, xid);
+        }
+        surface.mapped = show;
+    }
+}
+
+void X11Display::SetModalState(const XSurface& surface, bool modal)
+{
+    if (!surface.mapped) {
+        // Before mapping the property is the window's to set (EWMH).
+        if (modal) {
+            XChangeProperty(display, surface.xid, atoms.netWmState, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(&atoms.netWmStateModal), 1);
+        } else {
+            XDeleteProperty(display, surface.xid, atoms.netWmState);
+        }
+        return;
+    }
+    // A mapped window asks the window manager.
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = surface.xid;
+    event.xclient.message_type = atoms.netWmState;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = modal ? 1 : 0;  // _NET_WM_STATE_ADD, _NET_WM_STATE_REMOVE
+    event.xclient.data.l[1] = static_cast<long>(atoms.netWmStateModal);
+    event.xclient.data.l[3] = 1;  // a normal application
+    XSendEvent(display, connection->Root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+}
+
+void X11Display::SendPixels()
+{
+    struct Wanted {
+        HWND window;
+        int width;
+        int height;
+    };
+    std::vector<Wanted> wanted;
+    {
+        std::lock_guard lock(mutex);
+        for (auto& [window, surface] : surfaces)
+            if (!surface.damage.Empty()) wanted.push_back({window, Width(surface.rect), Height(surface.rect)});
+    }
+    if (wanted.empty()) return;
+    for (const Wanted& w : wanted) {
+        auto it = xsurfaces.find(w.window);
+        if (it == xsurfaces.end()) continue;
+        auto& image = it->second.image;
+        if (!image || image->Width() != std::max(1, w.width) || image->Height() != std::max(1, w.height))
+            image = transfer.Make(w.width, w.height);
+    }
+
+    struct Put {
+        X11Image* image;
+        ::Window xid;
+        RECT area;
+    };
+    std::vector<Put> puts;
+    {
+        std::lock_guard lock(mutex);
+        for (const Wanted& w : wanted) {
+            auto xs = xsurfaces.find(w.window);
+            Surface* surface = FindLocked(w.window);
+            if (xs == xsurfaces.end() || !xs->second.image || !surface) continue;
+            X11Image& image = *xs->second.image;
+            const int width = Width(surface->rect);
+            const int height = Height(surface->rect);
+            if (width != w.width || height != w.height) {
+                // Resized since it was looked at: the next round sends it at its new size.
+                dirty = true;
+                continue;
+            }
+            for (const RECT& area : surface->damage.Take(RECT{0, 0, width, height})) {
+                for (LONG y = area.top; y < area.bottom; ++y) {
+                    const auto from = surface->pixels.begin() + static_cast<std::ptrdiff_t>(y) * width + area.left;
+                    std::copy(from, from + Width(area), image.Row(y) + area.left);
+                }
+                puts.push_back({&image, xs->second.xid, area});
+            }
+        }
+    }
+    for (const Put& put : puts) transfer.Put(*put.image, put.xid, gc, put.area);
+    transfer.Finish();
+}
+
+RECT X11Display::ReadWorkArea()
+{
+    const RECT screen{0, 0, connection->Width(), connection->Height()};
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    // The first desktop's x, y, width and height.
+    const int status = XGetWindowProperty(display, connection->Root(), atoms.netWorkarea, 0, 4, False, XA_CARDINAL,
+                                          &type, &format, &count, &after, &data);
+    RECT area = screen;
+    if (status == Success && type == XA_CARDINAL && format == 32 && count >= 4 && data) {
+        const auto* values = reinterpret_cast<const long*>(data);
+        const RECT given{static_cast<LONG>(values[0]), static_cast<LONG>(values[1]),
+                         static_cast<LONG>(values[0] + values[2]), static_cast<LONG>(values[1] + values[3])};
+        const RECT within = Intersect(given, screen);
+        if (!IsEmpty(within)) area = within;
+    }
+    if (data) XFree(data);
+    return area;
+}
+
+void X11Display::Deliver(const InputEvent& event) const
+{
+    if (deliverInput) deliverInput(event);
+}
+
+std::optional<HWND> X11Display::SurfaceOf(::Window xid) const
+{
+    auto it = byXid.find(xid);
+    if (it == byXid.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<POINT> X11Display::ScreenPoint(::Window xid, int x, int y)
+{
+    const auto window = SurfaceOf(xid);
+    if (!window) return std::nullopt;
+    std::lock_guard lock(mutex);
+    const Surface* surface = FindLocked(*window);
+    if (!surface) return std::nullopt;
+    return POINT{surface->rect.left + x, surface->rect.top + y};
+}
+
+}  // namespace plat::display

@@ -1,0 +1,70 @@
+#include "platform/display/x11/X11Stats.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <vector>
+
+namespace plat::display {
+
+namespace {
+
+struct Totals {
+    std::mutex mutex;
+    std::vector<const TransferCounters*> live;
+    std::uint64_t closedBytes = 0;
+    std::uint64_t closedPuts = 0;
+};
+
+// Never destroyed: it is read at exit, after static objects may have gone.
+Totals& TheTotals()
+{
+    static auto* totals = new Totals;
+    return *totals;
+}
+
+void WriteAtExit() { X11Stats::WriteFile(); }
+
+}  // namespace
+
+void X11Stats::Track(const TransferCounters& counters)
+{
+    static std::once_flag once;
+    std::call_once(once, [] { std::atexit(&WriteAtExit); });
+    Totals& totals = TheTotals();
+    std::lock_guard lock(totals.mutex);
+    totals.live.push_back(&counters);
+}
+
+void X11Stats::Untrack(const TransferCounters& counters)
+{
+    Totals& totals = TheTotals();
+    std::lock_guard lock(totals.mutex);
+    auto it = std::find(totals.live.begin(), totals.live.end(), &counters);
+    if (it == totals.live.end()) return;
+    totals.live.erase(it);
+    totals.closedBytes += counters.bytesSent.load();
+    totals.closedPuts += counters.puts.load();
+}
+
+void X11Stats::WriteFile()
+{
+    const char* path = std::getenv("ANIMORA_X11_STATS");
+    if (!path || !*path) return;
+    Totals& totals = TheTotals();
+    std::lock_guard lock(totals.mutex);
+    std::uint64_t bytes = totals.closedBytes;
+    std::uint64_t puts = totals.closedPuts;
+    for (const TransferCounters* counters : totals.live) {
+        bytes += counters->bytesSent.load();
+        puts += counters->puts.load();
+    }
+    if (std::FILE* file = std::fopen(path, "w")) {
+        std::fprintf(file, "bytes_sent %llu\nputs %llu\n", static_cast<unsigned long long>(bytes),
+                     static_cast<unsigned long long>(puts));
+        std::fclose(file);
+    }
+}
+
+}  // namespace plat::display

@@ -1,0 +1,27 @@
+// What the X11 backends of the process sent the server, for the benchmark.
+//
+// When ANIMORA_X11_STATS names a file, it receives "bytes_sent N" and "puts N" lines, the
+// pixel bytes and the image requests of every X11 display of the process so far, each time
+// one closes and when the process ends (normally, or because the server went away).
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+namespace plat::display {
+
+struct TransferCounters {
+    std::atomic<std::uint64_t> bytesSent{0};
+    std::atomic<std::uint64_t> puts{0};
+};
+
+class X11Stats {
+public:
+    // A display's counters while it lives; on Untrack they are kept in the totals.
+    static void Track(const TransferCounters& counters);
+    static void Untrack(const TransferCounters& counters);
+    // Writes the totals, when the environment asks for them.
+    static void WriteFile();
+};
+
+}  // namespace plat::display
