@@ -88,10 +88,16 @@ e2e::PointerShape ShapeOf(HCURSOR cursor)
     return shape;
 }
 
+// Equal in size, hot spot and every pixel that shows: the colour of a fully transparent
+// pixel is nothing anyone sees, so only its alpha counts.
 bool SameShape(const e2e::PointerShape& a, const e2e::PointerShape& b)
 {
-    return a.width == b.width && a.height == b.height && a.hotSpot.x == b.hotSpot.x && a.hotSpot.y == b.hotSpot.y &&
-           a.argb == b.argb;
+    if (a.width != b.width || a.height != b.height || a.hotSpot.x != b.hotSpot.x || a.hotSpot.y != b.hotSpot.y ||
+        a.argb.size() != b.argb.size())
+        return false;
+    for (std::size_t i = 0; i < a.argb.size(); ++i)
+        if (a.argb[i] != b.argb[i] && ((a.argb[i] | b.argb[i]) >> 24) != 0) return false;
+    return true;
 }
 
 std::string ReadAll(const std::string& path)
@@ -242,18 +248,30 @@ TEST_F(ProgramOnXTest, TheMainDialogOpensCentredWithItsBannerPlayingFrameForFram
     EXPECT_EQ(mainRect.left, fixture::XvfbServer::kWidth / 2 - Width(mainRect) / 2);
     EXPECT_EQ(mainRect.top, fixture::XvfbServer::kHeight / 2 - Height(mainRect) / 2);
 
+    // The window may be mapped a moment before its first paint reaches the server.
     const RECT banner = BannerOnScreen();
-    auto first = screen->Grab(banner);
-    ASSERT_TRUE(first);
-    const int firstIndex = e2e::FrameIndexOf(*bannerFrames, *first);
-    EXPECT_GE(firstIndex, 0) << "the banner shows one of its frames exactly";
-    std::this_thread::sleep_for(150ms);
-    auto second = WaitForChange(banner, *first);
-    ASSERT_TRUE(second);
-    EXPECT_NE(second->pixels, first->pixels) << "the banner plays";
-    const int secondIndex = e2e::FrameIndexOf(*bannerFrames, *second);
-    EXPECT_GE(secondIndex, 0) << "and shows another of its frames exactly";
-    EXPECT_NE(secondIndex, firstIndex);
+    int shown = -1;
+    ASSERT_TRUE(fixture::PollUntil(
+        [&] {
+            auto shot = screen->Grab(banner);
+            shown = shot ? e2e::FrameIndexOf(*bannerFrames, *shot) : -1;
+            return shown >= 0;
+        },
+        kShortWait))
+        << "the banner shows one of its frames exactly";
+
+    // Then every look at it, some 150 ms apart, finds one of its frames, and not always the same.
+    std::vector<int> seen{shown};
+    for (int look = 0; look < 6; ++look) {
+        std::this_thread::sleep_for(150ms);
+        auto shot = screen->Grab(banner);
+        ASSERT_TRUE(shot);
+        const int index = e2e::FrameIndexOf(*bannerFrames, *shot);
+        EXPECT_GE(index, 0) << "look " << look << " shows one of the banner's frames exactly";
+        seen.push_back(index);
+    }
+    std::sort(seen.begin(), seen.end());
+    EXPECT_GE(std::unique(seen.begin(), seen.end()) - seen.begin(), 3) << "the banner plays";
 }
 
 TEST_F(ProgramOnXTest, TheBannerIsALinkWithAHand)
