@@ -101,10 +101,12 @@ public:
         fixture::ChildProcess program({ANIMORA_DEMO_PROGRAM}, environment, scratch + "/program-output.txt");
         if (!program.Running()) return error = "the program did not start", false;
         if (!Shown(kMainCaption)) return error = "the main dialog did not appear", false;
+        // A key that comes before the dialog has taken the focus is lost: give it a moment.
+        std::this_thread::sleep_for(500ms);
         // Without a window manager the keyboard follows the pointer; the dialog is centred.
         const std::string x = std::to_string(fixture::XvfbServer::kWidth / 2);
         const std::string y = std::to_string(fixture::XvfbServer::kHeight / 2);
-        if (!Xdotool({"mousemove", "--sync", x, y}) || !Xdotool({"key", "Return"}) || !Shown(kAboutCaption))
+        if (!Xdotool({"mousemove", x, y}) || !Xdotool({"key", "Return"}) || !Shown(kAboutCaption))
             return error = "Enter did not open the About box", false;
         std::this_thread::sleep_for(300ms);  // its first frames painted
 

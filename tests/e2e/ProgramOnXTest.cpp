@@ -178,7 +178,17 @@ protected:
         environment["DISPLAY"] = server->Name();
         return fixture::RunCommand(args, environment) == 0;
     }
-    bool MoveTo(POINT p) { return Xdotool({"mousemove", "--sync", std::to_string(p.x), std::to_string(p.y)}); }
+    // (xdotool's own --sync waits for a motion that never comes when the pointer is there already.)
+    bool MoveTo(POINT p)
+    {
+        return Xdotool({"mousemove", std::to_string(p.x), std::to_string(p.y)}) &&
+               fixture::PollUntil(
+                   [&] {
+                       auto at = screen->Pointer();
+                       return at && at->x == p.x && at->y == p.y;
+                   },
+                   kShortWait, 5ms);
+    }
     bool ClickAt(POINT p) { return MoveTo(p) && Xdotool({"click", "1"}); }
     bool Key(const std::string& name) { return Xdotool({"key", name}); }
 

@@ -90,6 +90,17 @@ std::optional<plat::testing::PixelImage> XScreen::Grab(const RECT& area)
     return pixels;
 }
 
+std::optional<POINT> XScreen::Pointer()
+{
+    if (!display) return std::nullopt;
+    Window root = 0, child = 0;
+    int x = 0, y = 0, windowX = 0, windowY = 0;
+    unsigned mask = 0;
+    if (!XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &windowX, &windowY, &mask))
+        return std::nullopt;
+    return POINT{x, y};
+}
+
 std::optional<PointerShape> XScreen::PointerCursor()
 {
     if (!display) return std::nullopt;

@@ -42,6 +42,8 @@ public:
     // The screen's pixels in `area`, as COLORREF values rows top-down (what the tests of
     // the headless display compare); nothing when the area is not on the screen.
     std::optional<plat::testing::PixelImage> Grab(const RECT& area);
+    // Where the pointer is on the screen.
+    std::optional<POINT> Pointer();
     // The pointer's cursor as the server shows it (XFixes).
     std::optional<PointerShape> PointerCursor();
     // A window manager's close: WM_PROTOCOLS with WM_DELETE_WINDOW, sent to the window.
