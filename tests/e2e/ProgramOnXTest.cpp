@@ -10,6 +10,7 @@
 // about-box.png there (the README's pictures).
 #include "app/DemoDialog.h"
 #include "app/resource.h"
+#include "platform/testing/SyntheticInput.h"
 #include "platform/testing/WindowCapture.h"
 #include "platform/user/model/IconObject.h"
 #include "tests/support/ChildProcess.h"
@@ -52,6 +53,7 @@ struct MainLayout {
     RECT window{};
     RECT banner{};       // relative to the window's top-left corner
     RECT aboutButton{};  // the same
+    RECT aboutPictures[2]{};  // the About box's two, relative to its top-left corner
 };
 
 std::optional<MainLayout> HeadlessLayout()
@@ -67,6 +69,19 @@ std::optional<MainLayout> HeadlessLayout()
     GetWindowRect(GetDlgItem(main, IDOK), &about);
     layout.banner = Offset(banner, -layout.window.left, -layout.window.top);
     layout.aboutButton = Offset(about, -layout.window.left, -layout.window.top);
+
+    plat::testing::PressKey(VK_RETURN);
+    if (!program.Settle()) return std::nullopt;
+    HWND box = program.Window(kAboutCaption);
+    if (!box) return std::nullopt;
+    RECT boxRect{};
+    GetWindowRect(box, &boxRect);
+    const int pictures[] = {IDC_CREDIT_PICTURE, IDC_TITLE_PICTURE};
+    for (int i = 0; i < 2; ++i) {
+        RECT r{};
+        GetWindowRect(GetDlgItem(box, pictures[i]), &r);
+        layout.aboutPictures[i] = Offset(r, -boxRect.left, -boxRect.top);
+    }
     return layout;
 }
 
@@ -343,12 +358,14 @@ TEST_F(ProgramOnXTest, EnterOpensTheAboutBoxOverADeafMainDialogAndEscClosesIt)
     EXPECT_EQ((aboutRect.left + aboutRect.right) / 2, (mainRect.left + mainRect.right) / 2)
         << "centred on the main dialog";
 
-    auto first = screen->Grab(aboutRect);
-    ASSERT_TRUE(first);
-    std::this_thread::sleep_for(150ms);
-    auto later = WaitForChange(aboutRect, *first);
-    ASSERT_TRUE(later);
-    EXPECT_NE(later->pixels, first->pixels) << "its pictures play";
+    for (const RECT& inBox : (*layout)->aboutPictures) {
+        const RECT picture = Offset(inBox, aboutRect.left, aboutRect.top);
+        auto first = screen->Grab(picture);
+        ASSERT_TRUE(first);
+        auto later = WaitForChange(picture, *first);
+        ASSERT_TRUE(later);
+        EXPECT_NE(later->pixels, first->pixels) << "each of its pictures plays";
+    }
     RECT both{std::min(mainRect.left, aboutRect.left), std::min(mainRect.top, aboutRect.top),
               std::max(mainRect.right, aboutRect.right), std::max(mainRect.bottom, aboutRect.bottom)};
     WriteScreenshot("about-box.png", both);
