@@ -1,6 +1,8 @@
 #include "platform/shell/DocumentOpener.h"
 
+#include <signal.h>
 #include <spawn.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <cerrno>
@@ -18,10 +20,27 @@ bool OpenDocument(const char* file)
     std::string program = "xdg-open";
     std::string argument = file;
     char* argv[] = {program.data(), argument.data(), nullptr};
+    // The opener and what it starts belong to the desktop, not to this program: a group of
+    // their own (Ctrl+C in the program's terminal leaves the browser be), no descriptor of
+    // ours (the X connection, wake-up descriptors), and signals as a fresh process has them.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
     pid_t child = 0;
-    // The opener runs with the caller's environment (DISPLAY, PATH) and stays in its process
-    // group; it usually hands the document to a running browser and ends within moments.
-    if (posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
+    // The caller's environment (DISPLAY, PATH) goes with it.
+    const int failed = posix_spawnp(&child, program.c_str(), &actions, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed) return false;
     try {
         std::thread([child] {
             int status = 0;
