@@ -3,7 +3,11 @@
 #include "bench/ChangedArea.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/PollUntil.h"
+#include "tests/support/RunCommand.h"
 #include "tests/support/XvfbServer.h"
+
+#include <signal.h>
 
 #include <unistd.h>
 
@@ -22,6 +26,8 @@ using namespace std::chrono_literals;
 
 constexpr const char* kMainCaption = "ATL AnimoraDemo";
 constexpr const char* kAboutCaption = "About ATLAnimoraDemo";
+constexpr int kScreenWidth = 1280;  // the server's screen
+constexpr int kScreenHeight = 1024;
 
 // utime + stime of a process, from /proc/PID/stat.
 std::optional<double> CpuSecondsOf(pid_t pid)
@@ -64,16 +70,44 @@ std::optional<SentFigures> ReadStats(const std::string& path)
     return figures;
 }
 
+// The program's process, killed if it still runs when the run is given up.
+class ProgramProcess {
+public:
+    ProgramProcess(const std::vector<std::string>& environment)
+    {
+        fixture::ChildProcess::Options options;
+        options.environment = environment;
+        options.quiet = true;
+        pid = fixture::ChildProcess::Spawn(ANIMORA_DEMO_PROGRAM, {}, options);
+    }
+    ~ProgramProcess()
+    {
+        if (pid <= 0 || exitCode) return;
+        ::kill(pid, SIGKILL);
+        fixture::ChildProcess::WaitForExit(pid, 5000);
+    }
+    ProgramProcess(const ProgramProcess&) = delete;
+    ProgramProcess& operator=(const ProgramProcess&) = delete;
+
+    pid_t Pid() const { return pid; }
+    std::optional<int> WaitForExit(std::chrono::milliseconds timeout)
+    {
+        if (!exitCode && pid > 0) exitCode = fixture::ChildProcess::WaitForExit(pid, static_cast<int>(timeout.count()));
+        return exitCode;
+    }
+
+private:
+    pid_t pid = -1;
+    std::optional<int> exitCode;
+};
+
 class Session {
 public:
     explicit Session(const fixture::XvfbServer& server) : server(server) {}
 
-    bool Xdotool(std::vector<std::string> args)
+    bool Xdotool(const std::vector<std::string>& args)
     {
-        args.insert(args.begin(), "xdotool");
-        auto environment = fixture::CurrentEnvironment();
-        environment["DISPLAY"] = server.Name();
-        return fixture::RunCommand(args, environment) == 0;
+        return fixture::RunCommand("xdotool", args, {"DISPLAY=" + server.Name()}) == 0;
     }
 
     bool Shown(const std::string& caption)
@@ -94,18 +128,15 @@ public:
     {
         const std::string stats = scratch + "/x11-stats.txt";
         std::filesystem::remove(stats);
-        auto environment = fixture::CurrentEnvironment();
-        environment.erase("ANIMORA_DISPLAY");
-        environment["DISPLAY"] = server.Name();
-        environment["ANIMORA_X11_STATS"] = stats;
-        fixture::ChildProcess program({ANIMORA_DEMO_PROGRAM}, environment, scratch + "/program-output.txt");
-        if (!program.Running()) return error = "the program did not start", false;
+        // An empty ANIMORA_DISPLAY counts as none (the benchmark's own says headless).
+        ProgramProcess program({"ANIMORA_DISPLAY=", "DISPLAY=" + server.Name(), "ANIMORA_X11_STATS=" + stats});
+        if (program.Pid() <= 0) return error = "the program did not start", false;
         if (!Shown(kMainCaption)) return error = "the main dialog did not appear", false;
         // A key that comes before the dialog has taken the focus is lost: give it a moment.
         std::this_thread::sleep_for(500ms);
         // Without a window manager the keyboard follows the pointer; the dialog is centred.
-        const std::string x = std::to_string(fixture::XvfbServer::kWidth / 2);
-        const std::string y = std::to_string(fixture::XvfbServer::kHeight / 2);
+        const std::string x = std::to_string(kScreenWidth / 2);
+        const std::string y = std::to_string(kScreenHeight / 2);
         if (!Xdotool({"mousemove", x, y}) || !Xdotool({"key", "Return"}) || !Shown(kAboutCaption))
             return error = "Enter did not open the About box", false;
         std::this_thread::sleep_for(300ms);  // its first frames painted
@@ -141,8 +172,9 @@ ProgramUnderXResult RunProgramUnderX(double seconds)
     result.why = "no X11 backend";
     return result;
 #endif
-    if (auto missing = fixture::XvfbServer::Missing()) return result.why = *missing, result;
-    if (!fixture::OnPath("xdotool")) return result.why = "xdotool is not installed (scripts/setup)", result;
+    if (!fixture::XvfbServer::Installed()) return result.why = "Xvfb is not installed (scripts/setup)", result;
+    if (fixture::ChildProcess::FindOnPath("xdotool").empty())
+        return result.why = "xdotool is not installed (scripts/setup)", result;
     result.measured = true;
 
     for (const char* name : {"banner.gif", "title.gif", "credit.gif"})
@@ -150,7 +182,7 @@ ProgramUnderXResult RunProgramUnderX(double seconds)
             ChangedPixelsPerSecond(fixture::ReadFileBytes(std::string(ANIMORA_SOURCE_DIR) + "/res/" + name));
 
     fixture::XvfbServer server;
-    if (!server.Ready()) return result.error = "Xvfb did not start", result;
+    if (!server.Running()) return result.error = server.Why(), result;
     Session session(server);
     std::filesystem::create_directories(session.scratch);
     // The bytes of starting, opening the About box and closing everything again are the same

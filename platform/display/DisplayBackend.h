@@ -80,6 +80,8 @@ public:
         (void)window;
         (void)modal;
     }
+    // USER made this surface's window the active one: the keyboard's input belongs to it.
+    virtual void ActivateSurface(HWND window) { (void)window; }
     // The pointer's shape over every surface: `cursor` names the shape for as long as the
     // process lives, so a backend may keep what it made of it under that name; null hides
     // the pointer.

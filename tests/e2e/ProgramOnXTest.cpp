@@ -14,10 +14,12 @@
 #include "platform/testing/WindowCapture.h"
 #include "platform/user/model/IconObject.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/PollUntil.h"
 #include "tests/e2e/ShownFrames.h"
 #include "tests/e2e/XScreen.h"
 #include "tests/support/XvfbServer.h"
 #include "tests/support/RecordingOpener.h"
+#include "tests/support/RunCommand.h"
 #include "tests/support/RunningProgram.h"
 #include "tools/PngWriter.h"
 
@@ -25,8 +27,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -40,6 +40,8 @@ using plat::testing::PixelImage;
 constexpr const char* kMainCaption = "ATL AnimoraDemo";
 constexpr const char* kAboutCaption = "About ATLAnimoraDemo";
 constexpr auto kShortWait = 5s;
+constexpr int kScreenWidth = 1280;  // the test server's screen
+constexpr int kScreenHeight = 1024;
 
 RECT Offset(const RECT& r, int dx, int dy) { return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
 int Width(const RECT& r) { return r.right - r.left; }
@@ -115,12 +117,6 @@ bool SameShape(const e2e::PointerShape& a, const e2e::PointerShape& b)
     return true;
 }
 
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 class ProgramOnXTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -141,33 +137,35 @@ protected:
 #ifdef ANIMORA_NO_X11_BACKEND
         GTEST_SKIP() << "end-to-end tests skipped: the program has no X11 display backend in this build";
 #endif
-        if (auto missing = fixture::XvfbServer::Missing()) GTEST_SKIP() << "end-to-end tests skipped: " << *missing;
-        if (!fixture::OnPath("xdotool")) GTEST_SKIP() << "end-to-end tests skipped: xdotool is not installed (scripts/setup)";
+        if (!fixture::XvfbServer::Installed())
+            GTEST_SKIP() << "end-to-end tests skipped: Xvfb is not installed (package xvfb, scripts/setup)";
+        if (fixture::ChildProcess::FindOnPath("xdotool").empty())
+            GTEST_SKIP() << "end-to-end tests skipped: xdotool is not installed (scripts/setup)";
         ASSERT_EQ(bannerFrames->size(), 38u) << "the banner's frames, rendered on the headless display";
         ASSERT_TRUE(layout->has_value()) << "the main dialog's layout, from the headless display";
         ASSERT_FALSE(opener.Folder().empty());
 
         server = std::make_unique<fixture::XvfbServer>();
-        ASSERT_TRUE(server->Ready()) << "Xvfb started and took a connection";
+        ASSERT_TRUE(server->Running()) << server->Why();
         screen = std::make_unique<e2e::XScreen>(server->Name());
         ASSERT_TRUE(screen->Connected());
 
-        auto environment = fixture::CurrentEnvironment();
-        environment.erase("ANIMORA_DISPLAY");  // the program finds its display as a user's would
-        environment["DISPLAY"] = server->Name();
-        environment["PATH"] = opener.PathWithOpenerFirst();
-        output = opener.Scratch() + "/program-output.txt";
-        program = std::make_unique<fixture::ChildProcess>(std::vector<std::string>{ANIMORA_DEMO_PROGRAM}, environment, output);
-        ASSERT_TRUE(program->Running()) << "the program started";
+        // An empty ANIMORA_DISPLAY counts as none (this process's own says headless): the
+        // program finds its display as a user's would.
+        program = std::make_unique<fixture::ChildProcess>(
+            ANIMORA_DEMO_PROGRAM, std::vector<std::string>{},
+            std::vector<std::string>{"ANIMORA_DISPLAY=", "DISPLAY=" + server->Name(),
+                                     "PATH=" + opener.PathWithOpenerFirst()});
+        ASSERT_TRUE(program->Started()) << "the program started";
 
         main = WaitForWindow(kMainCaption);
-        ASSERT_NE(main, 0u) << "the main dialog appeared on the X server; the program said: " << ReadAll(output);
+        ASSERT_NE(main, 0u) << "the main dialog appeared on the X server; the program said: " << program->Errors();
         mainRect = *screen->Rect(main);
     }
 
     void TearDown() override
     {
-        if (program) program->Terminate(1s);
+        program.reset();
         screen.reset();
         server.reset();
     }
@@ -186,13 +184,17 @@ protected:
         return found;
     }
 
-    bool Xdotool(std::vector<std::string> args)
+    bool Xdotool(const std::vector<std::string>& args)
     {
-        args.insert(args.begin(), "xdotool");
-        auto environment = fixture::CurrentEnvironment();
-        environment["DISPLAY"] = server->Name();
-        return fixture::RunCommand(args, environment) == 0;
+        return fixture::RunCommand("xdotool", args, {"DISPLAY=" + server->Name()}) == 0;
     }
+    // The program's exit code once it has ended; nothing while it runs after `timeout`.
+    std::optional<int> ProgramExit(std::chrono::milliseconds timeout)
+    {
+        if (!exitCode) exitCode = program->Wait(static_cast<int>(timeout.count()));
+        return exitCode;
+    }
+    bool ProgramRunning() { return !ProgramExit(0ms); }
     // (xdotool's own --sync waits for a motion that never comes when the pointer is there already.)
     bool MoveTo(POINT p)
     {
@@ -241,8 +243,8 @@ protected:
         if (!folder || !*folder) return;
         constexpr int kMargin = 16;
         const RECT area{std::max<LONG>(0, around.left - kMargin), std::max<LONG>(0, around.top - kMargin),
-                        std::min<LONG>(fixture::XvfbServer::kWidth, around.right + kMargin),
-                        std::min<LONG>(fixture::XvfbServer::kHeight, around.bottom + kMargin)};
+                        std::min<LONG>(kScreenWidth, around.right + kMargin),
+                        std::min<LONG>(kScreenHeight, around.bottom + kMargin)};
         auto shot = screen->Grab(area);
         ASSERT_TRUE(shot);
         const std::string path = std::string(folder) + "/" + name;
@@ -257,7 +259,7 @@ protected:
     std::unique_ptr<fixture::XvfbServer> server;
     std::unique_ptr<e2e::XScreen> screen;
     std::unique_ptr<fixture::ChildProcess> program;
-    std::string output;
+    std::optional<int> exitCode;
     XWindow main = 0;
     RECT mainRect{};
 };
@@ -270,8 +272,8 @@ TEST_F(ProgramOnXTest, TheMainDialogOpensCentredWithItsBannerPlayingFrameForFram
     EXPECT_EQ(Width(mainRect), Width((*layout)->window));
     EXPECT_EQ(Height(mainRect), Height((*layout)->window));
     // No window manager here: the work area is the whole screen.
-    EXPECT_EQ(mainRect.left, fixture::XvfbServer::kWidth / 2 - Width(mainRect) / 2);
-    EXPECT_EQ(mainRect.top, fixture::XvfbServer::kHeight / 2 - Height(mainRect) / 2);
+    EXPECT_EQ(mainRect.left, kScreenWidth / 2 - Width(mainRect) / 2);
+    EXPECT_EQ(mainRect.top, kScreenHeight / 2 - Height(mainRect) / 2);
 
     // The window may be mapped a moment before its first paint reaches the server.
     const RECT banner = BannerOnScreen();
@@ -339,7 +341,7 @@ TEST_F(ProgramOnXTest, TheBannerIsALinkWithAHand)
     const auto runs = opener.Runs();
     ASSERT_EQ(runs.size(), 1u) << "only the click on the banner opens the link";
     EXPECT_EQ(runs[0], std::vector<std::string>{CDemoDialog::linkAddress});
-    EXPECT_TRUE(program->Running()) << "the dialog does not wait for the browser";
+    EXPECT_TRUE(ProgramRunning()) << "the dialog does not wait for the browser";
     EXPECT_EQ(screen->WindowsNamed(kMainCaption).size(), 1u);
 }
 
@@ -393,25 +395,25 @@ TEST_F(ProgramOnXTest, EnterOpensTheAboutBoxOverADeafMainDialogAndEscClosesIt)
     EXPECT_TRUE(fixture::PollUntil([&] { return screen->WindowsNamed(kAboutCaption).empty(); }, kShortWait))
         << "Esc closed the About box";
     EXPECT_EQ(screen->WindowsNamed(kMainCaption).size(), 1u) << "the main dialog stays";
-    EXPECT_TRUE(program->Running());
+    EXPECT_TRUE(ProgramRunning());
 }
 
 TEST_F(ProgramOnXTest, TheWindowManagersCloseEndsTheProgramWithExitCodeZero)
 {
     ASSERT_TRUE(screen->SendDeleteWindow(main));
-    const auto status = program->WaitForExit(kShortWait);
+    const auto status = ProgramExit(kShortWait);
     ASSERT_TRUE(status) << "the program ended";
-    EXPECT_EQ(*status, 0) << ReadAll(output);
+    EXPECT_EQ(*status, 0) << program->Errors();
 }
 
 TEST_F(ProgramOnXTest, ALostConnectionEndsTheProgramWithAMessage)
 {
     screen.reset();  // this test's own connection would go down with the server too
-    server->Kill();
-    const auto status = program->WaitForExit(kShortWait);
+    server.reset();  // asked to end, the server closes every connection
+    const auto status = ProgramExit(kShortWait);
     ASSERT_TRUE(status) << "the program ended instead of hanging";
     EXPECT_NE(*status, 0);
-    const std::string said = ReadAll(output);
+    const std::string said = program->Errors();
     EXPECT_NE(said.find("X server"), std::string::npos) << "it said why: " << said;
 }
 

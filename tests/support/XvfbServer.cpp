@@ -1,86 +1,84 @@
 #include "tests/support/XvfbServer.h"
 
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
+#include "tests/support/ChildProcess.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <random>
-#include <sstream>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
 namespace fixture {
 
 namespace {
 
-// Whether the server accepts connections on its local socket yet. (A socket rather than
-// Xlib, so that what links this needs no X library.)
-bool TakesConnections(int number)
-{
-    const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path) return false;
-    path.copy(address.sun_path, path.size());
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
-    const bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    ::close(fd);
-    return connected;
-}
-
-bool Taken(int number)
-{
-    std::error_code error;
-    return std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock", error) ||
-           std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number), error);
-}
+constexpr int kStartMillis = 10000;
 
 }  // namespace
 
-bool OnPath(const std::string& program)
-{
-    const char* path = std::getenv("PATH");
-    std::stringstream folders(path ? path : "");
-    for (std::string folder; std::getline(folders, folder, ':');)
-        if (!folder.empty() && ::access((folder + "/" + program).c_str(), X_OK) == 0) return true;
-    return false;
-}
+bool XvfbServer::Installed() { return !ChildProcess::FindOnPath("Xvfb").empty(); }
 
-std::optional<std::string> XvfbServer::Missing()
+XvfbServer::XvfbServer(std::vector<std::string> extraArguments)
 {
-    if (!OnPath("Xvfb")) return "Xvfb is not installed (package xvfb, scripts/setup)";
-    return std::nullopt;
-}
-
-XvfbServer::XvfbServer()
-{
-    // Tests of other programs start servers too, at the same moment: begin somewhere random
-    // and move on when the number turns out to be taken after all.
-    std::random_device seed;
-    int number = 100 + static_cast<int>(seed() % 400);
-    for (int attempt = 0; attempt < 8 && !ready; ++attempt, number += 1 + static_cast<int>(seed() % 7)) {
-        if (Taken(number)) continue;
-        name = ":" + std::to_string(number);
-        auto environment = CurrentEnvironment();
-        server = std::make_unique<ChildProcess>(
-            std::vector<std::string>{"Xvfb", name, "-screen", "0",
-                                     std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24", "-nolisten",
-                                     "tcp"},
-            environment);
-        ready = PollUntil([&] { return !server->Running() || TakesConnections(number); }, std::chrono::seconds(5),
-                          std::chrono::milliseconds(20)) &&
-                server->Running();
-        if (!ready) server.reset();
+    const std::string program = ChildProcess::FindOnPath("Xvfb");
+    if (program.empty()) {
+        why = "Xvfb is not installed";
+        return;
     }
+    int ready[2];
+    if (pipe2(ready, O_CLOEXEC) != 0) {
+        why = "no pipe for the display number";
+        return;
+    }
+    // The server writes its display number and a newline here once it listens.
+    std::vector<std::string> arguments = {"-displayfd", std::to_string(ready[1]), "-screen", "0", "1280x1024x24",
+                                          "-nolisten", "tcp"};
+    arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
+    ChildProcess::Options options;
+    options.inheritFd = ready[1];
+    options.quiet = true;
+    pid = ChildProcess::Spawn(program, arguments, options);
+    close(ready[1]);
+    if (pid <= 0) {
+        close(ready[0]);
+        why = "Xvfb did not start";
+        pid = -1;
+        return;
+    }
+    std::string number;
+    bool complete = false;
+    while (!complete) {
+        pollfd fd{ready[0], POLLIN, 0};
+        if (poll(&fd, 1, kStartMillis) <= 0) break;
+        char c = 0;
+        if (read(ready[0], &c, 1) != 1) break;
+        if (c == '\n') {
+            complete = !number.empty();
+            break;
+        }
+        number += c;
+    }
+    close(ready[0]);
+    if (!complete) {
+        why = "Xvfb gave no display number within 10 s";
+        Stop(SIGKILL);
+        return;
+    }
+    name = ":" + number;
 }
 
-XvfbServer::~XvfbServer() { Kill(); }
+XvfbServer::~XvfbServer() { Stop(SIGTERM); }
 
-void XvfbServer::Kill()
+void XvfbServer::Kill() { Stop(SIGKILL); }
+
+void XvfbServer::Stop(int signal)
 {
-    // Asked to end, the server takes its lock file and socket away with it.
-    if (server) server->Terminate();
+    if (pid <= 0) return;
+    kill(pid, signal);
+    if (!ChildProcess::WaitForExit(pid, 5000)) {
+        kill(pid, SIGKILL);
+        ChildProcess::WaitForExit(pid, 5000);
+    }
+    pid = -1;
 }
 
 }  // namespace fixture

@@ -1,42 +1,47 @@
-// An Xvfb of the test's own on a display number nobody uses, 1280 x 1024 at depth 24, with
-// no TCP listener; killed by the destructor.
+// An X server of the test's own: Xvfb with a 1280x1024 screen of depth 24, on a display
+// number the server picks itself (-displayfd), so tests running side by side never share one
+// and none uses the caller's $DISPLAY.
+//
+//     SKIP_WITHOUT_XVFB();                       // tests/support/XvfbSkip.h
+//     fixture::XvfbServer server;
+//     ASSERT_TRUE(server.Running()) << server.Why();
+//     ::Display* x = XOpenDisplay(server.Name().c_str());
 #pragma once
 
-#include "tests/support/ChildProcess.h"
-
-#include <memory>
-#include <optional>
 #include <string>
+#include <sys/types.h>
+#include <vector>
 
 namespace fixture {
 
 class XvfbServer {
 public:
-    static constexpr int kWidth = 1280;
-    static constexpr int kHeight = 1024;
+    // Xvfb is on the PATH.
+    static bool Installed();
 
-    // Why no server can be started here ("Xvfb is not installed"), or nothing.
-    static std::optional<std::string> Missing();
-
-    // Starts one and waits (a few seconds at most) until it takes connections; Ready() tells.
-    XvfbServer();
+    // Starts the server, `extraArguments` after the usual ones ({"-extension", "MIT-SHM"}
+    // takes shared memory away), and waits up to 10 s for it to accept connections.
+    explicit XvfbServer(std::vector<std::string> extraArguments = {});
+    // Ends the server if it still runs.
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
 
-    bool Ready() const { return ready; }
-    // ":N", for DISPLAY.
+    bool Running() const { return pid > 0; }
+    // ":N".
     const std::string& Name() const { return name; }
-    // Ends the server now, as a crash or a lost network would.
+    // Why the server is not running.
+    const std::string& Why() const { return why; }
+
+    // Ends the server at once, as a crash would, and waits (with a time-out) until it has.
     void Kill();
 
 private:
-    std::unique_ptr<ChildProcess> server;
-    std::string name;
-    bool ready = false;
-};
+    void Stop(int signal);
 
-// True when a program of that name is on PATH.
-bool OnPath(const std::string& program);
+    pid_t pid = -1;
+    std::string name;
+    std::string why;
+};
 
 }  // namespace fixture

@@ -30,7 +30,7 @@ void InstallHandlers()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        // Several threads may each hold a connection (a test inspects the server while the
+        // Several threads may each hold a connection (a test looks at the server while the
         // backend's thread serves it); Xlib's own state must then be locked.
         XInitThreads();
         XSetErrorHandler(&TrapError);

@@ -2,6 +2,7 @@
 
 #include "platform/core/RectMath.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
@@ -82,6 +83,8 @@ X11Display::X11Display(std::unique_ptr<X11Connection> connection, std::function<
     wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     // The work area's changes arrive as property changes of the root window.
     XSelectInput(display, this->connection->Root(), PropertyChangeMask);
+    // A held key repeats as further presses, as on the platform, not as release-press pairs.
+    XkbSetDetectableAutoRepeat(display, True, nullptr);
     workArea = ReadWorkArea();
     X11Stats::Track(counters);
     thread = std::thread([this] { Run(); });
@@ -242,6 +245,13 @@ void X11Display::SetSurfaceModal(HWND window, bool modal)
     WakeLocked();
 }
 
+void X11Display::ActivateSurface(HWND window)
+{
+    std::lock_guard lock(mutex);
+    active = window;
+    WakeLocked();
+}
+
 void X11Display::SetPointerShape(HCURSOR cursor, const ArgbImage& image)
 {
     std::lock_guard lock(mutex);
@@ -329,6 +339,7 @@ void X11Display::Sync()
         work.stacking.swap(stacking);
         work.pointer.swap(pointer);
         work.pictures.swap(pictures);
+        work.active.swap(active);
         work.flushTicket = flushAsked;
     }
 
@@ -358,6 +369,8 @@ void X11Display::Sync()
         }
         if (order.size() > 1) XRestackWindows(display, order.data(), static_cast<int>(order.size()));
     }
+    if (work.active) focusWanted = *work.active;
+    GiveFocus();
     SendPixels();
 
     std::lock_guard lock(mutex);
@@ -480,6 +493,21 @@ void X11Display::SetModalState(const XSurface& surface, bool modal)
     event.xclient.data.l[1] = static_cast<long>(atoms.netWmStateModal);
     event.xclient.data.l[3] = 1;  // a normal application
     XSendEvent(display, connection->Root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+}
+
+// Without a window manager nobody else gives our windows the keyboard. Under one, a window
+// it has not mapped yet refuses the focus (an error we ignore), and the manager gives it.
+void X11Display::GiveFocus()
+{
+    if (!focusWanted) return;
+    auto it = xsurfaces.find(focusWanted);
+    if (it == xsurfaces.end()) {
+        focusWanted = nullptr;
+        return;
+    }
+    if (!it->second.mapped) return;
+    XSetInputFocus(display, it->second.xid, RevertToParent, CurrentTime);
+    focusWanted = nullptr;
 }
 
 void X11Display::SendPixels()

@@ -60,6 +60,7 @@ public:
     void SetSurfaceIcons(HWND window, std::span<const ArgbImage> icons) override;
     void SetSurfaceOwner(HWND window, HWND owner) override;
     void SetSurfaceModal(HWND window, bool modal) override;
+    void ActivateSurface(HWND window) override;
     void SetPointerShape(HCURSOR cursor, const ArgbImage& image) override;
 
     // What tests and tools look at.
@@ -115,6 +116,7 @@ private:
         std::optional<std::vector<HWND>> stacking;
         std::optional<HCURSOR> pointer;
         std::vector<std::pair<HCURSOR, PointerPicture>> pictures;
+        std::optional<HWND> active;
         std::uint64_t flushTicket = 0;
     };
 
@@ -136,6 +138,7 @@ private:
     void MakeWindow(const SurfaceWork& work);
     void SetModalState(const XSurface& surface, bool modal);
     void SendPixels();
+    void GiveFocus();
     RECT ReadWorkArea();
     void Dispatch(const XEvent& event);
     std::optional<HWND> SurfaceOf(::Window xid) const;
@@ -169,6 +172,7 @@ private:
     std::optional<HCURSOR> pointer;
     std::vector<std::pair<HCURSOR, PointerPicture>> pictures;
     std::vector<HCURSOR> knownShapes;  // shapes whose picture the thread has or will have
+    std::optional<HWND> active;
     RECT workArea{};
     bool dirty = false;
     bool stopping = false;
@@ -180,6 +184,7 @@ private:
     std::unordered_map<::Window, HWND> byXid;
     ::Cursor currentCursor = 0;
     bool cursorChosen = false;
+    HWND focusWanted = nullptr;  // given the focus once it is mapped
 
     std::thread thread;  // last: starts once all the above exists
 };

@@ -14,6 +14,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -46,7 +47,8 @@ class X11ImageTransfer {
 public:
     X11ImageTransfer(const X11Connection& connection, TransferCounters& counters);
 
-    bool SharedMemory() const { return shared; }
+    // Any thread: tests ask while the backend's thread sends.
+    bool SharedMemory() const { return shared.load(); }
 
     // An image of the size (at least 1 x 1), contents undefined; null when there is no memory
     // for it.
@@ -65,7 +67,8 @@ private:
 
     const X11Connection& connection;
     TransferCounters& counters;
-    bool shared = false;
+    // Turns false for good when the server cannot attach a segment.
+    std::atomic<bool> shared{false};
     bool readPending = false;
 };
 

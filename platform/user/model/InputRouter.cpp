@@ -240,7 +240,12 @@ bool TakeInputLocked(UserLock& lock, MessageQueue& queue, MSG& out)
     return false;
 }
 
-void SetForegroundLocked(HWND window) { StateLocked().foreground = window; }
+void SetForegroundLocked(HWND window)
+{
+    StateLocked().foreground = window;
+    // A window system sends key presses only to the window that has its focus.
+    if (window) Screen().ActivateSurface(window);
+}
 
 bool KeyDownLocked(UINT virtualKey) { return virtualKey < 256 && StateLocked().keys[virtualKey]; }
 

@@ -1,0 +1,335 @@
+// The X11 backend against a real server: what it shows, what it sends, what it tells the
+// window manager and the input it hands back.
+#include "tests/platform/display/X11Fixture.h"
+
+#include "platform/win32/WinVirtualKeys.h"
+#include "tests/support/XvfbSkip.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <memory>
+#include <tuple>
+
+namespace displaytest {
+
+namespace {
+
+using Kind = InputEvent::Kind;
+using Button = InputEvent::Button;
+
+// A patch whose every pixel differs from its neighbours, so a shifted or clipped copy shows.
+std::unique_ptr<plat::gdi::PixelBuffer> Pattern(int width, int height, std::uint32_t seed)
+{
+    auto patch = std::make_unique<plat::gdi::PixelBuffer>(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            patch->Row(y)[x] = (seed + static_cast<std::uint32_t>(x) * 0x010307 + static_cast<std::uint32_t>(y) * 0x0B0D11) &
+                              0xFFFFFF;
+    return patch;
+}
+
+std::tuple<LONG, LONG, LONG, LONG> Sides(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+std::vector<std::uint32_t> PixelsOf(const plat::gdi::PixelBuffer& patch)
+{
+    return std::vector<std::uint32_t>(patch.Pixels().begin(), patch.Pixels().end());
+}
+
+// Transfer through shared memory, and plain on a server that offers none.
+class X11TransferTest : public X11Fixture, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam()) {
+            Start();
+        } else {
+            Start({"-extension", "MIT-SHM"});
+        }
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Transfer, X11TransferTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "SharedMemory" : "Plain"; });
+
+class X11DisplayTest : public X11Fixture {
+protected:
+    void SetUp() override { Start(); }
+};
+
+}  // namespace
+
+TEST_P(X11TransferTest, APresentedPatchShowsPixelForPixelAndAnExposureIsAnsweredFromTheCopy)
+{
+    EXPECT_EQ(backend->SharedMemory(), GetParam());
+    const RECT rect{100, 80, 100 + 160, 80 + 120};
+    const ::Window window = Show(Handle(1), rect);
+    ASSERT_NE(window, 0u);
+
+    XWindowAttributes attributes{};
+    ASSERT_TRUE(XGetWindowAttributes(x, window, &attributes));
+    EXPECT_EQ(attributes.x, 100);
+    EXPECT_EQ(attributes.y, 80);
+    EXPECT_EQ(attributes.width, 160);
+    EXPECT_EQ(attributes.height, 120);
+    EXPECT_EQ(attributes.map_state, IsViewable);
+
+    const auto whole = Pattern(160, 120, 0x102030);
+    backend->Present(Handle(1), *whole, POINT{0, 0});
+    // A patch partly outside the window is clipped to it.
+    const auto corner = Pattern(40, 30, 0x805010);
+    backend->Present(Handle(1), *corner, POINT{130, 100});
+    Settle();
+
+    std::vector<std::uint32_t> expected = PixelsOf(*whole);
+    for (int y = 100; y < 120; ++y)
+        for (int x0 = 130; x0 < 160; ++x0) expected[static_cast<std::size_t>(y) * 160 + x0] = corner->Row(y - 100)[x0 - 130];
+    EXPECT_EQ(ReadPixels(window, RECT{0, 0, 160, 120}), expected);
+
+    // Taken away and brought back behind the backend's back, as a window manager may: the
+    // backend answers the exposure from its own copy.
+    XUnmapWindow(x, window);
+    XSync(x, False);
+    XMapWindow(x, window);
+    XSync(x, False);
+    Settle();
+    EXPECT_EQ(ReadPixels(window, RECT{0, 0, 160, 120}), expected);
+}
+
+TEST_P(X11TransferTest, OnlyTheDamagedAreasAreSent)
+{
+    const RECT rect{50, 50, 50 + 300, 50 + 200};
+    const ::Window window = Show(Handle(1), rect);
+    backend->Present(Handle(1), *Pattern(300, 200, 0), POINT{0, 0});
+    Settle();
+    const std::uint64_t bytesBefore = backend->BytesSent();
+    const std::uint64_t putsBefore = backend->Puts();
+    const std::vector<std::uint32_t> before = ReadPixels(window, RECT{0, 0, 300, 200});
+
+    // Areas apart from each other are sent apart, whenever the thread takes them.
+    const POINT places[] = {{10, 10}, {100, 40}, {200, 150}};
+    for (const POINT& at : places) backend->Present(Handle(1), *Pattern(16, 12, 0xFFFFFF), at);
+    Settle();
+    EXPECT_EQ(backend->BytesSent() - bytesBefore, 3u * 16 * 12 * 4);
+    EXPECT_EQ(backend->Puts() - putsBefore, 3u);
+
+    std::vector<std::uint32_t> after = ReadPixels(window, RECT{0, 0, 300, 200});
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < after.size(); ++i) changed += after[i] != before[i];
+    EXPECT_GT(changed, 0u);
+    EXPECT_LE(changed, 3u * 16 * 12);
+
+    // A hidden surface sends nothing until it shows again.
+    backend->ConfigureSurface(Handle(1), rect, false);
+    const std::uint64_t hiddenBefore = backend->BytesSent();
+    backend->Present(Handle(1), *Pattern(300, 200, 7), POINT{0, 0});
+    Settle();
+    EXPECT_EQ(backend->BytesSent(), hiddenBefore);
+}
+
+TEST_F(X11DisplayTest, TheWindowManagerReadsTitleIconsOwnerAndModality)
+{
+    const ::Window owner = Show(Handle(1), RECT{10, 10, 210, 110});
+    backend->CreateSurface(Handle(2), RECT{40, 40, 140, 90});
+    backend->SetSurfaceOwner(Handle(2), Handle(1));
+    backend->SetSurfaceModal(Handle(2), true);
+    backend->SetSurfaceTitle(Handle(2), "About \xC3\x9C" "ber \xE2\x82\xAC");  // "Über €"
+    const std::uint32_t big[4] = {0xFF112233, 0x80445566, 0x00000000, 0xFFFFFFFF};
+    const std::uint32_t small[1] = {0xFFABCDEF};
+    const plat::display::ArgbImage icons[] = {{2, 2, big, {0, 0}}, {1, 1, small, {0, 0}}};
+    backend->SetSurfaceIcons(Handle(2), icons);
+    backend->ConfigureSurface(Handle(2), RECT{40, 40, 140, 90}, true);
+    Settle();
+    const ::Window dialog = backend->XWindowOf(Handle(2));
+    ASSERT_NE(dialog, 0u);
+
+    EXPECT_EQ(PropertyText(dialog, "_NET_WM_NAME"), "About \xC3\x9C" "ber \xE2\x82\xAC");
+    EXPECT_EQ(PropertyText(dialog, "WM_NAME"), "About \xC3\x9C" "ber \xE2\x82\xAC");
+    EXPECT_EQ(Property32(dialog, "_NET_WM_ICON"),
+              (std::vector<std::uint32_t>{2, 2, 0xFF112233, 0x80445566, 0, 0xFFFFFFFF, 1, 1, 0xFFABCDEF}));
+    ::Window transientFor = 0;
+    ASSERT_TRUE(XGetTransientForHint(x, dialog, &transientFor));
+    EXPECT_EQ(transientFor, owner);
+    EXPECT_EQ(Property32(dialog, "_NET_WM_STATE"), (std::vector<std::uint32_t>{static_cast<std::uint32_t>(AtomOf("_NET_WM_STATE_MODAL"))}));
+    // Frame and caption are USER's own: no decorations (flags: decorations given; none).
+    const auto motif = Property32(dialog, "_MOTIF_WM_HINTS");
+    ASSERT_GE(motif.size(), 3u);
+    EXPECT_EQ(motif[0] & 2, 2u);
+    EXPECT_EQ(motif[2], 0u);
+    EXPECT_EQ(Property32(dialog, "WM_PROTOCOLS"), (std::vector<std::uint32_t>{static_cast<std::uint32_t>(AtomOf("WM_DELETE_WINDOW"))}));
+
+    // The owner owns nothing and is not modal; a later title replaces the first.
+    EXPECT_FALSE(XGetTransientForHint(x, owner, &transientFor));
+    EXPECT_TRUE(Property32(owner, "_NET_WM_STATE").empty());
+    backend->SetSurfaceTitle(Handle(1), "Main");
+    backend->SetSurfaceIcons(Handle(2), {});
+    Settle();
+    EXPECT_EQ(PropertyText(owner, "_NET_WM_NAME"), "Main");
+    EXPECT_TRUE(Property32(dialog, "_NET_WM_ICON").empty());
+}
+
+TEST_F(X11DisplayTest, TheWorkAreaIsTheWindowManagersOrTheWholeScreen)
+{
+    EXPECT_EQ(backend->ScreenSize().cx, 1280);
+    EXPECT_EQ(backend->ScreenSize().cy, 1024);
+    const RECT whole{0, 0, 1280, 1024};
+    EXPECT_EQ(Sides(backend->WorkArea()), Sides(whole));
+
+    // The first desktop's x, y, width, height; a second desktop's figures are not read.
+    const long area[] = {0, 30, 1280, 950, 5, 5, 100, 100};
+    XChangeProperty(x, DefaultRootWindow(x), AtomOf("_NET_WORKAREA"), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(area), 8);
+    XSync(x, False);
+    Settle();
+    EXPECT_EQ(Sides(backend->WorkArea()), Sides(RECT{0, 30, 1280, 980}));
+
+    // A new backend reads it when it starts.
+    auto second = X11Display::Connect(server->Name().c_str(), nullptr);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(Sides(second->WorkArea()), Sides(RECT{0, 30, 1280, 980}));
+    second.reset();
+
+    XDeleteProperty(x, DefaultRootWindow(x), AtomOf("_NET_WORKAREA"));
+    XSync(x, False);
+    Settle();
+    EXPECT_EQ(Sides(backend->WorkArea()), Sides(whole));
+}
+
+TEST_F(X11DisplayTest, TheActiveSurfaceHasTheKeyboardAndKeysArriveAsVirtualKeys)
+{
+    const ::Window window = Show(Handle(1), RECT{0, 0, 100, 100});
+    const ::Window other = Show(Handle(2), RECT{200, 0, 300, 100});
+    // The active surface has the keyboard, wherever the pointer is.
+    backend->ActivateSurface(Handle(2));
+    Settle();
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(x, &focus, &revert);
+    EXPECT_EQ(focus, other);
+    backend->ActivateSurface(Handle(1));
+    Settle();
+    XGetInputFocus(x, &focus, &revert);
+    EXPECT_EQ(focus, window);
+    struct Case {
+        KeySym keysym;
+        UINT virtualKey;
+    };
+    const Case cases[] = {
+        {XK_Return, VK_RETURN},     {XK_KP_Enter, VK_RETURN},  {XK_Escape, VK_ESCAPE}, {XK_Tab, VK_TAB},
+        {XK_space, VK_SPACE},       {XK_Shift_L, VK_SHIFT},    {XK_Shift_R, VK_SHIFT}, {XK_Control_L, VK_CONTROL},
+        {XK_Control_R, VK_CONTROL}, {XK_Alt_L, VK_MENU},       {XK_Left, VK_LEFT},     {XK_Up, VK_UP},
+        {XK_Right, VK_RIGHT},       {XK_Down, VK_DOWN},        {XK_a, 'A'},            {XK_z, 'Z'},
+        {XK_0, '0'},                {XK_9, '9'},               {XK_F1, VK_F1},         {XK_F12, VK_F12},
+        {XK_BackSpace, VK_BACK},    {XK_Delete, VK_DELETE},    {XK_Home, VK_HOME},     {XK_End, VK_END},
+        {XK_Prior, VK_PRIOR},       {XK_Next, VK_NEXT},
+    };
+    std::vector<std::pair<Kind, UINT>> expected;
+    for (const Case& c : cases) {
+        const KeyCode code = XKeysymToKeycode(x, c.keysym);
+        ASSERT_NE(code, 0) << "the server's keymap has no key for " << XKeysymToString(c.keysym);
+        XTestFakeKeyEvent(x, code, True, CurrentTime);
+        XTestFakeKeyEvent(x, code, False, CurrentTime);
+        expected.emplace_back(Kind::KeyDown, c.virtualKey);
+        expected.emplace_back(Kind::KeyUp, c.virtualKey);
+    }
+    // Shift and Tab give ISO_Left_Tab, which is Tab still.
+    const KeyCode shift = XKeysymToKeycode(x, XK_Shift_L);
+    const KeyCode tab = XKeysymToKeycode(x, XK_Tab);
+    XTestFakeKeyEvent(x, shift, True, CurrentTime);
+    XTestFakeKeyEvent(x, tab, True, CurrentTime);
+    XTestFakeKeyEvent(x, tab, False, CurrentTime);
+    XTestFakeKeyEvent(x, shift, False, CurrentTime);
+    expected.insert(expected.end(), {{Kind::KeyDown, VK_SHIFT}, {Kind::KeyDown, VK_TAB}, {Kind::KeyUp, VK_TAB},
+                                     {Kind::KeyUp, VK_SHIFT}});
+    XSync(x, False);
+
+    ASSERT_TRUE(input->WaitFor(expected.size()));
+    std::vector<std::pair<Kind, UINT>> got;
+    for (const InputEvent& e : input->Events()) got.emplace_back(e.kind, e.virtualKey);
+    EXPECT_EQ(got, expected);
+}
+
+TEST_F(X11DisplayTest, PointerInputArrivesInUsersScreenCoordinates)
+{
+    const RECT rect{300, 200, 500, 350};
+    const ::Window window = Show(Handle(1), rect);
+    ASSERT_NE(window, 0u);
+    const int screen = DefaultScreen(x);
+    XTestFakeMotionEvent(x, screen, 337, 221, CurrentTime);
+    for (unsigned button : {1u, 2u, 3u, 4u, 5u}) {
+        XTestFakeButtonEvent(x, button, True, CurrentTime);
+        XTestFakeButtonEvent(x, button, False, CurrentTime);
+    }
+    // A window manager moves the window where it likes: positions stay those of USER's
+    // placement plus the point in the window.
+    XMoveWindow(x, window, 600, 500);
+    XSync(x, False);
+    XTestFakeMotionEvent(x, screen, 610, 505, CurrentTime);
+    XSync(x, False);
+
+    struct Expected {
+        Kind kind;
+        Button button;
+        POINT point;
+    };
+    const Expected expected[] = {
+        {Kind::MouseMove, Button::Left, {337, 221}},  {Kind::ButtonDown, Button::Left, {337, 221}},
+        {Kind::ButtonUp, Button::Left, {337, 221}},   {Kind::ButtonDown, Button::Middle, {337, 221}},
+        {Kind::ButtonUp, Button::Middle, {337, 221}}, {Kind::ButtonDown, Button::Right, {337, 221}},
+        {Kind::ButtonUp, Button::Right, {337, 221}},  {Kind::MouseMove, Button::Left, {310, 205}},
+    };
+    ASSERT_TRUE(input->WaitFor(std::size(expected)));
+    const auto events = input->Events();
+    ASSERT_EQ(events.size(), std::size(expected)) << "the wheel gives nothing";
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(events[i].kind, expected[i].kind);
+        if (events[i].kind != Kind::MouseMove) {
+            EXPECT_EQ(events[i].button, expected[i].button);
+        }
+        EXPECT_EQ(events[i].point.x, expected[i].point.x);
+        EXPECT_EQ(events[i].point.y, expected[i].point.y);
+    }
+}
+
+TEST_F(X11DisplayTest, TheWindowManagersCloseArrivesAsCloseForThatWindow)
+{
+    Show(Handle(1), RECT{0, 0, 50, 50});
+    const ::Window window = Show(Handle(2), RECT{100, 0, 150, 50});
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = AtomOf("WM_PROTOCOLS");
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(AtomOf("WM_TAKE_FOCUS"));  // not a close
+    XSendEvent(x, window, False, NoEventMask, &event);
+    event.xclient.data.l[0] = static_cast<long>(AtomOf("WM_DELETE_WINDOW"));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x, window, False, NoEventMask, &event);
+    XSync(x, False);
+
+    ASSERT_TRUE(input->WaitFor(1));
+    Settle();
+    const auto events = input->Events();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, Kind::Close);
+    EXPECT_EQ(events[0].window, Handle(2));
+}
+
+TEST(X11Display, RefusesAScreenThatIsNot24BitTrueColor)
+{
+    SKIP_WITHOUT_XVFB();
+    // The later -screen takes the place of the usual one.
+    fixture::XvfbServer server({"-screen", "0", "640x480x16"});
+    ASSERT_TRUE(server.Running()) << server.Why();
+    ::testing::internal::CaptureStderr();
+    auto backend = X11Display::Connect(server.Name().c_str(), nullptr);
+    const std::string note = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(backend);
+    EXPECT_NE(note.find("not 24-bit TrueColor"), std::string::npos) << note;
+}
+
+}  // namespace displaytest
