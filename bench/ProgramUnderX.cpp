@@ -26,8 +26,6 @@ using namespace std::chrono_literals;
 
 constexpr const char* kMainCaption = "ATL AnimoraDemo";
 constexpr const char* kAboutCaption = "About ATLAnimoraDemo";
-constexpr int kScreenWidth = 1280;  // the server's screen
-constexpr int kScreenHeight = 1024;
 
 // utime + stime of a process, from /proc/PID/stat.
 std::optional<double> CpuSecondsOf(pid_t pid)
@@ -132,12 +130,9 @@ public:
         ProgramProcess program({"ANIMORA_DISPLAY=", "DISPLAY=" + server.Name(), "ANIMORA_X11_STATS=" + stats});
         if (program.Pid() <= 0) return error = "the program did not start", false;
         if (!Shown(kMainCaption)) return error = "the main dialog did not appear", false;
-        // A key that comes before the dialog has taken the focus is lost: give it a moment.
+        // The dialog takes the keyboard once it is mapped and has started: give it a moment.
         std::this_thread::sleep_for(500ms);
-        // Without a window manager the keyboard follows the pointer; the dialog is centred.
-        const std::string x = std::to_string(kScreenWidth / 2);
-        const std::string y = std::to_string(kScreenHeight / 2);
-        if (!Xdotool({"mousemove", x, y}) || !Xdotool({"key", "Return"}) || !Shown(kAboutCaption))
+        if (!Xdotool({"key", "Return"}) || !Shown(kAboutCaption))
             return error = "Enter did not open the About box", false;
         std::this_thread::sleep_for(300ms);  // its first frames painted
 

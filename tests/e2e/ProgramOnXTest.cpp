@@ -350,8 +350,8 @@ TEST_F(ProgramOnXTest, EnterOpensTheAboutBoxOverADeafMainDialogAndEscClosesIt)
     std::this_thread::sleep_for(400ms);  // some frames into the banner's loop
     WriteScreenshot("main-dialog.png", mainRect);
 
-    // Without a window manager the keyboard follows the pointer.
-    ASSERT_TRUE(MoveTo({mainRect.left + 8, mainRect.bottom - 4}));
+    // The pointer is kept off both dialogs: the keys must reach the one that has the focus.
+    ASSERT_TRUE(MoveTo({4, 4}));
     ASSERT_TRUE(Key("Return"));
     const XWindow about = WaitForWindow(kAboutCaption);
     ASSERT_NE(about, 0u) << "Enter opened the About box";
@@ -390,7 +390,7 @@ TEST_F(ProgramOnXTest, EnterOpensTheAboutBoxOverADeafMainDialogAndEscClosesIt)
     EXPECT_TRUE(opener.Runs().empty()) << "no link opened from under the About box";
     if (targets.empty()) std::printf("note: the About box covers the main dialog's button and banner here\n");
 
-    ASSERT_TRUE(MoveTo({aboutRect.left + 8, aboutRect.top + Height(aboutRect) / 2}));
+    ASSERT_TRUE(MoveTo({4, 4}));
     ASSERT_TRUE(Key("Escape"));
     EXPECT_TRUE(fixture::PollUntil([&] { return screen->WindowsNamed(kAboutCaption).empty(); }, kShortWait))
         << "Esc closed the About box";
