@@ -13,14 +13,14 @@
 #include "platform/testing/SyntheticInput.h"
 #include "platform/testing/WindowCapture.h"
 #include "platform/user/model/IconObject.h"
-#include "tests/support/ChildProcess.h"
-#include "tests/support/PollUntil.h"
 #include "tests/e2e/ShownFrames.h"
 #include "tests/e2e/XScreen.h"
-#include "tests/support/XvfbServer.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/PollUntil.h"
 #include "tests/support/RecordingOpener.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/RunningProgram.h"
+#include "tests/support/XvfbServer.h"
 #include "tools/PngWriter.h"
 
 #include <gtest/gtest.h>
@@ -195,7 +195,8 @@ protected:
         return exitCode;
     }
     bool ProgramRunning() { return !ProgramExit(0ms); }
-    // (xdotool's own --sync waits for a motion that never comes when the pointer is there already.)
+    // Moves the pointer and waits until the server has it there. (xdotool's own --sync waits
+    // for a motion that never comes when the pointer is there already.)
     bool MoveTo(POINT p)
     {
         return Xdotool({"mousemove", std::to_string(p.x), std::to_string(p.y)}) &&
