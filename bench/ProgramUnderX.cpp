@@ -163,10 +163,7 @@ private:
 ProgramUnderXResult RunProgramUnderX(double seconds)
 {
     ProgramUnderXResult result;
-#ifdef ANIMORA_NO_X11_BACKEND
-    result.why = "no X11 backend";
-    return result;
-#endif
+    if (std::string(ANIMORA_DEMO_PROGRAM).empty()) return result.why = "this tree builds no ATLAnimoraDemo", result;
     if (!fixture::XvfbServer::Installed()) return result.why = "Xvfb is not installed (scripts/setup)", result;
     if (fixture::ChildProcess::FindOnPath("xdotool").empty())
         return result.why = "xdotool is not installed (scripts/setup)", result;

@@ -134,9 +134,6 @@ protected:
 
     void SetUp() override
     {
-#ifdef ANIMORA_NO_X11_BACKEND
-        GTEST_SKIP() << "end-to-end tests skipped: the program has no X11 display backend in this build";
-#endif
         if (!fixture::XvfbServer::Installed())
             GTEST_SKIP() << "end-to-end tests skipped: Xvfb is not installed (package xvfb, scripts/setup)";
         if (fixture::ChildProcess::FindOnPath("xdotool").empty())
