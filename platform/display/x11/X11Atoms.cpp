@@ -20,9 +20,6 @@ X11Atoms X11Atoms::Intern(::Display* display)
         {"_NET_WM_ICON", &X11Atoms::netWmIcon},
         {"_NET_WM_STATE", &X11Atoms::netWmState},
         {"_NET_WM_STATE_MODAL", &X11Atoms::netWmStateModal},
-        {"_NET_WM_WINDOW_TYPE", &X11Atoms::netWmWindowType},
-        {"_NET_WM_WINDOW_TYPE_DIALOG", &X11Atoms::netWmWindowTypeDialog},
-        {"_NET_WM_WINDOW_TYPE_NORMAL", &X11Atoms::netWmWindowTypeNormal},
         {"_NET_WORKAREA", &X11Atoms::netWorkarea},
         {"_MOTIF_WM_HINTS", &X11Atoms::motifWmHints},
     };

@@ -13,9 +13,6 @@ struct X11Atoms {
     Atom netWmIcon = 0;
     Atom netWmState = 0;
     Atom netWmStateModal = 0;
-    Atom netWmWindowType = 0;
-    Atom netWmWindowTypeDialog = 0;
-    Atom netWmWindowTypeNormal = 0;
     Atom netWorkarea = 0;
     Atom motifWmHints = 0;
 

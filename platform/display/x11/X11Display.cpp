@@ -373,9 +373,11 @@ void X11Display::Sync()
     GiveFocus();
     SendPixels();
 
-    std::lock_guard lock(mutex);
+    // Only this thread writes flushDone, so it may read it unlocked; the round trip is made
+    // without the lock, which painting threads wait on.
     if (work.flushTicket > flushDone) {
         XSync(display, False);
+        std::lock_guard lock(mutex);
         flushDone = work.flushTicket;
         flushed.notify_all();
     }

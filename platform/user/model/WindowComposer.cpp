@@ -107,7 +107,10 @@ void ShowIconsLocked(Window& window)
     if (!window.IsTopLevel()) return;
     std::vector<display::ArgbImage> icons;
     std::vector<std::shared_ptr<const IconImage>> held;
-    for (HICON icon : {window.bigIcon, window.smallIcon}) {
+    // The same icon in both places is one picture to the window system.
+    std::vector<HICON> handles{window.bigIcon};
+    if (window.smallIcon != window.bigIcon) handles.push_back(window.smallIcon);
+    for (HICON icon : handles) {
         auto image = IconImageOf(icon);
         if (!image) continue;
         icons.push_back(display::ArgbImage{image->width, image->height, image->argb, image->hotSpot});

@@ -11,6 +11,8 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <memory>
 #include <tuple>
 
@@ -317,6 +319,38 @@ TEST_F(X11DisplayTest, TheWindowManagersCloseArrivesAsCloseForThatWindow)
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].kind, Kind::Close);
     EXPECT_EQ(events[0].window, Handle(2));
+}
+
+TEST_P(X11TransferTest, PaintsFromOtherThreadsWhileWindowsMoveAndResizeEndWithTheLastPixels)
+{
+    const RECT start{0, 0, 120, 90};
+    Show(Handle(1), start);
+    Show(Handle(2), RECT{200, 0, 320, 90});
+    std::atomic<bool> stop{false};
+    // As animation threads do: presents of one frame after another, any size of window.
+    auto painter = [&](HWND window, std::uint32_t seed) {
+        for (std::uint32_t frame = 0; !stop.load(); ++frame)
+            backend->Present(window, *Pattern(64, 48, seed + frame), POINT{static_cast<LONG>(frame % 40), 10});
+    };
+    std::thread first(painter, Handle(1), 0x100000);
+    std::thread second(painter, Handle(2), 0x200000);
+    for (int i = 0; i < 40; ++i) {
+        const RECT moved{i * 3, i * 2, i * 3 + 120 + i, i * 2 + 90 + (i % 7)};
+        backend->ConfigureSurface(Handle(1), moved, true);
+        const HWND order[] = {i % 2 ? Handle(1) : Handle(2), i % 2 ? Handle(2) : Handle(1)};
+        backend->RestackSurfaces(order);
+        if (i % 10 == 0) backend->Flush();
+    }
+    stop = true;
+    first.join();
+    second.join();
+
+    const RECT last{400, 300, 400 + 150, 300 + 100};
+    backend->ConfigureSurface(Handle(1), last, true);
+    const auto final = Pattern(150, 100, 0x0A0B0C);
+    backend->Present(Handle(1), *final, POINT{0, 0});
+    Settle();
+    EXPECT_EQ(ReadPixels(backend->XWindowOf(Handle(1)), RECT{0, 0, 150, 100}), PixelsOf(*final));
 }
 
 TEST(X11Display, RefusesAScreenThatIsNot24BitTrueColor)

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/win32/win32.h"
+#include "app/resource.h"
 #include "platform/display/x11/X11Display.h"
+#include "platform/user/model/IconObject.h"
 #include "platform/user/model/Screen.h"
 #include "tests/support/DialogTemplateBuilder.h"
 #include "tests/support/XvfbServer.h"
@@ -17,6 +19,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 
 #include <atomic>
 #include <chrono>
@@ -247,4 +250,52 @@ TEST_F(UserOnX11, TheDialogManagerTellsTheWindowManagerOfTitlesOwnersAndModality
     const std::string title = data ? std::string(reinterpret_cast<char*>(data), count) : "";
     if (data) XFree(data);
     EXPECT_EQ(title, "Main \xC2\xA9");
+}
+
+TEST_F(UserOnX11, TheWindowsIconAndThePointersShapeReachTheServer)
+{
+    HWND window = Make("Icons", RECT{100, 400, 300, 500});
+    HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_APP));
+    ASSERT_TRUE(icon);
+    SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    ASSERT_TRUE(backend->Flush());
+
+    const auto image = plat::user::IconImageOf(icon);
+    ASSERT_TRUE(image);
+    std::vector<std::uint32_t> expected{static_cast<std::uint32_t>(image->width),
+                                        static_cast<std::uint32_t>(image->height)};
+    expected.insert(expected.end(), image->argb.begin(), image->argb.end());
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(x, backend->XWindowOf(window), XInternAtom(x, "_NET_WM_ICON", False), 0, 1 << 16, False,
+                       XA_CARDINAL, &type, &format, &count, &after, &data);
+    std::vector<std::uint32_t> got;
+    for (unsigned long i = 0; data && i < count; ++i)
+        got.push_back(static_cast<std::uint32_t>(reinterpret_cast<const long*>(data)[i]));
+    if (data) XFree(data);
+    EXPECT_EQ(got, expected);
+
+    // The pointer over the window shows the program's link cursor, hot spot and all.
+    SetCursor(LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDC_LINK_CURSOR)));
+    XTestFakeMotionEvent(x, DefaultScreen(x), 150, 450, CurrentTime);
+    XSync(x, False);
+    ASSERT_TRUE(backend->Flush());
+    XFixesCursorImage* shown = XFixesGetCursorImage(x);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->width, 32);
+    EXPECT_EQ(shown->height, 32);
+    EXPECT_EQ(shown->xhot, 12);
+    EXPECT_EQ(shown->yhot, 1);
+    XFree(shown);
+
+    // No cursor hides the pointer.
+    SetCursor(nullptr);
+    ASSERT_TRUE(backend->Flush());
+    shown = XFixesGetCursorImage(x);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->width, 1);
+    EXPECT_EQ(shown->pixels[0] >> 24, 0u);
+    XFree(shown);
 }
