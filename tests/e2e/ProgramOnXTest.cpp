@@ -239,6 +239,9 @@ protected:
     {
         const char* folder = std::getenv("ANIMORA_SCREENSHOT_DIR");
         if (!folder || !*folder) return;
+        // What a person sees once the dialogs have settled (captions repainted, pictures a few
+        // frames on), not the first paint after the change.
+        std::this_thread::sleep_for(1s);
         constexpr int kMargin = 16;
         const RECT area{std::max<LONG>(0, around.left - kMargin), std::max<LONG>(0, around.top - kMargin),
                         std::min<LONG>(kScreenWidth, around.right + kMargin),
