@@ -9,6 +9,8 @@ struct BenchOptions {
     double playbackSeconds = 3;
     bool memory = true;       // run the memory probes
     bool playback = true;     // run the playback span
+    double x11Seconds = 60;   // the real program under Xvfb, its About box open
+    bool x11 = true;
 };
 
 }  // namespace bench

@@ -29,6 +29,10 @@ std::vector<FrameStream> ExtractFrameStreams(const std::vector<std::uint8_t>& gi
         GlobalFree(block);
         stream.width = frameSize.cx;
         stream.height = frameSize.cy;
+        stream.left = position.x;
+        stream.top = position.y;
+        stream.delay = delay;
+        stream.disposal = disposal;
         streams.push_back(std::move(stream));
     }
     window.sourceData = nullptr;

@@ -13,6 +13,10 @@ struct FrameStream {
     std::vector<std::uint8_t> bytes;
     int width = 0;
     int height = 0;
+    int left = 0;
+    int top = 0;
+    unsigned long delay = 0;  // hundredths of a second, all bits set for none
+    unsigned long disposal = 0;
 };
 
 // Every frame the window's extraction finds, in file order; empty for a file that is no GIF.

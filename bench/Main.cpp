@@ -2,7 +2,11 @@
 // decoders on the same bytes, with one line per target saying whether it is met.
 //
 //     animora-bench [--min-time=S] [--repetitions=N] [--playback-seconds=S]
-//                   [--no-memory] [--no-playback] [Google Benchmark flags]
+//                   [--x11-seconds=S] [--no-memory] [--no-playback] [--no-x11]
+//                   [Google Benchmark flags]
+//
+// ANIMORA_BENCH_X11_SECONDS, when set, is the default of --x11-seconds (60 otherwise): a
+// shorter span for a quick look.
 //
 // The exit code is non-zero only when the run itself is broken (one of our measurements
 // could not be taken); a missed target is reported, not failed.
@@ -13,6 +17,7 @@
 #include "bench/MemoryProbe.h"
 #include "bench/Peer.h"
 #include "bench/Playback.h"
+#include "bench/ProgramUnderX.h"
 #include "bench/RenderBenchmarks.h"
 #include "bench/Summary.h"
 #include "bench/Timings.h"
@@ -34,7 +39,9 @@ using namespace bench;
 
 const char* const kUsage =
     "usage: animora-bench [--min-time=S] [--repetitions=N] [--playback-seconds=S]\n"
-    "                     [--no-memory] [--no-playback] [Google Benchmark flags]\n";
+    "                     [--x11-seconds=S] [--no-memory] [--no-playback] [--no-x11]\n"
+    "                     [Google Benchmark flags]\n"
+    "(ANIMORA_BENCH_X11_SECONDS sets the default of --x11-seconds, 60)\n";
 
 bool TakeOption(const char* arg, const char* name, std::string& value)
 {
@@ -53,12 +60,14 @@ bool ParseOptions(int& argc, char** argv, BenchOptions& options)
         if (TakeOption(argv[i], "--min-time", value)) options.minTime = std::atof(value.c_str());
         else if (TakeOption(argv[i], "--repetitions", value)) options.repetitions = std::atoi(value.c_str());
         else if (TakeOption(argv[i], "--playback-seconds", value)) options.playbackSeconds = std::atof(value.c_str());
+        else if (TakeOption(argv[i], "--x11-seconds", value)) options.x11Seconds = std::atof(value.c_str());
+        else if (std::strcmp(argv[i], "--no-x11") == 0) options.x11 = false;
         else if (std::strcmp(argv[i], "--no-memory") == 0) options.memory = false;
         else if (std::strcmp(argv[i], "--no-playback") == 0) options.playback = false;
         else argv[kept++] = argv[i];
     }
     argc = kept;
-    return options.minTime > 0 && options.repetitions > 0 && options.playbackSeconds > 0;
+    return options.minTime > 0 && options.repetitions > 0 && options.playbackSeconds > 0 && options.x11Seconds > 0;
 }
 
 std::string LoadAverage()
@@ -137,6 +146,11 @@ bool RunSuite(const BenchOptions& options)
         }
     }
 
+    if (options.x11) {
+        std::fprintf(stderr, "the program under X: %.1f s\n", options.x11Seconds);
+        results.programUnderX = RunProgramUnderX(options.x11Seconds);
+    }
+
     return PrintSummary(results);
 }
 
@@ -152,7 +166,12 @@ int main(int argc, char** argv)
             std::fputs(kUsage, stdout);
             return 0;
         }
+    // Every window of this process is measured on the headless display, whatever DISPLAY it
+    // has; the real program gets the X server of its own run.
+    ::setenv("ANIMORA_DISPLAY", "headless", 1);
     BenchOptions options;
+    if (const char* seconds = std::getenv("ANIMORA_BENCH_X11_SECONDS"); seconds && *seconds)
+        options.x11Seconds = std::atof(seconds);
     if (!ParseOptions(argc, argv, options)) {
         std::fputs(kUsage, stderr);
         return 2;

@@ -19,6 +19,9 @@ constexpr double kStopMs = 2.0;
 constexpr double kMemorySlack = 1.1;
 constexpr double kMemoryAllowance = 64 * 1024;
 constexpr double kMemoryVsStb = 1.0 / 3.0;
+constexpr double kSentVsChanged = 1.5;
+// A pixel of a depth-24 screen travels as 32 bits in the image requests.
+constexpr double kBytesPerPixel = 4;
 
 std::string Format(const char* format, double value)
 {
@@ -97,6 +100,7 @@ public:
         Memory();
         Render();
         Playback();
+        ProgramUnderX();
         Targets();
         return !broken;
     }
@@ -256,6 +260,31 @@ private:
         std::printf("  (err: period from one frame's invalidation to the next, minus the frame's nominal wait)\n");
     }
 
+    void ProgramUnderX()
+    {
+        if (!r.programUnderX) return;
+        const ProgramUnderXResult& x = *r.programUnderX;
+        std::printf("\nThe program under Xvfb, its About box open (three animations), seen from outside\n");
+        if (!x.measured) {
+            std::printf("  not measured: %s\n", x.why.c_str());
+            return;
+        }
+        if (!x.ok) {
+            Problem("program under X: " + x.error);
+            std::printf("  broken: %s\n", x.error.c_str());
+            return;
+        }
+        std::printf("  span %.1f s; CPU %.2f ms (%.3f %% of one core)\n", x.seconds, x.cpuSeconds * 1e3,
+                    100 * x.cpuSeconds / x.seconds);
+        std::printf("  sent %s/s in %.1f image requests/s; the pictures change %.0f px/s (%s/s at 4 bytes a pixel)\n",
+                    Bytes(x.bytesSent / x.seconds).c_str(), x.puts / x.seconds, x.changedPixelsPerSecond,
+                    Bytes(x.changedPixelsPerSecond * kBytesPerPixel).c_str());
+        std::printf("  (CPU: utime + stime of the program from /proc; bytes: the backend's own count of pixel data\n"
+                    "   sent, from ANIMORA_X11_STATS, less a run that only opens and closes the About box; changed\n"
+                    "   area: each frame's rectangle with what the previous frame's disposal gave back, and the whole\n"
+                    "   picture where a loop starts, from the three GIF files' frames and delays.)\n");
+    }
+
     void Targets()
     {
         std::printf("\nTargets\n");
@@ -310,6 +339,24 @@ private:
             Target("median period error < 1 ms", false, false, "");
             Target("StopAnimation < 2 ms", false, false, "");
         }
+
+        const char* const xCpu = "the program under X: CPU < 0.5 % of one core";
+        const char* const xBytes = "the program under X: bytes sent <= 1.5 x changed area";
+        const char* const xPeriod = "the program under X: median period error < 1 ms";
+        if (r.programUnderX && r.programUnderX->ok) {
+            const ProgramUnderXResult& x = *r.programUnderX;
+            const double cpu = 100 * x.cpuSeconds / x.seconds;
+            const double ratio = x.bytesSent / x.seconds / (x.changedPixelsPerSecond * kBytesPerPixel);
+            Target(xCpu, true, cpu < kCpuPercent, Format("%.3f %%", cpu));
+            Target(xBytes, x.changedPixelsPerSecond > 0, ratio <= kSentVsChanged, Format("%.2f x", ratio));
+        } else {
+            const std::string why = r.programUnderX && !r.programUnderX->measured ? r.programUnderX->why : "";
+            Target(xCpu, false, false, why);
+            Target(xBytes, false, false, why);
+        }
+        // The period is timed at each invalidation, inside the process: the headless playback
+        // above measures it; from outside the program there is no clock on its frames.
+        Target(xPeriod, false, false, "timed in-process only: see the playback target above");
 
         if (!problems.empty()) {
             std::printf("\nBroken run:\n");

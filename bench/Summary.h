@@ -5,6 +5,7 @@
 #include "bench/MemoryProbe.h"
 #include "bench/Peer.h"
 #include "bench/Playback.h"
+#include "bench/ProgramUnderX.h"
 #include "bench/Timings.h"
 
 #include <map>
@@ -22,6 +23,7 @@ struct RunResults {
     // By input name, then by decoder name ("animora" or a peer's).
     std::map<std::string, std::map<std::string, MemoryFigures>> memory;
     std::optional<PlaybackResult> playback;
+    std::optional<ProgramUnderXResult> programUnderX;
 };
 
 // Prints every table and one line per target; returns false when the run is broken (one of

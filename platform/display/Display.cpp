@@ -1,5 +1,6 @@
 #include "platform/display/Display.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,10 +33,22 @@ std::unique_ptr<DisplayBackend> ChooseBackend(std::span<const BackendEntry> back
     return nullptr;
 }
 
+namespace {
+
+std::atomic<const char*> openedName{nullptr};
+
+}  // namespace
+
 DisplayBackend& Open(const DisplaySettings& settings)
 {
-    static DisplayBackend* backend = ChooseBackend(Backends(), settings).release();
+    static DisplayBackend* backend = [&] {
+        DisplayBackend* chosen = ChooseBackend(Backends(), settings).release();
+        if (chosen) openedName.store(chosen->Name(), std::memory_order_release);
+        return chosen;
+    }();
     return *backend;
 }
+
+const char* OpenedBackendName() { return openedName.load(std::memory_order_acquire); }
 
 }  // namespace plat::display

@@ -41,4 +41,8 @@ std::unique_ptr<DisplayBackend> ChooseBackend(std::span<const BackendEntry> back
 // the same one whatever they pass. Never destroyed (detached threads may still present).
 DisplayBackend& Open(const DisplaySettings& settings);
 
+// The name of the backend that Open chose, or null while no display is open. Any thread; for
+// layers that act differently on a real screen (the shell starts no browser on a headless one).
+const char* OpenedBackendName();
+
 }  // namespace plat::display

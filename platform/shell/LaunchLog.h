@@ -1,6 +1,6 @@
-// What the shell was asked to open. The headless display has nowhere to open a document,
-// so ShellExecuteA records each request here for whoever wants to know (tests, the demo's
-// tour) and reports success.
+// What the shell was asked to open. Every request that names a file is recorded here, whether
+// or not a handler was started for it (the headless display has nowhere to open a document),
+// for whoever wants to know: tests, the demo's tour.
 #pragma once
 
 #include "platform/win32/WinTypes.h"
@@ -23,5 +23,6 @@ struct LaunchRequest {
 // Every request so far, oldest first. Any thread.
 std::vector<LaunchRequest> RecordedLaunches();
 void ClearRecordedLaunches();
+void RecordLaunch(LaunchRequest request);
 
 }  // namespace plat::shell

@@ -1,0 +1,421 @@
+// The real ATLAnimoraDemo on a real X server (an Xvfb of the test's own), driven by xdotool as
+// a person drives it and watched through the server: where its dialogs appear, what they show
+// pixel for pixel, the pointer's shape, what a click opens, and how the program ends.
+//
+// Every wait polls with a time-out and every child (the server, the program, xdotool) is
+// killed at the end, so a hung program fails its test instead of hanging the run. Without
+// Xvfb or xdotool the tests skip, saying which is missing.
+//
+// With ANIMORA_SCREENSHOT_DIR set, the About box's test writes main-dialog.png and
+// about-box.png there (the README's pictures).
+#include "app/DemoDialog.h"
+#include "app/resource.h"
+#include "platform/testing/SyntheticInput.h"
+#include "platform/testing/WindowCapture.h"
+#include "platform/user/model/IconObject.h"
+#include "tests/e2e/ShownFrames.h"
+#include "tests/e2e/XScreen.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/PollUntil.h"
+#include "tests/support/RecordingOpener.h"
+#include "tests/support/RunCommand.h"
+#include "tests/support/RunningProgram.h"
+#include "tests/support/XvfbServer.h"
+#include "tools/PngWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using e2e::XWindow;
+using plat::testing::PixelImage;
+
+constexpr const char* kMainCaption = "ATL AnimoraDemo";
+constexpr const char* kAboutCaption = "About ATLAnimoraDemo";
+constexpr auto kShortWait = 5s;
+constexpr int kScreenWidth = 1280;  // the test server's screen
+constexpr int kScreenHeight = 1024;
+
+RECT Offset(const RECT& r, int dx, int dy) { return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
+int Width(const RECT& r) { return r.right - r.left; }
+int Height(const RECT& r) { return r.bottom - r.top; }
+bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+
+// Where the main dialog's parts lie within its window, as the program lays them out on the
+// headless display: the layout does not depend on the display, so it tells where to look
+// and where to click on the X server.
+struct MainLayout {
+    RECT window{};
+    RECT banner{};       // relative to the window's top-left corner
+    RECT aboutButton{};  // the same
+    RECT aboutPictures[2]{};  // the About box's two, relative to its top-left corner
+};
+
+std::optional<MainLayout> HeadlessLayout()
+{
+    fixture::RunningProgram program;
+    if (!program.Settle()) return std::nullopt;
+    HWND main = program.Window(kMainCaption);
+    if (!main) return std::nullopt;
+    MainLayout layout;
+    RECT banner{}, about{};
+    GetWindowRect(main, &layout.window);
+    GetWindowRect(GetDlgItem(main, IDC_BANNER), &banner);
+    GetWindowRect(GetDlgItem(main, IDOK), &about);
+    layout.banner = Offset(banner, -layout.window.left, -layout.window.top);
+    layout.aboutButton = Offset(about, -layout.window.left, -layout.window.top);
+
+    plat::testing::PressKey(VK_RETURN);
+    if (!program.Settle()) return std::nullopt;
+    HWND box = program.Window(kAboutCaption);
+    if (!box) return std::nullopt;
+    RECT boxRect{};
+    GetWindowRect(box, &boxRect);
+    const int pictures[] = {IDC_CREDIT_PICTURE, IDC_TITLE_PICTURE};
+    for (int i = 0; i < 2; ++i) {
+        RECT r{};
+        GetWindowRect(GetDlgItem(box, pictures[i]), &r);
+        layout.aboutPictures[i] = Offset(r, -boxRect.left, -boxRect.top);
+    }
+    return layout;
+}
+
+// A cursor's image as the server should show it: the straight ARGB of USER's image,
+// premultiplied as X cursors are.
+e2e::PointerShape ShapeOf(HCURSOR cursor)
+{
+    e2e::PointerShape shape;
+    auto image = plat::user::IconImageOf(cursor);
+    if (!image) return shape;
+    shape.width = image->width;
+    shape.height = image->height;
+    shape.hotSpot = image->hotSpot;
+    for (std::uint32_t p : image->argb) {
+        const std::uint32_t a = p >> 24;
+        auto channel = [&](int shift) { return (((p >> shift) & 0xFF) * a + 127) / 255 << shift; };
+        shape.argb.push_back(a << 24 | channel(16) | channel(8) | channel(0));
+    }
+    return shape;
+}
+
+// Equal in size, hot spot and every pixel that shows: the colour of a fully transparent
+// pixel is nothing anyone sees, so only its alpha counts.
+bool SameShape(const e2e::PointerShape& a, const e2e::PointerShape& b)
+{
+    if (a.width != b.width || a.height != b.height || a.hotSpot.x != b.hotSpot.x || a.hotSpot.y != b.hotSpot.y ||
+        a.argb.size() != b.argb.size())
+        return false;
+    for (std::size_t i = 0; i < a.argb.size(); ++i)
+        if (a.argb[i] != b.argb[i] && ((a.argb[i] | b.argb[i]) >> 24) != 0) return false;
+    return true;
+}
+
+class ProgramOnXTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        // This process renders the references on the headless display, whatever DISPLAY it has.
+        ::setenv("ANIMORA_DISPLAY", "headless", 1);
+        bannerFrames = new std::vector<PixelImage>(e2e::ShownFrames(IDR_BANNER_GIF));
+        layout = new std::optional<MainLayout>(HeadlessLayout());
+    }
+    static void TearDownTestSuite()
+    {
+        delete bannerFrames;
+        delete layout;
+    }
+
+    void SetUp() override
+    {
+        if (!fixture::XvfbServer::Installed())
+            GTEST_SKIP() << "end-to-end tests skipped: Xvfb is not installed (package xvfb, scripts/setup)";
+        if (fixture::ChildProcess::FindOnPath("xdotool").empty())
+            GTEST_SKIP() << "end-to-end tests skipped: xdotool is not installed (scripts/setup)";
+        ASSERT_EQ(bannerFrames->size(), 38u) << "the banner's frames, rendered on the headless display";
+        ASSERT_TRUE(layout->has_value()) << "the main dialog's layout, from the headless display";
+        ASSERT_FALSE(opener.Folder().empty());
+
+        server = std::make_unique<fixture::XvfbServer>();
+        ASSERT_TRUE(server->Running()) << server->Why();
+        screen = std::make_unique<e2e::XScreen>(server->Name());
+        ASSERT_TRUE(screen->Connected());
+
+        // An empty ANIMORA_DISPLAY counts as none (this process's own says headless): the
+        // program finds its display as a user's would.
+        program = std::make_unique<fixture::ChildProcess>(
+            ANIMORA_DEMO_PROGRAM, std::vector<std::string>{},
+            std::vector<std::string>{"ANIMORA_DISPLAY=", "DISPLAY=" + server->Name(),
+                                     "PATH=" + opener.PathWithOpenerFirst()});
+        ASSERT_TRUE(program->Started()) << "the program started";
+
+        main = WaitForWindow(kMainCaption);
+        ASSERT_NE(main, 0u) << "the main dialog appeared on the X server; the program said: " << program->Errors();
+        mainRect = *screen->Rect(main);
+    }
+
+    void TearDown() override
+    {
+        program.reset();
+        screen.reset();
+        server.reset();
+    }
+
+    // The one mapped window with this title, polled for a few seconds; 0 for none.
+    XWindow WaitForWindow(const std::string& title)
+    {
+        XWindow found = 0;
+        fixture::PollUntil(
+            [&] {
+                auto windows = screen->WindowsNamed(title);
+                found = windows.size() == 1 ? windows[0] : 0;
+                return found != 0;
+            },
+            kShortWait);
+        return found;
+    }
+
+    bool Xdotool(const std::vector<std::string>& args)
+    {
+        return fixture::RunCommand("xdotool", args, {"DISPLAY=" + server->Name()}) == 0;
+    }
+    // The program's exit code once it has ended; nothing while it runs after `timeout`.
+    std::optional<int> ProgramExit(std::chrono::milliseconds timeout)
+    {
+        if (!exitCode) exitCode = program->Wait(static_cast<int>(timeout.count()));
+        return exitCode;
+    }
+    bool ProgramRunning() { return !ProgramExit(0ms); }
+    // Moves the pointer and waits until the server has it there. (xdotool's own --sync waits
+    // for a motion that never comes when the pointer is there already.)
+    bool MoveTo(POINT p)
+    {
+        return Xdotool({"mousemove", std::to_string(p.x), std::to_string(p.y)}) &&
+               fixture::PollUntil(
+                   [&] {
+                       auto at = screen->Pointer();
+                       return at && at->x == p.x && at->y == p.y;
+                   },
+                   kShortWait, 5ms);
+    }
+    bool ClickAt(POINT p) { return MoveTo(p) && Xdotool({"click", "1"}); }
+    bool Key(const std::string& name) { return Xdotool({"key", name}); }
+
+    RECT BannerOnScreen() const { return Offset((*layout)->banner, mainRect.left, mainRect.top); }
+
+    // Polls until the cursor is `expected`; the last shape seen otherwise.
+    std::optional<e2e::PointerShape> WaitForCursor(const e2e::PointerShape& expected)
+    {
+        std::optional<e2e::PointerShape> seen;
+        fixture::PollUntil(
+            [&] {
+                seen = screen->PointerCursor();
+                return seen && SameShape(*seen, expected);
+            },
+            kShortWait);
+        return seen;
+    }
+
+    // Polls until the area shows something other than `before`.
+    std::optional<PixelImage> WaitForChange(const RECT& area, const PixelImage& before)
+    {
+        std::optional<PixelImage> now;
+        fixture::PollUntil(
+            [&] {
+                now = screen->Grab(area);
+                return now && now->pixels != before.pixels;
+            },
+            kShortWait, 20ms);
+        return now;
+    }
+
+    void WriteScreenshot(const char* name, const RECT& around)
+    {
+        const char* folder = std::getenv("ANIMORA_SCREENSHOT_DIR");
+        if (!folder || !*folder) return;
+        // What a person sees once the dialogs have settled (captions repainted, pictures a few
+        // frames on), not the first paint after the change.
+        std::this_thread::sleep_for(1s);
+        constexpr int kMargin = 16;
+        const RECT area{std::max<LONG>(0, around.left - kMargin), std::max<LONG>(0, around.top - kMargin),
+                        std::min<LONG>(kScreenWidth, around.right + kMargin),
+                        std::min<LONG>(kScreenHeight, around.bottom + kMargin)};
+        auto shot = screen->Grab(area);
+        ASSERT_TRUE(shot);
+        const std::string path = std::string(folder) + "/" + name;
+        ASSERT_TRUE(WritePng(path, shot->width, shot->height, shot->pixels)) << path;
+        std::printf("wrote %s\n", path.c_str());
+    }
+
+    static std::vector<PixelImage>* bannerFrames;
+    static std::optional<MainLayout>* layout;
+
+    fixture::RecordingOpener opener;
+    std::unique_ptr<fixture::XvfbServer> server;
+    std::unique_ptr<e2e::XScreen> screen;
+    std::unique_ptr<fixture::ChildProcess> program;
+    std::optional<int> exitCode;
+    XWindow main = 0;
+    RECT mainRect{};
+};
+
+std::vector<PixelImage>* ProgramOnXTest::bannerFrames = nullptr;
+std::optional<MainLayout>* ProgramOnXTest::layout = nullptr;
+
+TEST_F(ProgramOnXTest, TheMainDialogOpensCentredWithItsBannerPlayingFrameForFrame)
+{
+    EXPECT_EQ(Width(mainRect), Width((*layout)->window));
+    EXPECT_EQ(Height(mainRect), Height((*layout)->window));
+    // No window manager here: the work area is the whole screen.
+    EXPECT_EQ(mainRect.left, kScreenWidth / 2 - Width(mainRect) / 2);
+    EXPECT_EQ(mainRect.top, kScreenHeight / 2 - Height(mainRect) / 2);
+
+    // The window may be mapped a moment before its first paint reaches the server.
+    const RECT banner = BannerOnScreen();
+    int shown = -1;
+    ASSERT_TRUE(fixture::PollUntil(
+        [&] {
+            auto shot = screen->Grab(banner);
+            shown = shot ? e2e::FrameIndexOf(*bannerFrames, *shot) : -1;
+            return shown >= 0;
+        },
+        kShortWait))
+        << "the banner shows one of its frames exactly";
+
+    // Then every look at it, some 150 ms apart, finds one of its frames, and not always the same.
+    std::vector<int> seen{shown};
+    for (int look = 0; look < 6; ++look) {
+        std::this_thread::sleep_for(150ms);
+        auto shot = screen->Grab(banner);
+        ASSERT_TRUE(shot);
+        const int index = e2e::FrameIndexOf(*bannerFrames, *shot);
+        EXPECT_GE(index, 0) << "look " << look << " shows one of the banner's frames exactly";
+        seen.push_back(index);
+    }
+    std::sort(seen.begin(), seen.end());
+    EXPECT_GE(std::unique(seen.begin(), seen.end()) - seen.begin(), 3) << "the banner plays";
+}
+
+TEST_F(ProgramOnXTest, TheBannerIsALinkWithAHand)
+{
+    const HCURSOR hand = LoadCursorA(reinterpret_cast<HINSTANCE>(GetModuleHandleA(nullptr)),
+                                     MAKEINTRESOURCEA(IDC_LINK_CURSOR));
+    ASSERT_NE(hand, nullptr);
+    const e2e::PointerShape handShape = ShapeOf(hand);
+    ASSERT_EQ(handShape.hotSpot.x, 12);
+    ASSERT_EQ(handShape.hotSpot.y, 1);
+    const e2e::PointerShape arrowShape = ShapeOf(LoadCursorA(nullptr, IDC_ARROW));
+
+    const RECT banner = BannerOnScreen();
+    const POINT over{banner.left + Width(banner) / 2, banner.top + Height(banner) / 2};
+    const POINT beside{banner.left - 4, banner.top + Height(banner) / 2};
+    struct Case {
+        const char* where;
+        POINT at;
+        const e2e::PointerShape& shape;
+    };
+    const Case cases[] = {
+        {"over the banner: the hand", over, handShape},
+        {"beside it, on the dialog: the arrow", beside, arrowShape},
+        {"the banner's last pixel: the hand", {banner.right - 1, banner.bottom - 1}, handShape},
+        {"just right of it: the arrow", {banner.right, banner.bottom - 1}, arrowShape},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        ASSERT_TRUE(MoveTo(c.at));
+        auto seen = WaitForCursor(c.shape);
+        ASSERT_TRUE(seen) << "the server reports the cursor";
+        EXPECT_TRUE(SameShape(*seen, c.shape)) << "a " << seen->width << "x" << seen->height << " cursor, hot spot ("
+                                               << seen->hotSpot.x << ", " << seen->hotSpot.y << ")";
+    }
+
+    ASSERT_TRUE(ClickAt(beside));
+    ASSERT_TRUE(ClickAt(over));
+    ASSERT_TRUE(opener.WaitForRuns(1)) << "the click started xdg-open";
+    std::this_thread::sleep_for(200ms);  // time for a second run, if a click wrongly made one
+    const auto runs = opener.Runs();
+    ASSERT_EQ(runs.size(), 1u) << "only the click on the banner opens the link";
+    EXPECT_EQ(runs[0], std::vector<std::string>{CDemoDialog::linkAddress});
+    EXPECT_TRUE(ProgramRunning()) << "the dialog does not wait for the browser";
+    EXPECT_EQ(screen->WindowsNamed(kMainCaption).size(), 1u);
+}
+
+TEST_F(ProgramOnXTest, EnterOpensTheAboutBoxOverADeafMainDialogAndEscClosesIt)
+{
+    std::this_thread::sleep_for(400ms);  // some frames into the banner's loop
+    WriteScreenshot("main-dialog.png", mainRect);
+
+    // The pointer is kept off both dialogs: the keys must reach the one that has the focus.
+    ASSERT_TRUE(MoveTo({4, 4}));
+    ASSERT_TRUE(Key("Return"));
+    const XWindow about = WaitForWindow(kAboutCaption);
+    ASSERT_NE(about, 0u) << "Enter opened the About box";
+    EXPECT_EQ(screen->TransientFor(about), main) << "the About box belongs to the main dialog";
+    const RECT aboutRect = *screen->Rect(about);
+    EXPECT_EQ((aboutRect.left + aboutRect.right) / 2, (mainRect.left + mainRect.right) / 2)
+        << "centred on the main dialog";
+
+    for (const RECT& inBox : (*layout)->aboutPictures) {
+        const RECT picture = Offset(inBox, aboutRect.left, aboutRect.top);
+        auto first = screen->Grab(picture);
+        ASSERT_TRUE(first);
+        auto later = WaitForChange(picture, *first);
+        ASSERT_TRUE(later);
+        EXPECT_NE(later->pixels, first->pixels) << "each of its pictures plays";
+    }
+    RECT both{std::min(mainRect.left, aboutRect.left), std::min(mainRect.top, aboutRect.top),
+              std::max(mainRect.right, aboutRect.right), std::max(mainRect.bottom, aboutRect.bottom)};
+    WriteScreenshot("about-box.png", both);
+
+    // The parts of the main dialog that a click would act on, where the About box leaves
+    // them in view: the "About" button and the banner.
+    const RECT button = Offset((*layout)->aboutButton, mainRect.left, mainRect.top);
+    std::vector<POINT> targets;
+    for (int y = button.top; y < button.bottom; ++y)
+        if (POINT p{(button.left + button.right) / 2, y}; !Inside(aboutRect, p)) {
+            targets.push_back(p);
+            break;
+        }
+    const RECT banner = BannerOnScreen();
+    for (POINT p : {POINT{banner.left + 1, banner.top + 1}, POINT{banner.right - 2, banner.bottom - 2}})
+        if (!Inside(aboutRect, p)) targets.push_back(p);
+    for (POINT p : targets) ASSERT_TRUE(ClickAt(p));
+    std::this_thread::sleep_for(300ms);  // time for a wrong second box or launch to show
+    EXPECT_EQ(screen->WindowsNamed(kAboutCaption).size(), 1u) << "no second About box";
+    EXPECT_TRUE(opener.Runs().empty()) << "no link opened from under the About box";
+    if (targets.empty()) std::printf("note: the About box covers the main dialog's button and banner here\n");
+
+    ASSERT_TRUE(MoveTo({4, 4}));
+    ASSERT_TRUE(Key("Escape"));
+    EXPECT_TRUE(fixture::PollUntil([&] { return screen->WindowsNamed(kAboutCaption).empty(); }, kShortWait))
+        << "Esc closed the About box";
+    EXPECT_EQ(screen->WindowsNamed(kMainCaption).size(), 1u) << "the main dialog stays";
+    EXPECT_TRUE(ProgramRunning());
+}
+
+TEST_F(ProgramOnXTest, TheWindowManagersCloseEndsTheProgramWithExitCodeZero)
+{
+    ASSERT_TRUE(screen->SendDeleteWindow(main));
+    const auto status = ProgramExit(kShortWait);
+    ASSERT_TRUE(status) << "the program ended";
+    EXPECT_EQ(*status, 0) << program->Errors();
+}
+
+TEST_F(ProgramOnXTest, ALostConnectionEndsTheProgramWithAMessage)
+{
+    screen.reset();  // this test's own connection would go down with the server too
+    server.reset();  // asked to end, the server closes every connection
+    const auto status = ProgramExit(kShortWait);
+    ASSERT_TRUE(status) << "the program ended instead of hanging";
+    EXPECT_NE(*status, 0);
+    const std::string said = program->Errors();
+    EXPECT_NE(said.find("X server"), std::string::npos) << "it said why: " << said;
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+#include "tests/e2e/XScreen.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
+
+namespace e2e {
+
+XScreen::XScreen(const std::string& name) : display(XOpenDisplay(name.c_str())) {}
+
+XScreen::~XScreen()
+{
+    if (display) XCloseDisplay(display);
+}
+
+std::string XScreen::Title(XWindow window)
+{
+    std::string title;
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), 0, 1024, False, utf8, &type,
+                           &format, &count, &after, &data) == Success &&
+        data && type == utf8 && format == 8)
+        title.assign(reinterpret_cast<const char*>(data), count);
+    if (data) XFree(data);
+    if (!title.empty()) return title;
+    char* name = nullptr;
+    if (XFetchName(display, window, &name) && name) {
+        title = name;
+        XFree(name);
+    }
+    return title;
+}
+
+std::vector<XWindow> XScreen::WindowsNamed(const std::string& title)
+{
+    std::vector<XWindow> found;
+    if (!display) return found;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return found;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable) continue;
+        if (Title(children[i]) == title) found.push_back(children[i]);
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+std::optional<RECT> XScreen::Rect(XWindow window)
+{
+    XWindowAttributes attributes{};
+    if (!display || !XGetWindowAttributes(display, window, &attributes)) return std::nullopt;
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    return RECT{x, y, x + attributes.width, y + attributes.height};
+}
+
+XWindow XScreen::TransientFor(XWindow window)
+{
+    Window owner = 0;
+    if (!display || !XGetTransientForHint(display, window, &owner)) return 0;
+    return owner;
+}
+
+std::optional<plat::testing::PixelImage> XScreen::Grab(const RECT& area)
+{
+    if (!display || area.right <= area.left || area.bottom <= area.top) return std::nullopt;
+    XImage* image = XGetImage(display, DefaultRootWindow(display), area.left, area.top,
+                              static_cast<unsigned>(area.right - area.left), static_cast<unsigned>(area.bottom - area.top),
+                              AllPlanes, ZPixmap);
+    if (!image) return std::nullopt;
+    plat::testing::PixelImage pixels;
+    pixels.width = image->width;
+    pixels.height = image->height;
+    pixels.pixels.reserve(static_cast<std::size_t>(pixels.width) * pixels.height);
+    for (int y = 0; y < image->height; ++y)
+        for (int x = 0; x < image->width; ++x) {
+            const unsigned long p = XGetPixel(image, x, y);  // 0xRRGGBB on a depth-24 TrueColor screen
+            pixels.pixels.push_back(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
+        }
+    XDestroyImage(image);
+    return pixels;
+}
+
+std::optional<POINT> XScreen::Pointer()
+{
+    if (!display) return std::nullopt;
+    Window root = 0, child = 0;
+    int x = 0, y = 0, windowX = 0, windowY = 0;
+    unsigned mask = 0;
+    if (!XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &windowX, &windowY, &mask))
+        return std::nullopt;
+    return POINT{x, y};
+}
+
+std::optional<PointerShape> XScreen::PointerCursor()
+{
+    if (!display) return std::nullopt;
+    int event = 0, error = 0;
+    if (!XFixesQueryExtension(display, &event, &error)) return std::nullopt;
+    XFixesCursorImage* image = XFixesGetCursorImage(display);
+    if (!image) return std::nullopt;
+    PointerShape shape;
+    shape.width = image->width;
+    shape.height = image->height;
+    shape.hotSpot = POINT{image->xhot, image->yhot};
+    // Xlib hands the 32-bit values in longs.
+    for (int i = 0; i < image->width * image->height; ++i)
+        shape.argb.push_back(static_cast<std::uint32_t>(image->pixels[i]));
+    XFree(image);
+    return shape;
+}
+
+bool XScreen::SendDeleteWindow(XWindow window)
+{
+    if (!display) return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(display, window, False, NoEventMask, &event) != 0;
+    XFlush(display);
+    return sent;
+}
+
+}  // namespace e2e

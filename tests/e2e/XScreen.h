@@ -1,0 +1,58 @@
+// What the tests see of an X server, as a person at its screen would: the windows by their
+// titles, their places, their pixels, the pointer's cursor; and the one thing a window
+// manager would send, its request to close a window.
+#pragma once
+
+#include "platform/testing/GdiReadback.h"
+#include "platform/win32/WinTypes.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+typedef struct _XDisplay Display;
+
+namespace e2e {
+
+using XWindow = unsigned long;
+
+struct PointerShape {
+    int width = 0;
+    int height = 0;
+    POINT hotSpot{0, 0};
+    std::vector<std::uint32_t> argb;  // 0xAARRGGBB as the server holds it (premultiplied)
+};
+
+class XScreen {
+public:
+    explicit XScreen(const std::string& display);
+    ~XScreen();
+    XScreen(const XScreen&) = delete;
+    XScreen& operator=(const XScreen&) = delete;
+
+    bool Connected() const { return display != nullptr; }
+
+    // The mapped top-level windows whose title (_NET_WM_NAME, else WM_NAME) is `title`.
+    std::vector<XWindow> WindowsNamed(const std::string& title);
+    // Where the window lies on the screen; nothing when it is gone.
+    std::optional<RECT> Rect(XWindow window);
+    // WM_TRANSIENT_FOR, 0 for none.
+    XWindow TransientFor(XWindow window);
+    // The screen's pixels in `area`, as COLORREF values rows top-down (what the tests of
+    // the headless display compare); nothing when the area is not on the screen.
+    std::optional<plat::testing::PixelImage> Grab(const RECT& area);
+    // Where the pointer is on the screen.
+    std::optional<POINT> Pointer();
+    // The pointer's cursor as the server shows it (XFixes).
+    std::optional<PointerShape> PointerCursor();
+    // A window manager's close: WM_PROTOCOLS with WM_DELETE_WINDOW, sent to the window.
+    bool SendDeleteWindow(XWindow window);
+
+private:
+    std::string Title(XWindow window);
+
+    Display* display = nullptr;
+};
+
+}  // namespace e2e
