@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -197,12 +198,15 @@ void X11Display::Present(HWND window, const gdi::PixelBuffer& patch, POINT at)
         for (LONG y = target.top; y < target.bottom; ++y) {
             const std::uint32_t* from = patch.Row(y - at.y) + (target.left - at.x);
             std::uint32_t* to = surface->pixels.data() + static_cast<std::ptrdiff_t>(y) * surfaceWidth + target.left;
-            const auto first = std::mismatch(from, from + width, to).first - from;
-            if (first == width) continue;
+            // Most rows of a frame are equal or differ near their ends; memcmp settles the
+            // equal ones at memory speed.
+            if (std::memcmp(from, to, static_cast<std::size_t>(width) * sizeof(std::uint32_t)) == 0) continue;
+            LONG first = 0;
+            while (from[first] == to[first]) ++first;
             LONG last = width;
             while (from[last - 1] == to[last - 1]) --last;
             std::copy(from + first, from + last, to + first);
-            changed.left = std::min(changed.left, target.left + static_cast<LONG>(first));
+            changed.left = std::min(changed.left, target.left + first);
             changed.right = std::max(changed.right, target.left + last);
             changed.top = std::min(changed.top, y);
             changed.bottom = y + 1;
