@@ -7,15 +7,7 @@ set -u
 capture=$1
 compare=$2
 source=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-check() {  # description, then a command that must succeed
-  local what=$1
-  shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
+. "$source/tests/support/ScriptChecks.sh"
 listed() {  # the --list line of record $2 in folder $1
   "$compare" --list "$1" | grep "^$2: "
 }
@@ -76,5 +68,4 @@ rm b/inputs/text.gif.surface
 "$compare" none.txt a b > lost.log
 check "a record missing on one side fails" grep -q '^FAILED inputs/text.gif: no record from Windows$' lost.log
 
-if [ "$failures" -ne 0 ]; then echo "$failures check(s) failed"; exit 1; fi
-echo "all checks passed"
+finish

@@ -4,15 +4,7 @@
 set -u
 player=$1
 source=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-check() {  # description, then a command that must succeed
-  local what=$1
-  shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
+. "$source/tests/support/ScriptChecks.sh"
 
 # One loop of the banner: one PNG and one line per frame, each line: index rect disposal wait.
 "$player" "$source/res/banner.gif" "$work/banner" >/dev/null
@@ -112,5 +104,4 @@ check "a full disk leaves no part-written file" test -z "$(ls -A "$work/full")"
 check "10000 frames take five digits" test -e "$work/many/frame-00001.png" -a -e "$work/many/frame-10000.png"
 check "names sort in frame order" test "$(ls "$work/many" | grep -c '^frame-[0-9]\{5\}\.png$')" -eq 10000
 
-echo "$((failures == 0 ? 1 : 0)) passed, $failures failed"
-[ $failures -eq 0 ]
+finish
