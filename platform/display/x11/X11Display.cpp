@@ -28,6 +28,14 @@ struct MotifHints {
     unsigned long status = 0;
 };
 
+// Changes up to this many pixels (an animation's frame, a button's face) are put by the
+// presenting thread; larger ones go by the backend's thread, through a shared segment where
+// the server offers one, since there the copy through the socket would cost more than the
+// round trip.
+constexpr std::int64_t kDirectPutPixels = 256 * 256;
+
+std::int64_t PixelCount(const RECT& area) { return std::int64_t{Width(area)} * Height(area); }
+
 constexpr long kEventMask = ExposureMask | PointerMotionMask | ButtonPressMask | ButtonReleaseMask | KeyPressMask |
                             KeyReleaseMask | StructureNotifyMask;
 
@@ -213,6 +221,19 @@ void X11Display::Present(HWND window, const gdi::PixelBuffer& patch, POINT at)
         }
     }
     if (!surface->visible || IsEmpty(changed)) return;
+    // A small change (an animation's frame) goes out from here: the request carries its
+    // pixels, so it costs neither the thread's wake-up nor the round trip a shared segment
+    // owes before it may be written again. The order of requests is the order of taking
+    // `mutex`, which the thread holds from copying damage to issuing its put, so a later
+    // present is never overtaken by older pixels.
+    if (surface->xid != 0 && PixelCount(changed) <= kDirectPutPixels) {
+        transfer.PutPixels(surface->pixels, surfaceWidth, Height(surface->rect), surface->xid, gc, changed);
+        XFlush(display);
+        // Writing may have read events into Xlib's queue, where the thread's poll() on the
+        // socket cannot see them.
+        if (XEventsQueued(display, QueuedAlready) > 0) WakeLocked();
+        return;
+    }
     surface->damage.Add(changed);
     WakeLocked();
 }
@@ -554,12 +575,6 @@ void X11Display::SendPixels()
             image = transfer.Make(w.width, w.height);
     }
 
-    struct Put {
-        X11Image* image;
-        ::Window xid;
-        RECT area;
-    };
-    std::vector<Put> puts;
     {
         std::lock_guard lock(mutex);
         for (const Wanted& w : wanted) {
@@ -579,11 +594,11 @@ void X11Display::SendPixels()
                     const auto from = surface->pixels.begin() + static_cast<std::ptrdiff_t>(y) * width + area.left;
                     std::copy(from, from + Width(area), image.Row(y) + area.left);
                 }
-                puts.push_back({&image, xs->second.xid, area});
+                // Issued under the lock: see Present.
+                transfer.Put(image, xs->second.xid, gc, area);
             }
         }
     }
-    for (const Put& put : puts) transfer.Put(*put.image, put.xid, gc, put.area);
     transfer.Finish();
 }
 

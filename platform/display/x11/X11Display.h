@@ -1,9 +1,10 @@
 // The display on an X server: each top-level surface is an X window of its own.
 //
 // One thread of the backend owns the connection. USER's calls (any thread, USER's lock held)
-// only write down what is to be done, under the backend's own lock, and wake that thread
-// through an eventfd; it waits on the connection and the eventfd together, carries out the
-// Xlib calls and turns X events into InputEvents, which it delivers with no lock held.
+// write down what is to be done, under the backend's own lock, and wake that thread through
+// an eventfd; it waits on the connection and the eventfd together, carries out the Xlib
+// calls and turns X events into InputEvents, which it delivers with no lock held. Small
+// presents are put by the presenting thread itself (see Present).
 //
 // USER draws the frame, caption and close box itself, so the window manager is asked for no
 // decorations. Pointer positions are the surface's rectangle, as USER placed it, plus the

@@ -143,6 +143,35 @@ void X11ImageTransfer::Put(X11Image& image, ::Drawable target, ::GC gc, const RE
     ++counters.puts;
 }
 
+void X11ImageTransfer::PutPixels(std::span<const std::uint32_t> pixels, int width, int height, ::Drawable target,
+                                  ::GC gc, const RECT& area)
+{
+    const RECT part = Intersect(area, RECT{0, 0, width, height});
+    if (IsEmpty(part) || pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) return;
+    // An image header over the caller's rows; Xlib only reads them.
+    XImage header{};
+    header.width = width;
+    header.height = height;
+    header.format = ZPixmap;
+    header.data = reinterpret_cast<char*>(const_cast<std::uint32_t*>(pixels.data()));
+    header.byte_order = kHostByteOrder;
+    header.bitmap_unit = 32;
+    header.bitmap_bit_order = kHostByteOrder;
+    header.bitmap_pad = 32;
+    header.depth = connection.Depth();
+    header.bytes_per_line = width * 4;
+    header.bits_per_pixel = 32;
+    header.red_mask = 0xFF0000;
+    header.green_mask = 0xFF00;
+    header.blue_mask = 0xFF;
+    if (XInitImage(&header) == 0) return;
+    const auto w = static_cast<unsigned>(Width(part));
+    const auto h = static_cast<unsigned>(Height(part));
+    XPutImage(connection.Get(), target, gc, &header, part.left, part.top, part.left, part.top, w, h);
+    counters.bytesSent += std::uint64_t{w} * h * 4;
+    ++counters.puts;
+}
+
 void X11ImageTransfer::Finish()
 {
     if (!readPending) return;

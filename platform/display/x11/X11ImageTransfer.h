@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 namespace plat::display {
 
@@ -56,6 +57,12 @@ public:
 
     // Sends `area` of the image (the window's coordinates) to the same place of `target`.
     void Put(X11Image& image, ::Drawable target, ::GC gc, const RECT& area);
+
+    // Sends `area` of the caller's pixels (`width` x `height`, rows top-down, 0x00RRGGBB)
+    // with plain XPutImage: the pixels travel in the request, so they may change as soon as
+    // this returns and no round trip is owed. Any thread; Xlib locks the connection.
+    void PutPixels(std::span<const std::uint32_t> pixels, int width, int height, ::Drawable target, ::GC gc,
+                   const RECT& area);
 
     // Returns once the server has read every segment the puts since the last call named, so
     // the images may be written again.

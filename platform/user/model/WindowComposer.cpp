@@ -8,11 +8,35 @@
 #include "platform/user/model/WindowTree.h"
 
 #include <algorithm>
+#include <mutex>
 #include <new>
 
 namespace plat::user {
 
 namespace {
+
+POINT ChildClientAt(const Window& child, POINT parentClientAt)
+{
+    return POINT{parentClientAt.x + child.rect.left + child.insets.left,
+                 parentClientAt.y + child.rect.top + child.insets.top};
+}
+
+// Whether an opaque child paints every pixel of `clip` over the window's own: an animation
+// presents exactly its control's area, and the dialog's pixels under it need no copying.
+bool HiddenByAChild(const Window& window, POINT clientAt, const RECT& clip)
+{
+    for (const auto& child : window.children) {
+        if (!(child->style & WS_VISIBLE) || child->seeThrough || !child->pixels) continue;
+        const POINT at = ChildClientAt(*child, clientAt);
+        const gdi::PixelBuffer& pixels = *child->pixels;
+        std::unique_lock lock(pixels.Mutex());
+        const RECT painted =
+            Intersect(RectAt(at, child->ClientWidth(), child->ClientHeight()), RectAt(at, pixels.Width(), pixels.Height()));
+        lock.unlock();
+        if (Encloses(painted, clip)) return true;
+    }
+    return false;
+}
 
 // Draws the window's client pixels and its children into the patch. `clientAt` is the
 // client area's origin and `clip` the visible part, both in the top-level's coordinates.
@@ -20,7 +44,7 @@ void DrawClientTree(const Window& window, gdi::PixelBuffer& patch, POINT patchOr
 {
     clip = Intersect(clip, RectAt(clientAt, window.ClientWidth(), window.ClientHeight()));
     if (IsEmpty(clip)) return;
-    if (window.pixels) {
+    if (window.pixels && !HiddenByAChild(window, clientAt, clip)) {
         const gdi::PixelBuffer& source = *window.pixels;
         std::lock_guard lock(source.Mutex());
         const RECT have = Intersect(clip, RectAt(clientAt, source.Width(), source.Height()));
@@ -39,9 +63,7 @@ void DrawClientTree(const Window& window, gdi::PixelBuffer& patch, POINT patchOr
     for (auto it = window.children.rbegin(); it != window.children.rend(); ++it) {
         const Window& child = **it;
         if (!(child.style & WS_VISIBLE)) continue;
-        const POINT childAt{clientAt.x + child.rect.left + child.insets.left,
-                            clientAt.y + child.rect.top + child.insets.top};
-        DrawClientTree(child, patch, patchOrigin, childAt, Intersect(clip, Offset(child.rect, clientAt)));
+        DrawClientTree(child, patch, patchOrigin, ChildClientAt(child, clientAt), Intersect(clip, Offset(child.rect, clientAt)));
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <memory>
 #include <tuple>
@@ -67,7 +68,9 @@ protected:
 TEST_P(X11TransferTest, APresentedPatchShowsPixelForPixelAndAnExposureIsAnsweredFromTheCopy)
 {
     EXPECT_EQ(backend->SharedMemory(), GetParam());
-    const RECT rect{100, 80, 100 + 160, 80 + 120};
+    // Big enough that the whole goes by the backend's thread (through a shared segment where
+    // the server offers one), while the corner is put by the presenting thread itself.
+    const RECT rect{100, 80, 100 + 320, 80 + 240};
     const ::Window window = Show(Handle(1), rect);
     ASSERT_NE(window, 0u);
 
@@ -75,21 +78,21 @@ TEST_P(X11TransferTest, APresentedPatchShowsPixelForPixelAndAnExposureIsAnswered
     ASSERT_TRUE(XGetWindowAttributes(x, window, &attributes));
     EXPECT_EQ(attributes.x, 100);
     EXPECT_EQ(attributes.y, 80);
-    EXPECT_EQ(attributes.width, 160);
-    EXPECT_EQ(attributes.height, 120);
+    EXPECT_EQ(attributes.width, 320);
+    EXPECT_EQ(attributes.height, 240);
     EXPECT_EQ(attributes.map_state, IsViewable);
 
-    const auto whole = Pattern(160, 120, 0x102030);
+    const auto whole = Pattern(320, 240, 0x102030);
     backend->Present(Handle(1), *whole, POINT{0, 0});
     // A patch partly outside the window is clipped to it.
     const auto corner = Pattern(40, 30, 0x805010);
-    backend->Present(Handle(1), *corner, POINT{130, 100});
+    backend->Present(Handle(1), *corner, POINT{290, 220});
     Settle();
 
     std::vector<std::uint32_t> expected = PixelsOf(*whole);
-    for (int y = 100; y < 120; ++y)
-        for (int x0 = 130; x0 < 160; ++x0) expected[static_cast<std::size_t>(y) * 160 + x0] = corner->Row(y - 100)[x0 - 130];
-    EXPECT_EQ(ReadPixels(window, RECT{0, 0, 160, 120}), expected);
+    for (int y = 220; y < 240; ++y)
+        for (int x0 = 290; x0 < 320; ++x0) expected[static_cast<std::size_t>(y) * 320 + x0] = corner->Row(y - 220)[x0 - 290];
+    EXPECT_EQ(ReadPixels(window, RECT{0, 0, 320, 240}), expected);
 
     // Taken away and brought back behind the backend's back, as a window manager may: the
     // backend answers the exposure from its own copy.
@@ -98,7 +101,7 @@ TEST_P(X11TransferTest, APresentedPatchShowsPixelForPixelAndAnExposureIsAnswered
     XMapWindow(x, window);
     XSync(x, False);
     Settle();
-    EXPECT_EQ(ReadPixels(window, RECT{0, 0, 160, 120}), expected);
+    EXPECT_EQ(ReadPixels(window, RECT{0, 0, 320, 240}), expected);
 }
 
 TEST_P(X11TransferTest, OnlyTheDamagedAreasAreSent)
@@ -269,6 +272,34 @@ TEST_F(X11DisplayTest, TheActiveSurfaceHasTheKeyboardAndKeysArriveAsVirtualKeys)
     EXPECT_EQ(got, expected);
 }
 
+// Small frames are put by the presenting thread, and Xlib may read the server's events
+// while it writes them: they must still reach USER, however long the frames go on.
+TEST_F(X11DisplayTest, InputArrivesWhileAnotherThreadPutsFrames)
+{
+    const ::Window window = Show(Handle(1), RECT{0, 0, 200, 100});
+    ASSERT_NE(window, 0u);
+    backend->ActivateSurface(Handle(1));
+    Settle();
+    std::atomic<bool> stop{false};
+    std::thread painter([&] {
+        for (std::uint32_t frame = 0; !stop.load(); ++frame) {
+            backend->Present(Handle(1), *Pattern(32, 32, frame * 0x010203), POINT{static_cast<LONG>(frame % 150), 20});
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    const KeyCode code = XKeysymToKeycode(x, XK_space);
+    bool arrived = true;
+    for (std::size_t n = 1; n <= 30 && arrived; ++n) {
+        // One key at a time: each must come while the frames go on, not with a later event.
+        XTestFakeKeyEvent(x, code, n % 2 == 1, CurrentTime);
+        XSync(x, False);
+        arrived = input->WaitFor(n);
+        EXPECT_TRUE(arrived) << "key event " << n << " did not arrive";
+    }
+    stop = true;
+    painter.join();
+}
+
 TEST_F(X11DisplayTest, PointerInputArrivesInUsersScreenCoordinates)
 {
     const RECT rect{300, 200, 500, 350};
@@ -366,6 +397,25 @@ TEST_P(X11TransferTest, PaintsFromOtherThreadsWhileWindowsMoveAndResizeEndWithTh
     backend->Present(Handle(1), *final, POINT{0, 0});
     Settle();
     EXPECT_EQ(ReadPixels(backend->XWindowOf(Handle(1)), RECT{0, 0, 150, 100}), PixelsOf(*final));
+}
+
+// A big change goes by the backend's thread and a small one straight from the presenting
+// thread: the later present must win, whichever way each went.
+TEST_P(X11TransferTest, ASmallPresentAfterABigOneIsNotOvertakenByIt)
+{
+    const ::Window window = Show(Handle(1), RECT{0, 0, 320, 240});
+    ASSERT_NE(window, 0u);
+    for (std::uint32_t round = 0; round < 20; ++round) {
+        backend->Present(Handle(1), *Pattern(320, 240, 0x010101 * round), POINT{0, 0});
+        // Small ones keep coming while the thread takes the big one out and sends it.
+        std::unique_ptr<plat::gdi::PixelBuffer> corner;
+        for (std::uint32_t k = 0; k < 300; ++k) {
+            corner = Pattern(24, 16, 0x800000 + round * 1000 + k);
+            backend->Present(Handle(1), *corner, POINT{10, 10});
+        }
+        Settle();
+        ASSERT_EQ(ReadPixels(window, RECT{10, 10, 34, 26}), PixelsOf(*corner)) << "round " << round;
+    }
 }
 
 TEST(X11Display, RefusesAScreenThatIsNot24BitTrueColor)

@@ -231,4 +231,39 @@ TEST(Screen, ShowsVisibleWindowsInZOrderOverTheDesktop)
     EXPECT_EQ(CaptureScreen()->At(650, 110), desktop);
 }
 
+// What a child's area shows when only it is presented again: the child where it paints,
+// the parent around it and through a child that leaves its inside unpainted (a group box).
+TEST(Screen, APresentOfAChildsAreaShowsTheChildOverItsParent)
+{
+    HWND parent = CreateWindowExA(0, "static", "", WS_POPUP | WS_VISIBLE | SS_WHITERECT, 200, 200, 120, 80, nullptr,
+                                  nullptr, nullptr, nullptr);
+    HWND opaque = CreateWindowExA(0, "static", "", WS_CHILD | WS_VISIBLE | SS_BLACKRECT, 20, 20, 10, 10, parent,
+                                  nullptr, nullptr, nullptr);
+    HWND group = CreateWindowExA(0, "button", "", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 60, 10, 40, 40, parent, nullptr,
+                                 nullptr, nullptr);
+    ASSERT_TRUE(parent && opaque && group);
+    PumpMessages();
+    const COLORREF white = GetSysColor(COLOR_WINDOW);
+    struct Case {
+        RECT invalid;  // in the parent's client area
+        POINT inside;  // a point of the child's, in screen coordinates, and what it shows
+        COLORREF shows;
+    };
+    const Case cases[] = {
+        {RECT{20, 20, 30, 30}, {225, 225}, kBlack},  // exactly the child
+        {RECT{15, 15, 35, 35}, {217, 217}, white},   // the child and a margin of the parent
+        {RECT{70, 25, 90, 45}, {280, 235}, white},   // the group box's unpainted inside
+    };
+    for (const Case& c : cases) {
+        InvalidateRect(parent, &c.invalid, TRUE);
+        UpdateWindow(parent);
+        auto screen = CaptureScreen();
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(screen->At(c.inside.x, c.inside.y), c.shows)
+            << "after presenting " << c.invalid.left << "," << c.invalid.top << " at " << c.inside.x << "," << c.inside.y;
+        EXPECT_TRUE(Crop(*screen, RECT{220, 220, 230, 230}).AllEqual(kBlack)) << "the child itself";
+    }
+    DestroyWindow(parent);
+}
+
 }  // namespace
