@@ -23,7 +23,12 @@ namespace {
 std::atomic<std::int64_t> now{0};
 std::atomic<std::int64_t> peak{0};
 
-std::int64_t SizeOf(void* block) { return block ? static_cast<std::int64_t>(malloc_usable_size(block)) : 0; }
+// A block as the allocator counts it in mallinfo2: its usable bytes and the size word before
+// them, so that the peak and the allocator's own figures are in the same bytes.
+std::int64_t SizeOf(void* block)
+{
+    return block ? static_cast<std::int64_t>(malloc_usable_size(block) + sizeof(std::size_t)) : 0;
+}
 
 void Add(std::int64_t bytes)
 {

@@ -1,7 +1,8 @@
 // The probe's count of heap bytes in use, kept by its own malloc, free and the rest, which
 // stand in front of glibc's for the whole process (the decoders' libraries and the C++
-// runtime included) and hand every call on to glibc's allocator. Bytes are counted as the
-// allocator's usable size of each block, so a block is taken off by what it put on.
+// runtime included) and hand every call on to glibc's allocator. A block counts as the
+// allocator's usable size of it and its size word, measured when it comes and when it goes,
+// so it is taken off by what it put on.
 //
 // Only the probe program is built with it: the timed runs call the allocator unwatched.
 #pragma once
