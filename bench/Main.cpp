@@ -128,9 +128,10 @@ std::vector<BenchInput> MakeInputs(const BenchOptions& options, RunResults& resu
     if (options.tools) {
         const auto start = std::chrono::steady_clock::now();
         std::string note;
-        for (BenchInput& in : MakeToolInputs(note)) inputs.push_back(std::move(in));
+        std::vector<BenchInput> made = MakeToolInputs(note);
         if (!note.empty()) Note(results, note);
-        std::fprintf(stderr, "inputs made with ImageMagick and gifsicle in %.1f s\n", Since(start));
+        if (!made.empty()) std::fprintf(stderr, "inputs made with ImageMagick and gifsicle in %.1f s\n", Since(start));
+        for (BenchInput& in : made) inputs.push_back(std::move(in));
     }
     constexpr const char* kCorpusSuite = "peterdn-gif-test-suite";
     if (const auto missing = fixture::Corpus::Missing(kCorpusSuite)) {
