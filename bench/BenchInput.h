@@ -1,5 +1,6 @@
 // The animations every benchmark runs on: made by the fixture builder at run time (never
-// committed, the same bytes on every run), plus the animations of a third-party GIF suite.
+// committed, the same bytes on every run), made with ImageMagick and gifsicle from source
+// pixels of the benchmark's own, plus the files of two third-party GIF suites.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +10,18 @@
 
 namespace bench {
 
+// What an input stands for, which decides the load target it is held to.
+enum class InputKind {
+    PhotoLike,       // continuous tone under dither: every pixel costs the decoders alike
+    ScreencastLike,  // flat colour and small changed areas, where long codes pay
+    Tiny,            // a few hundred pixels, where the fixed cost of a load decides
+    Other,           // shown, not judged (the small test animations of a corpus suite)
+};
+
 struct BenchInput {
     std::string name;
     std::vector<std::uint8_t> bytes;
+    InputKind kind = InputKind::Other;
     // What the picture window's extraction finds in the file; filled by Describe.
     int screenWidth = 0;
     int screenHeight = 0;
@@ -25,6 +35,16 @@ std::vector<BenchInput> MakeSyntheticInputs();
 // Every animation (more than one frame) of the suite in this folder (which must be there), by
 // file name.
 std::vector<BenchInput> ReadCorpusAnimations(const std::filesystem::path& folder);
+
+// Real-world-shaped GIFs made at run time by ImageMagick and gifsicle from the benchmark's own
+// source pixels (SourcePixels.h): a dithered photo pan with a palette per frame, a screen
+// recording optimised with gifsicle -O3, a 1920 x 1080 still. Those whose tool is missing, or
+// that a tool failed to make, are left out and `note` says so in a line.
+std::vector<BenchInput> MakeToolInputs(std::string& note);
+
+// The cases of the corpus's pygif suite that the picture window and giflib both load, as the
+// tiny files; `note` says in a line what was left out, and why.
+std::vector<BenchInput> ReadPygifCases(std::string& note);
 
 // The two small animations the About dialog plays, for the playback run.
 BenchInput MakeSmallAnimation(int width, int height, int frames, std::uint16_t delay, std::uint32_t seed);

@@ -1,10 +1,6 @@
 // animora-bench: how fast the picture window loads, renders and plays, against other GIF
 // decoders on the same bytes, with one line per target saying whether it is met.
 //
-//     animora-bench [--min-time=S] [--repetitions=N] [--playback-seconds=S]
-//                   [--x11-seconds=S] [--no-memory] [--no-playback] [--no-x11]
-//                   [Google Benchmark flags]
-//
 // ANIMORA_BENCH_X11_SECONDS, when set, is the default of --x11-seconds (60 otherwise): a
 // shorter span for a quick look.
 //
@@ -13,6 +9,7 @@
 #include "bench/BenchInput.h"
 #include "bench/BenchOptions.h"
 #include "bench/FrameStreams.h"
+#include "bench/FreshWindowLoad.h"
 #include "bench/LoadBenchmarks.h"
 #include "bench/MemoryProbe.h"
 #include "bench/Peer.h"
@@ -23,25 +20,35 @@
 #include "bench/Timings.h"
 #include "tests/support/Corpus.h"
 
-#include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
-#include <thread>
 
 namespace {
 
 using namespace bench;
 
 const char* const kUsage =
-    "usage: animora-bench [--min-time=S] [--repetitions=N] [--playback-seconds=S]\n"
-    "                     [--x11-seconds=S] [--no-memory] [--no-playback] [--no-x11]\n"
-    "                     [Google Benchmark flags]\n"
-    "(ANIMORA_BENCH_X11_SECONDS sets the default of --x11-seconds, 60)\n";
+    "usage: animora-bench [--rounds=N] [--run-time=S] [--only=TEXT] [--playback-seconds=S]\n"
+    "                     [--x11-seconds=S] [--no-memory] [--no-render] [--no-tools] [--no-playback]\n"
+    "                     [--no-x11]\n"
+    "\n"
+    "  --rounds=N            rounds of every comparison (7); each decoder runs once a round, and\n"
+    "                        the median over the rounds is reported with the spread\n"
+    "  --run-time=S          seconds of one decoder's run within a round (0.01); a run repeats\n"
+    "                        the load as often as fills it, at least once\n"
+    "  --only=TEXT           only the inputs whose name holds TEXT (the render comparison too)\n"
+    "  --playback-seconds=S  the headless playback span (3)\n"
+    "  --x11-seconds=S       the real program under Xvfb, its About box open (60, or\n"
+    "                        ANIMORA_BENCH_X11_SECONDS)\n"
+    "  --no-memory           no memory probes\n"
+    "  --no-render           no render comparison\n"
+    "  --no-tools            no inputs made with ImageMagick and gifsicle\n"
+    "  --no-playback         no headless playback\n"
+    "  --no-x11              not the real program under Xvfb\n";
 
 bool TakeOption(const char* arg, const char* name, std::string& value)
 {
@@ -51,23 +58,26 @@ bool TakeOption(const char* arg, const char* name, std::string& value)
     return true;
 }
 
-// Our own options are taken out; what is left goes to Google Benchmark.
-bool ParseOptions(int& argc, char** argv, BenchOptions& options)
+bool ParseOptions(int argc, char** argv, BenchOptions& options)
 {
-    int kept = 1;
     for (int i = 1; i < argc; ++i) {
         std::string value;
-        if (TakeOption(argv[i], "--min-time", value)) options.minTime = std::atof(value.c_str());
-        else if (TakeOption(argv[i], "--repetitions", value)) options.repetitions = std::atoi(value.c_str());
+        if (TakeOption(argv[i], "--rounds", value)) options.rounds = std::atoi(value.c_str());
+        else if (TakeOption(argv[i], "--run-time", value)) options.runTime = std::atof(value.c_str());
+        else if (TakeOption(argv[i], "--only", value)) options.only = value;
         else if (TakeOption(argv[i], "--playback-seconds", value)) options.playbackSeconds = std::atof(value.c_str());
         else if (TakeOption(argv[i], "--x11-seconds", value)) options.x11Seconds = std::atof(value.c_str());
-        else if (std::strcmp(argv[i], "--no-x11") == 0) options.x11 = false;
         else if (std::strcmp(argv[i], "--no-memory") == 0) options.memory = false;
+        else if (std::strcmp(argv[i], "--no-render") == 0) options.render = false;
+        else if (std::strcmp(argv[i], "--no-tools") == 0) options.tools = false;
         else if (std::strcmp(argv[i], "--no-playback") == 0) options.playback = false;
-        else argv[kept++] = argv[i];
+        else if (std::strcmp(argv[i], "--no-x11") == 0) options.x11 = false;
+        else {
+            std::fprintf(stderr, "animora-bench: unknown option %s\n", argv[i]);
+            return false;
+        }
     }
-    argc = kept;
-    return options.minTime > 0 && options.repetitions > 0 && options.playbackSeconds > 0 && options.x11Seconds > 0;
+    return options.rounds > 0 && options.runTime > 0 && options.playbackSeconds > 0 && options.x11Seconds > 0;
 }
 
 std::string LoadAverage()
@@ -78,6 +88,20 @@ std::string LoadAverage()
     return one + " " + five;
 }
 
+// The CPU's model name and how many processors /proc/cpuinfo lists.
+std::string Machine()
+{
+    std::ifstream in("/proc/cpuinfo");
+    std::string line, model;
+    int processors = 0;
+    while (std::getline(in, line)) {
+        if (line.rfind("processor", 0) == 0) ++processors;
+        if (model.empty() && line.rfind("model name", 0) == 0)
+            if (auto colon = line.find(':'); colon != std::string::npos) model = line.substr(colon + 2);
+    }
+    return (model.empty() ? std::string("unknown CPU") : model) + ", " + std::to_string(processors) + " processors";
+}
+
 const BenchInput* Named(const std::vector<BenchInput>& inputs, const std::string& name)
 {
     for (const BenchInput& in : inputs)
@@ -85,55 +109,100 @@ const BenchInput* Named(const std::vector<BenchInput>& inputs, const std::string
     return nullptr;
 }
 
+void Note(RunResults& results, const std::string& line)
+{
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+    results.notes.push_back(line);
+}
+
+double Since(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::vector<BenchInput> MakeInputs(const BenchOptions& options, RunResults& results)
+{
+    std::vector<BenchInput> inputs = MakeSyntheticInputs();
+    for (BenchInput& in : inputs) Describe(in);
+    if (options.tools) {
+        const auto start = std::chrono::steady_clock::now();
+        std::string note;
+        std::vector<BenchInput> made = MakeToolInputs(note);
+        if (!note.empty()) Note(results, note);
+        if (!made.empty()) std::fprintf(stderr, "inputs made with ImageMagick and gifsicle in %.1f s\n", Since(start));
+        for (BenchInput& in : made) inputs.push_back(std::move(in));
+    }
+    constexpr const char* kCorpusSuite = "peterdn-gif-test-suite";
+    if (const auto missing = fixture::Corpus::Missing(kCorpusSuite)) {
+        Note(results, "the corpus's animations are left out: " + *missing);
+    } else {
+        for (BenchInput& in : ReadCorpusAnimations(fixture::Corpus::Suite(kCorpusSuite))) {
+            in.name = "peterdn/" + in.name;
+            inputs.push_back(std::move(in));
+        }
+    }
+    std::string note;
+    for (BenchInput& in : ReadPygifCases(note)) inputs.push_back(std::move(in));
+    if (!note.empty()) Note(results, note);
+    if (!options.only.empty())
+        std::erase_if(inputs, [&](const BenchInput& in) { return in.name.find(options.only) == std::string::npos; });
+    return inputs;
+}
+
 // Everything between CoInitialize and CoUninitialize: the windows and their pictures are
 // gone before COM is.
 bool RunSuite(const BenchOptions& options)
 {
     RunResults results;
-    const auto madeAt = std::chrono::steady_clock::now();
-    results.inputs = MakeSyntheticInputs();
-    for (BenchInput& in : results.inputs) Describe(in);
-    constexpr const char* kCorpusSuite = "peterdn-gif-test-suite";
-    if (const auto missing = fixture::Corpus::Missing(kCorpusSuite)) {
-        std::printf("the corpus's animations are left out: %s\n", missing->c_str());
-    } else {
-        for (BenchInput& in : ReadCorpusAnimations(fixture::Corpus::Suite(kCorpusSuite))) {
-            in.name = "peterdn/" + in.name;
-            results.inputs.push_back(std::move(in));
-        }
-    }
-    std::fprintf(stderr, "inputs made in %.2f s\n",
-                 std::chrono::duration<double>(std::chrono::steady_clock::now() - madeAt).count());
+    results.inputs = MakeInputs(options, results);
     for (const Peer& peer : Peers()) results.peerNames.push_back(peer.name);
-    if (!PixbufAvailable()) std::printf("gdk-pixbuf is not built in or has no GIF loader: left out\n");
+    if (!PixbufAvailable()) Note(results, "gdk-pixbuf is not built in or has no GIF loader: left out");
 
-    PictureWindow loadWindow(0, 0);
+    // The standing window is as large as the screen, so it shows the whole of any picture
+    // that fits there, as a program showing that picture would; and hidden, as a dialog is
+    // while its WM_INITDIALOG loads the picture, so that the time is the load's and not the
+    // composing of a visible window on every resize (FreshWindowLoad's top-level is the same).
+    PictureWindow loadWindow(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), false);
+    FreshWindowLoad fresh;
     PictureWindow renderWindow(0, 400);
-    if (!loadWindow.Ready() || !renderWindow.Ready()) {
+    if (!loadWindow.Ready() || !fresh.Ready() || !renderWindow.Ready()) {
         std::fprintf(stderr, "animora-bench: cannot make the windows\n");
         return false;
     }
-    RegisterLoadBenchmarks(results.inputs, loadWindow, options);
-    for (const char* name : {"photo", "banner", "screencast"})
-        if (const BenchInput* in = Named(results.inputs, name)) {
-            RegisterRenderBenchmarks(*in, renderWindow, options);
-            results.renderInputs.push_back(in);
-        }
 
-    Timings timings;
-    std::fprintf(stderr, "benchmarks: ");
-    benchmark::RunSpecifiedBenchmarks(&timings);
-    std::fprintf(stderr, " %zu done\n", timings.Count());
-    results.timings = &timings;
+    auto start = std::chrono::steady_clock::now();
+    std::fprintf(stderr, "load, %zu inputs: ", results.inputs.size());
+    for (const BenchInput& in : results.inputs) {
+        RunLoadBenchmarks(in, loadWindow, fresh, options, results.timings);
+        std::fputc('.', stderr);
+    }
+    std::fprintf(stderr, " %.1f s\n", Since(start));
+
+    if (options.render) {
+        start = std::chrono::steady_clock::now();
+        std::fprintf(stderr, "render: ");
+        for (const char* name : {"photo", "interlaced", "im/photo-pan", "im/still-1920x1080", "banner", "screencast",
+                                 "gifsicle/screencast-O3"})
+            if (const BenchInput* in = Named(results.inputs, name)) {
+                results.renderRuns.push_back(RunRenderBenchmarks(*in, renderWindow, options, results.timings));
+                std::fputc('.', stderr);
+            }
+        RunRenderCallCost(options, results.timings);
+        results.renderCalls = true;
+        std::fprintf(stderr, " %.1f s\n", Since(start));
+    }
 
     if (options.memory) {
+        start = std::chrono::steady_clock::now();
         std::fprintf(stderr, "memory probes: ");
         for (const BenchInput& in : results.inputs) {
+            if (in.kind == InputKind::Tiny) continue;
             results.memory[in.name][kOurs] = ProbeMemory(in, kOurs);
             for (const std::string& peer : results.peerNames) results.memory[in.name][peer] = ProbeMemory(in, peer);
             std::fputc('.', stderr);
         }
-        std::fprintf(stderr, " done\n");
+        std::fprintf(stderr, " %.1f s\n", Since(start));
     }
 
     if (options.playback) {
@@ -159,8 +228,6 @@ bool RunSuite(const BenchOptions& options)
 int main(int argc, char** argv)
 {
     KeepAllocationsOnTheHeap();
-    if (argc >= 2 && std::strcmp(argv[1], kMemoryProbeFlag) == 0) return RunMemoryProbe(argc, argv);
-
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::fputs(kUsage, stdout);
@@ -176,12 +243,11 @@ int main(int argc, char** argv)
         std::fputs(kUsage, stderr);
         return 2;
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
 
-    std::printf("animora-bench: %u hardware threads, load average %s at the start (other work on the machine\n"
-                "makes every figure noisier; each benchmark keeps its best of %d repetitions of >= %.2f s)\n",
-                std::thread::hardware_concurrency(), LoadAverage().c_str(), options.repetitions, options.minTime);
+    std::printf("animora-bench on %s; load average %s at the start\n"
+                "(%d rounds; in each, every decoder runs once for >= %.3f s on the same bytes, one after the\n"
+                "other; medians over the rounds, ratios taken round by round)\n",
+                Machine().c_str(), LoadAverage().c_str(), options.rounds, options.runTime);
     std::fflush(stdout);
 
     CoInitialize(nullptr);

@@ -18,9 +18,10 @@ void SourceBlock::Free()
     block = nullptr;
 }
 
-PictureWindow::PictureWindow(int x, int y)
+PictureWindow::PictureWindow(int x, int y, int width, int height, bool visible)
 {
-    host = CreateWindowExA(0, "static", "", WS_POPUP | WS_VISIBLE, x, y, 400, 300, nullptr, nullptr, nullptr, nullptr);
+    host = CreateWindowExA(0, "static", "", WS_POPUP | (visible ? WS_VISIBLE : 0), x, y, width, height, nullptr, nullptr,
+                           nullptr, nullptr);
     if (host)
         control = CreateWindowExA(0, "static", "", WS_CHILD | WS_VISIBLE | SS_BLACKRECT, 0, 0, 16, 16, host,
                                   reinterpret_cast<HMENU>(1000), nullptr, nullptr);
@@ -36,7 +37,18 @@ PictureWindow::~PictureWindow()
 bool PictureWindow::Load(const std::vector<std::uint8_t>& bytes)
 {
     SourceBlock block(bytes);
+    return Load(block);
+}
+
+bool PictureWindow::Load(const SourceBlock& block)
+{
     return block.Handle() && window.LoadFromMemory(block.Handle(), block.Size()) != FALSE;
+}
+
+bool PictureWindow::Holds(int expectedFrames) const
+{
+    if (expectedFrames >= 2) return static_cast<int>(window.frames.size()) == expectedFrames;
+    return window.frames.empty() && window.singlePicture != nullptr;
 }
 
 namespace {

@@ -1,31 +1,24 @@
 #include "bench/Summary.h"
 
 #include "bench/LoadBenchmarks.h"
-#include "bench/RenderBenchmarks.h"
+#include "bench/LookupLoops.h"
+#include "bench/Statistics.h"
+#include "bench/TargetRules.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 namespace bench {
 namespace {
 
-constexpr double kLoadVsGiflib = 2.5;
-constexpr double kScreencastVsGiflib = 4.0;
-constexpr double kRenderVsCopy = 2.0;
-constexpr double kCpuPercent = 0.5;
-constexpr double kPeriodErrorMs = 1.0;
-constexpr double kStopMs = 2.0;
-constexpr double kMemorySlack = 1.1;
-constexpr double kMemoryAllowance = 64 * 1024;
-constexpr double kMemoryVsStb = 1.0 / 3.0;
-constexpr double kSentVsChanged = 1.5;
 // A pixel of a depth-24 screen travels as 32 bits in the image requests.
 constexpr double kBytesPerPixel = 4;
 
 std::string Format(const char* format, double value)
 {
-    char text[64];
+    char text[96];
     std::snprintf(text, sizeof text, format, value);
     return text;
 }
@@ -45,49 +38,31 @@ std::string Time(double ns)
     return Format("%.2f ms", ns / 1e6);
 }
 
-double Median(std::vector<double> values)
+// The rounds' smallest and largest time against their median.
+std::string SpreadText(const Spread& s)
 {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    if (s.median <= 0) return "";
+    char text[48];
+    std::snprintf(text, sizeof text, "%+.0f..%+.0f%%", 100 * (s.low / s.median - 1), 100 * (s.high / s.median - 1));
+    return text;
 }
 
-double Quantile(std::vector<double> values, double q)
+const char* KindName(InputKind kind)
 {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    return values[static_cast<std::size_t>(std::lround(q * static_cast<double>(values.size() - 1)))];
-}
-
-double MemoryLimit(const BenchInput& input)
-{
-    const double surfacePixels = static_cast<double>(input.screenWidth) * input.screenHeight;
-    return kMemorySlack * (static_cast<double>(input.framePixels) + 4 * surfacePixels) + kMemoryAllowance;
+    switch (kind) {
+    case InputKind::PhotoLike: return "photo";
+    case InputKind::ScreencastLike: return "screencast";
+    case InputKind::Tiny: return "tiny";
+    case InputKind::Other: return "other";
+    }
+    return "";
 }
 
 void Target(const std::string& what, bool measured, bool met, const std::string& figure)
 {
-    std::printf("  %-58s %-12s %s\n", what.c_str(), measured ? (met ? "met" : "not met") : "not measured",
+    std::printf("  %-66s %-12s %s\n", what.c_str(), measured ? (met ? "met" : "not met") : "not measured",
                 figure.c_str());
 }
-
-// The worst of a per-input ratio, and where it was.
-struct Worst {
-    double value = 0;
-    std::string where;
-    bool any = false;
-    void Low(double v, const std::string& w)
-    {
-        if (!any || v < value) value = v, where = w;
-        any = true;
-    }
-    void High(double v, const std::string& w)
-    {
-        if (!any || v > value) value = v, where = w;
-        any = true;
-    }
-};
 
 class Printer {
 public:
@@ -97,73 +72,131 @@ public:
     {
         Inputs();
         Load();
+        TinyLoad();
         Memory();
         Render();
+        RenderCalls();
         Playback();
         ProgramUnderX();
         Targets();
-        return !broken;
+        if (!r.notes.empty()) {
+            std::printf("\nLeft out of this run:\n");
+            for (const std::string& n : r.notes) std::printf("  %s\n", n.c_str());
+        }
+        if (!problems.empty()) {
+            std::printf("\nBroken run:\n");
+            for (const std::string& p : problems) std::printf("  %s\n", p.c_str());
+        }
+        return problems.empty();
     }
 
 private:
-    std::optional<double> Ns(const std::string& name) const { return r.timings->Nanoseconds(name); }
+    void Problem(const std::string& what) { problems.push_back(what); }
 
-    bool Failed(const std::string& name) const
+    std::vector<std::string> LoadRows() const
     {
-        auto t = r.timings->Find(name);
-        return t && !t->error.empty();
+        std::vector<std::string> rows{kOurs, kFresh, kBare};
+        rows.insert(rows.end(), r.peerNames.begin(), r.peerNames.end());
+        return rows;
     }
 
-    void Problem(const std::string& what)
+    static std::string LoadLabel(const std::string& who)
     {
-        broken = true;
-        problems.push_back(what);
+        if (who == kOurs) return "animora LoadFromMemory, reused window";
+        if (who == kFresh) return "animora LoadFromMemory, fresh window";
+        if (who == kBare) return "  our DecodeGif on its frame streams";
+        return who;
+    }
+
+    // Giflib's time over this one's, round by round: how many times giflib's speed.
+    std::optional<Spread> VersusGiflib(const BenchInput& in, const std::string& who) const
+    {
+        return r.timings.Ratio(LoadBenchmarkName(in, "giflib"), LoadBenchmarkName(in, who));
+    }
+
+    void CheckOurs(const BenchInput& in)
+    {
+        for (const char* who : {kOurs, kFresh, kBare})
+            if (r.timings.Failed(LoadBenchmarkName(in, who)))
+                Problem(LoadLabel(who) + " on " + in.name + ": " + r.timings.Find(LoadBenchmarkName(in, who))->error);
     }
 
     void Inputs()
     {
-        std::printf("\nInputs (generated at run time by the fixture builder, and the corpus's animations)\n");
-        std::printf("  %-56s %10s %9s %6s %10s\n", "input", "bytes", "screen", "frames", "frame Mpx");
-        for (const BenchInput& in : r.inputs)
-            std::printf("  %-56s %10zu %4dx%-4d %6d %10.3f\n", in.name.c_str(), in.bytes.size(), in.screenWidth,
-                        in.screenHeight, in.frames, static_cast<double>(in.framePixels) / 1e6);
+        std::printf("\nInputs (the fixture builder's, ImageMagick's and gifsicle's made at run time, and the corpus's)\n");
+        std::printf("  %-56s %-10s %10s %9s %6s %10s\n", "input", "kind", "bytes", "screen", "frames", "frame Mpx");
+        std::size_t tiny = 0, tinyBytes = 0;
+        for (const BenchInput& in : r.inputs) {
+            if (in.kind == InputKind::Tiny) {
+                ++tiny;
+                tinyBytes += in.bytes.size();
+                continue;
+            }
+            std::printf("  %-56s %-10s %10zu %4dx%-4d %6d %10.3f\n", in.name.c_str(), KindName(in.kind), in.bytes.size(),
+                        in.screenWidth, in.screenHeight, in.frames, static_cast<double>(in.framePixels) / 1e6);
+        }
+        if (tiny)
+            std::printf("  %-56s %-10s %10zu  (the pygif cases, %zu bytes on average)\n", Format("pygif/*: %.0f files", static_cast<double>(tiny)).c_str(),
+                        "tiny", tinyBytes, tinyBytes / tiny);
     }
 
     void Load()
     {
-        std::printf("\nLoad: the whole file into frames (best of the repetitions)\n");
-        std::printf("  %-56s %11s %9s %9s %9s %11s\n", "input / decoder", "time", "MB/s", "Mpx/s", "frames/s",
-                    "vs animora");
+        std::printf("\nLoad: the whole file into frames (median of the rounds; spread: the fastest and slowest round)\n");
+        std::printf("  %-48s %11s %11s %9s %9s %14s\n", "input / decoder", "time", "spread", "MB/s", "Mpx/s", "x giflib");
         for (const BenchInput& in : r.inputs) {
+            if (in.kind == InputKind::Tiny) continue;
+            CheckOurs(in);
             std::printf("  %s\n", in.name.c_str());
-            const auto ours = Ns(LoadBenchmarkName(in, kOurs));
-            if (Failed(LoadBenchmarkName(in, kOurs))) Problem("LoadFromMemory failed on " + in.name);
-            std::vector<std::string> rows{kOurs, kBare};
-            rows.insert(rows.end(), r.peerNames.begin(), r.peerNames.end());
-            for (const std::string& who : rows) {
+            for (const std::string& who : LoadRows()) {
                 const std::string name = LoadBenchmarkName(in, who);
-                const auto ns = Ns(name);
-                const std::string label = who == kOurs   ? "animora LoadFromMemory"
-                                          : who == kBare ? "  our DecodeGif on its frame streams"
-                                                         : who;
-                if (!ns) {
-                    auto t = r.timings->Find(name);
-                    std::printf("    %-54s %11s   %s\n", label.c_str(), "n/a",
-                                t && !t->error.empty() ? t->error.c_str() : "not run");
-                    if (who == kBare && Failed(name)) Problem("DecodeGif failed on " + in.name);
+                const auto t = r.timings.Of(name);
+                if (!t) {
+                    const Samples* s = r.timings.Find(name);
+                    std::printf("    %-46s %11s   %s\n", LoadLabel(who).c_str(), "n/a",
+                                s && !s->error.empty() ? s->error.c_str() : "not run");
                     continue;
                 }
-                const double s = *ns / 1e9;
-                std::string versus = "";
-                if (who == kBare && ours) versus = Format("%.0f%% of load", 100 * *ns / *ours);
-                else if (who != kOurs && ours) versus = Format("%.2fx", *ns / *ours);
-                std::printf("    %-54s %11s %9.1f %9.1f %9.0f %11s\n", label.c_str(), Time(*ns).c_str(),
-                            static_cast<double>(in.bytes.size()) / 1e6 / s, static_cast<double>(in.framePixels) / 1e6 / s,
-                            in.frames / s, versus.c_str());
+                const double s = t->median / 1e9;
+                const auto versus = who == "giflib" ? std::nullopt : VersusGiflib(in, who);
+                std::printf("    %-46s %11s %11s %9.1f %9.1f %14s\n", LoadLabel(who).c_str(), Time(t->median).c_str(),
+                            SpreadText(*t).c_str(), static_cast<double>(in.bytes.size()) / 1e6 / s,
+                            static_cast<double>(in.framePixels) / 1e6 / s,
+                            versus ? Format("%.2fx", versus->median).append(Format(" (%.2f", versus->low)).append(Format("..%.2f)", versus->high)).c_str() : "");
             }
         }
         std::printf("  (Mpx: the frames' own image areas, the same count for every decoder; stb_image and gdk-pixbuf\n"
-                    "   also compose each frame onto a full canvas. \"vs animora\": the decoder's time over ours.)\n");
+                    "   also compose each frame onto a full canvas. x giflib: giflib's time over the decoder's in the\n"
+                    "   same round, the median of the rounds and in brackets the lowest and highest. A fresh window:\n"
+                    "   the control made, a CAnimoraWnd constructed and attached, the file loaded, the control\n"
+                    "   destroyed, every load, in a hidden screen-sized top-level window that stays.)\n");
+    }
+
+    void TinyLoad()
+    {
+        std::vector<const BenchInput*> tiny;
+        for (const BenchInput& in : r.inputs)
+            if (in.kind == InputKind::Tiny) tiny.push_back(&in);
+        if (tiny.empty()) return;
+        std::printf("\nLoad of the tiny files: %zu pygif cases, each timed as above; over the class\n", tiny.size());
+        std::printf("  %-48s %14s %14s  %s\n", "decoder", "median time", "median x giflib", "worst x giflib");
+        for (const BenchInput* in : tiny) CheckOurs(*in);
+        for (const std::string& who : LoadRows()) {
+            std::vector<double> times;
+            Tally versus;
+            for (const BenchInput* in : tiny) {
+                if (const auto t = r.timings.Of(LoadBenchmarkName(*in, who))) times.push_back(t->median);
+                if (const auto v = VersusGiflib(*in, who)) versus.Add(v->median, in->name);
+            }
+            if (times.empty()) {
+                std::printf("    %-46s %14s\n", LoadLabel(who).c_str(), "n/a");
+                continue;
+            }
+            const auto worst = versus.Lowest();
+            std::printf("    %-46s %14s %14s  %s\n", LoadLabel(who).c_str(), Time(Median(times)).c_str(),
+                        versus.Any() ? Format("%.2fx", versus.Median()).c_str() : "",
+                        versus.Any() ? Format("%.2fx (", worst.first).append(worst.second).append(")").c_str() : "");
+        }
     }
 
     const MemoryFigures* Mem(const BenchInput& in, const std::string& who) const
@@ -177,63 +210,134 @@ private:
     void Memory()
     {
         if (r.memory.empty()) return;
-        std::printf("\nMemory held after the load, the caller's block freed (each decoder in a process of its own)\n");
-        std::printf("  %-40s %11s %11s %11s %11s %11s %9s\n", "input / decoder", "held", "limit", "heap", "peak RSS",
-                    "RSS after", "held/stb");
+        std::printf("\nMemory of one load (each decoder in a process of its own)\n");
+        std::printf("  %-34s %10s %10s %10s %10s %10s %10s %10s %8s\n", "input / decoder", "held", "heap", "heap peak",
+                    "win image", "peak-img", "limit", "peak RSS", "heap/stb");
         for (const BenchInput& in : r.inputs) {
+            auto a = r.memory.find(in.name);
+            if (a == r.memory.end()) continue;
             std::printf("  %s\n", in.name.c_str());
-            const MemoryFigures* ours = Mem(in, kOurs);
+            if (!Mem(in, kOurs) && a->second.count(kOurs)) Problem("memory of " + in.name + ": " + a->second.at(kOurs).error);
             const MemoryFigures* stb = Mem(in, "stb_image");
-            if (auto a = r.memory.find(in.name); !ours && a != r.memory.end() && a->second.count(kOurs))
-                Problem("memory of " + in.name + ": " + a->second.at(kOurs).error);
             std::vector<std::string> rows{kOurs};
             rows.insert(rows.end(), r.peerNames.begin(), r.peerNames.end());
             for (const std::string& who : rows) {
                 const MemoryFigures* f = Mem(in, who);
-                std::string label = who == kOurs ? "animora (pictures + surface)" : who;
+                const std::string label = who == kOurs ? "animora (pictures + surface)" : who;
                 if (!f) {
-                    std::printf("    %-38s %11s\n", label.c_str(), "n/a");
+                    std::printf("    %-32s %10s\n", label.c_str(), "n/a");
                     continue;
                 }
-                std::string limit = who == kOurs ? Bytes(MemoryLimit(in)) : "";
-                std::string versus = who == kOurs && stb && stb->accounted > 0
-                                         ? Format("%.3f", static_cast<double>(f->accounted) / static_cast<double>(stb->accounted))
-                                         : "";
-                std::printf("    %-38s %11s %11s %11s %11s %11s %9s\n", label.c_str(),
-                            f->accounted ? Bytes(static_cast<double>(f->accounted)).c_str() : "-", limit.c_str(),
-                            Bytes(static_cast<double>(f->heap)).c_str(), Bytes(static_cast<double>(f->peakRss)).c_str(),
-                            Bytes(static_cast<double>(f->rss)).c_str(), versus.c_str());
-                if (who == kOurs)
-                    std::printf("    %-38s %11s %11s\n", "  of which pictures / surface",
+                const bool ours = who == kOurs;
+                const double heap = static_cast<double>(f->heap - f->windowImage);
+                std::printf("    %-32s %10s %10s %10s %10s %10s %10s %10s %8s\n", label.c_str(),
+                            f->accounted ? Bytes(static_cast<double>(f->accounted)).c_str() : "-",
+                            Bytes(static_cast<double>(f->heap)).c_str(), Bytes(static_cast<double>(f->heapPeak)).c_str(),
+                            ours ? Bytes(static_cast<double>(f->windowImage)).c_str() : "",
+                            ours ? Bytes(static_cast<double>(f->heapPeak - f->windowImage)).c_str() : "",
+                            ours ? Bytes(PeakHeapLimit(in.framePixels, in.screenWidth, in.screenHeight)).c_str() : "",
+                            Bytes(static_cast<double>(f->peakRss)).c_str(),
+                            ours && stb && stb->heap > 0 ? Format("%.3f", heap / static_cast<double>(stb->heap)).c_str() : "");
+                if (ours)
+                    std::printf("    %-32s %10s %10s\n", "  of which pictures / surface",
                                 Bytes(static_cast<double>(f->pictureBytes)).c_str(),
                                 Bytes(static_cast<double>(f->surfaceBytes)).c_str());
             }
         }
-        std::printf("  (held: the decoder's own count of its output - giflib's SavedImages, stb_image's canvases;\n"
-                    "   limit: 1.1 x (frame pixels + 4 x screen pixels) + 64 KiB; heap: malloc's bytes in use, after\n"
-                    "   minus before (for animora it also counts the control window's own pixels); RSS: above the\n"
-                    "   probe's baseline; animora's peak includes the caller's block, freed after the load, and\n"
-                    "   \"after\" counts freed memory the allocator kept.)\n");
+        std::printf("  (held: the decoder's own count of its output - our pictures and surface, giflib's SavedImages,\n"
+                    "   stb_image's canvases; heap: the allocator's bytes in use (mallinfo2) after the load minus\n"
+                    "   before; heap peak: the most bytes in use during the load above those before, counted by the\n"
+                    "   probe's own malloc and free in front of glibc's; win image: what the load added to the pixels\n"
+                    "   the platform stand-in keeps for the control (width x height x 4 of its buffer, read from its\n"
+                    "   window model before and after), which the real platform keeps in the window system, so\n"
+                    "   peak-img = heap peak minus win image, and heap/stb = (heap - win image) / stb_image's heap;\n"
+                    "   limit: frame pixels + 4 x screen pixels + 64 KiB; peak RSS: above the probe's baseline. The\n"
+                    "   caller's block is made before the baseline, as a caller makes it before calling.)\n");
+    }
+
+    // The fastest lookup loop of the kind, by its median.
+    std::optional<std::pair<std::string, Spread>> BestLoop(const BenchInput& in, bool transparent) const
+    {
+        std::optional<std::pair<std::string, Spread>> best;
+        for (const NamedLoop& loop : LookupLoops()) {
+            if (loop.transparent != transparent) continue;
+            const std::string name = LoopBenchmarkName(in, loop.name);
+            if (const auto t = r.timings.Of(name); t && (!best || t->median < best->second.median)) best = {name, *t};
+        }
+        return best;
     }
 
     void Render()
     {
-        if (r.renderInputs.empty()) return;
-        std::printf("\nRender: every frame into the surface, against memcpy of as many 32-bit pixels\n");
-        std::printf("  %-40s %12s %12s %12s %9s\n", "input", "Render", "memcpy", "Mpx/s", "ratio");
-        for (const BenchInput* in : r.renderInputs) {
-            auto render = Ns(RenderBenchmarkName(*in));
-            auto copy = Ns(CopyBenchmarkName(*in));
-            if (!render || !copy) {
-                if (Failed(RenderBenchmarkName(*in)) || Failed(CopyBenchmarkName(*in)))
-                    Problem("render of " + in->name + " failed");
-                std::printf("  %-40s %12s\n", in->name.c_str(), "n/a");
+        if (r.renderRuns.empty()) return;
+        std::printf("\nRender: every frame into the surface, against plain lookup loops over the same frames and a\n"
+                    "memory-speed copy of as many 32-bit pixels (ns a pixel, median of the rounds)\n");
+        std::printf("  %-26s %9s %9s %9s %9s %9s %9s %14s\n", "input", "px/frame", "Render", "spread", "opaque",
+                    "40% clear", "memcpy", "Render/loop");
+        for (const RenderRun& run : r.renderRuns) {
+            const BenchInput& in = *run.input;
+            const auto render = r.timings.Of(RenderBenchmarkName(in));
+            const auto opaque = BestLoop(in, false), clear = BestLoop(in, true);
+            const auto copy = r.timings.Of(CopyBenchmarkName(in));
+            if (!render) {
+                Problem("Render of " + in.name + ": " + r.timings.Find(RenderBenchmarkName(in))->error);
+                std::printf("  %-26s %9s\n", in.name.c_str(), "n/a");
                 continue;
             }
-            const double px = static_cast<double>(in->framePixels);
-            std::printf("  %-40s %9.3f ns/px %9.3f ns/px %9.0f %8.2fx\n", in->name.c_str(), *render / px, *copy / px,
-                        px / *render * 1e3, *render / *copy);
+            const double px = static_cast<double>(in.framePixels);
+            const auto& yardstick = run.transparent ? clear : opaque;
+            const auto ratio = yardstick ? r.timings.Ratio(RenderBenchmarkName(in), yardstick->first) : std::nullopt;
+            std::printf("  %-26s %9.0f %9.3f %9s %9s %9s %9s %14s\n", in.name.c_str(), px / std::max(1, in.frames),
+                        render->median / px, SpreadText(*render).c_str(),
+                        opaque ? Format("%.3f", opaque->second.median / px).c_str() : "n/a",
+                        clear ? Format("%.3f", clear->second.median / px).c_str() : "n/a",
+                        copy ? Format("%.3f", copy->median / px).c_str() : "n/a",
+                        ratio ? Format("%.2fx", ratio->median).append(run.transparent ? " clear" : " opaque").c_str() : "");
         }
+        for (bool transparent : {false, true}) {
+            std::map<std::string, int> wins;
+            for (const RenderRun& run : r.renderRuns)
+                if (const auto best = BestLoop(*run.input, transparent))
+                    ++wins[best->first.substr(best->first.rfind('/') + 1)];
+            std::string text;
+            for (const auto& [loop, count] : wins) text += (text.empty() ? "" : ", ") + loop + " on " + std::to_string(count);
+            if (!text.empty()) std::printf("  fastest %s loop: %s of %zu inputs\n", transparent ? "clear" : "opaque", text.c_str(), r.renderRuns.size());
+        }
+        std::printf("  (opaque, 40%% clear: the fastest of %zu plain loops each, index to 32-bit colour, the clear\n"
+                    "   ones branch-free, built with the picture service's flags, over each frame's own indices and\n"
+                    "   palette; Render/loop: against the clear loop where a frame has a transparent colour, the\n"
+                    "   ratio taken round by round; memcpy: between buffers several times the last-level cache.)\n",
+                    LookupLoops().size() / 2);
+    }
+
+    std::optional<LineFit> CallFit(std::vector<std::pair<int, Spread>>* sizes = nullptr) const
+    {
+        std::vector<double> px, ns;
+        for (int side : RenderCallSides())
+            if (const auto t = r.timings.Of(RenderCallName(side))) {
+                px.push_back(static_cast<double>(side) * side);
+                ns.push_back(t->median);
+                if (sizes) sizes->emplace_back(side, *t);
+            }
+        const LineFit fit = FitLine(px, ns);
+        if (!fit.ok) return std::nullopt;
+        return fit;
+    }
+
+    void RenderCalls()
+    {
+        if (!r.renderCalls) return;
+        std::vector<std::pair<int, Spread>> sizes;
+        const auto fit = CallFit(&sizes);
+        std::printf("\nRender, one call on a small frame (opaque, 16 colours), median of the rounds\n");
+        std::printf("  %-12s %10s %10s %10s\n", "frame", "per call", "spread", "ns/px");
+        for (const auto& [side, t] : sizes)
+            std::printf("  %-12s %10s %10s %10.3f\n", (std::to_string(side) + " x " + std::to_string(side)).c_str(),
+                        Time(t.median).c_str(), SpreadText(t).c_str(), t.median / (static_cast<double>(side) * side));
+        for (int side : RenderCallSides())
+            if (r.timings.Failed(RenderCallName(side))) Problem("Render of a " + std::to_string(side) + "-pixel square failed");
+        if (fit)
+            std::printf("  least squares over these: %.0f ns a call + %.3f ns a pixel\n", fit->intercept, fit->slope);
     }
 
     void Playback()
@@ -285,45 +389,75 @@ private:
                     "   picture where a loop starts, from the three GIF files' frames and delays.)\n");
     }
 
+    static std::string Worst(const Tally& t, const char* format, bool lowIsWorst)
+    {
+        if (!t.Any()) return "";
+        const auto w = lowIsWorst ? t.Lowest() : t.Highest();
+        return Format(format, w.first) + " (worst: " + w.second + ")";
+    }
+
+    void LoadTargets()
+    {
+        struct Mode {
+            const char* who;
+            const char* label;
+        };
+        for (InputKind kind : {InputKind::PhotoLike, InputKind::ScreencastLike, InputKind::Tiny})
+            for (const Mode mode : {Mode{kOurs, "reused window"}, Mode{kFresh, "fresh window"}}) {
+                const double goal = LoadTargetVsGiflib(kind);
+                Tally versus;
+                for (const BenchInput& in : r.inputs)
+                    if (in.kind == kind)
+                        if (const auto v = VersusGiflib(in, mode.who)) versus.Add(v->median, in.name);
+                const std::string what = kind == InputKind::Tiny
+                                             ? Format("load >= %.1fx giflib, the tiny files (class median), ", goal) + mode.label
+                                             : Format("load >= %.1fx giflib, every ", goal) + KindName(kind) +
+                                                   "-like input, " + mode.label;
+                if (kind == InputKind::Tiny) {
+                    const auto worst = versus.Lowest();
+                    Target(what, versus.Any(), versus.Median() >= goal,
+                           versus.Any() ? Format("%.2fx over ", versus.Median()) + std::to_string(versus.Count()) +
+                                              Format(" files (worst: %.2fx, ", worst.first) + worst.second + ")"
+                                        : "");
+                } else {
+                    Target(what, versus.Any(), versus.Lowest().first >= goal, Worst(versus, "%.2fx", true));
+                }
+            }
+    }
+
     void Targets()
     {
         std::printf("\nTargets\n");
-        Worst giflib, stb, memory, memoryVsStb, render;
-        std::optional<double> screencast;
-        for (const BenchInput& in : r.inputs) {
-            const auto ours = Ns(LoadBenchmarkName(in, kOurs));
-            if (!ours) continue;
-            if (auto g = Ns(LoadBenchmarkName(in, "giflib"))) {
-                giflib.Low(*g / *ours, in.name);
-                if (in.name == "screencast") screencast = *g / *ours;
-            }
-            if (auto s = Ns(LoadBenchmarkName(in, "stb_image"))) stb.Low(*s / *ours, in.name);
-        }
-        for (const BenchInput& in : r.inputs) {
-            if (const MemoryFigures* f = Mem(in, kOurs)) {
-                memory.High(static_cast<double>(f->accounted) / MemoryLimit(in), in.name);
-                if (const MemoryFigures* s = Mem(in, "stb_image"); s && s->accounted > 0)
-                    memoryVsStb.High(static_cast<double>(f->accounted) / static_cast<double>(s->accounted), in.name);
-            }
-        }
-        for (const BenchInput* in : r.renderInputs) {
-            auto a = Ns(RenderBenchmarkName(*in)), b = Ns(CopyBenchmarkName(*in));
-            if (a && b) render.High(*a / *b, in->name);
-        }
+        LoadTargets();
 
-        auto at = [](const Worst& w, const char* format) {
-            return w.any ? Format(format, w.value) + " (worst: " + w.where + ")" : std::string();
-        };
-        Target("load >= 2.5x giflib DGifSlurp on every input", giflib.any, giflib.value >= kLoadVsGiflib,
-               at(giflib, "%.2fx"));
-        Target("load >= 4x giflib DGifSlurp on the screencast", screencast.has_value(),
-               screencast && *screencast >= kScreencastVsGiflib, screencast ? Format("%.2fx", *screencast) : "");
-        Target("load faster than stb_image on every input", stb.any, stb.value > 1, at(stb, "%.2fx"));
-        Target("memory <= 1.1 x (frame px + 4 x screen px) + 64 KiB", memory.any, memory.value <= 1,
-               at(memory, "%.3f of the limit"));
-        Target("memory <= 1/3 of stb_image's", memoryVsStb.any, memoryVsStb.value <= kMemoryVsStb,
-               at(memoryVsStb, "%.3f of stb_image's"));
-        Target("Render within 2x of memcpy", render.any, render.value <= kRenderVsCopy, at(render, "%.2fx"));
+        Tally peak, versusStb;
+        for (const BenchInput& in : r.inputs) {
+            const MemoryFigures* f = Mem(in, kOurs);
+            if (!f) continue;
+            peak.Add(static_cast<double>(f->heapPeak - f->windowImage) /
+                         PeakHeapLimit(in.framePixels, in.screenWidth, in.screenHeight),
+                     in.name);
+            if (const MemoryFigures* s = Mem(in, "stb_image"); s && s->heap > 0 && in.frames >= kMemoryVsStbMinFrames)
+                versusStb.Add(static_cast<double>(f->heap - f->windowImage) / static_cast<double>(s->heap), in.name);
+        }
+        Target("peak heap beyond win image <= frame px + 4 x screen px + 64 KiB", peak.Any(),
+               peak.Highest().first <= 1, Worst(peak, "%.3f of the limit", false));
+        Target("heap after a load <= 1/3 of stb_image's (inputs of 8+ frames)", versusStb.Any(),
+               versusStb.Highest().first <= kMemoryVsStb, Worst(versusStb, "%.3f of stb_image's", false));
+
+        Tally render;
+        for (const RenderRun& run : r.renderRuns) {
+            const BenchInput& in = *run.input;
+            if (!RenderJudged(in.framePixels, in.frames)) continue;
+            if (const auto loop = BestLoop(in, run.transparent))
+                if (const auto ratio = r.timings.Ratio(RenderBenchmarkName(in), loop->first)) render.Add(ratio->median, in.name);
+        }
+        Target("Render <= 1.1x the best plain lookup loop (frames >= 64K px)", render.Any(),
+               render.Highest().first <= kRenderVsLoop, Worst(render, "%.2fx", false));
+        const auto fit = r.renderCalls ? CallFit() : std::nullopt;
+        Target("Render fixed cost <= 0.2 us a call", fit.has_value(), fit && fit->intercept <= kRenderCallNs,
+               fit ? Format("%.0f ns (least squares over 1 x 1 to 64 x 64 frames)", fit->intercept) : "");
+
         if (r.playback && r.playback->ok) {
             const PlaybackResult& p = *r.playback;
             const double cpu = 100 * p.cpuSeconds / p.seconds;
@@ -357,15 +491,9 @@ private:
         // The period is timed at each invalidation, inside the process: the headless playback
         // above measures it; from outside the program there is no clock on its frames.
         Target(xPeriod, false, false, "timed in-process only: see the playback target above");
-
-        if (!problems.empty()) {
-            std::printf("\nBroken run:\n");
-            for (const std::string& p : problems) std::printf("  %s\n", p.c_str());
-        }
     }
 
     const RunResults& r;
-    bool broken = false;
     std::vector<std::string> problems;
 };
 

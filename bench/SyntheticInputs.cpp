@@ -61,15 +61,16 @@ void PaintPhoto(ImageSpec& image, const SmoothField& field, int t, int noise, Ra
         }
 }
 
-BenchInput Finish(std::string name, const GifBuilder& gif)
+BenchInput Finish(std::string name, const GifBuilder& gif, InputKind kind = InputKind::PhotoLike)
 {
     BenchInput input;
     input.name = std::move(name);
+    input.kind = kind;
     input.bytes = gif.Build();
     return input;
 }
 
-// A web banner: a full first frame, then 37 sparkles and captions on differing rectangles,
+// A web banner: a full first frame of dithered photo, then 37 sparkles and captions on differing rectangles,
 // drawn over what is there through a transparent colour.
 BenchInput Banner()
 {
@@ -163,7 +164,7 @@ BenchInput Screencast()
         }
         gif.Frame({.disposal = 1, .delay = static_cast<std::uint16_t>(5 + i % 6)}, image);
     }
-    return Finish("screencast", gif);
+    return Finish("screencast", gif, InputKind::ScreencastLike);
 }
 
 // A clip cut from video: every frame covers the screen, smooth colour under dither.
@@ -239,7 +240,7 @@ BenchInput MakeSmallAnimation(int width, int height, int frames, std::uint16_t d
         for (auto& p : image.pixels) p = static_cast<std::uint8_t>(random.Below(16));
         gif.Frame({.disposal = 1, .delay = delay}, image);
     }
-    return Finish("small-" + std::to_string(width) + "x" + std::to_string(height), gif);
+    return Finish("small-" + std::to_string(width) + "x" + std::to_string(height), gif, InputKind::Other);
 }
 
 }  // namespace bench

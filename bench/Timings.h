@@ -1,38 +1,36 @@
-// Collects what Google Benchmark measured, by benchmark name, for the summary tables.
-//
-// Every benchmark runs several repetitions and reports only aggregates; the summary uses
-// the "min" aggregate, the best repetition, since other processes on the machine can only
-// ever make a repetition slower.
+// What the rounds measured, by name ("load/photo/giflib"): one time per round, in round order,
+// so that two decoders' times of the same round can be set against each other.
 #pragma once
 
-#include <benchmark/benchmark.h>
+#include "bench/Statistics.h"
 
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace bench {
 
-struct Timing {
-    double nanoseconds = 0;  // real time per iteration
-    std::string error;       // set when the benchmark gave up
+struct Samples {
+    std::vector<double> nanoseconds;  // per iteration, one entry per round
+    std::string error;                // set when the decoder failed; then there are none
 };
 
-class Timings : public benchmark::BenchmarkReporter {
+class Timings {
 public:
-    bool ReportContext(const Context& context) override;
-    void ReportRuns(const std::vector<Run>& runs) override;
+    void Record(const std::string& name, Samples samples) { timings[name] = std::move(samples); }
 
-    std::optional<Timing> Find(const std::string& name) const;
-    // Nanoseconds per iteration; empty when the benchmark did not run or failed.
-    std::optional<double> Nanoseconds(const std::string& name) const;
+    const Samples* Find(const std::string& name) const;
+    // Empty when it did not run or failed.
+    std::optional<Spread> Of(const std::string& name) const;
+    // The median over the rounds of `numerator`'s time over `denominator`'s, round by round,
+    // with its spread; empty when either is missing.
+    std::optional<Spread> Ratio(const std::string& numerator, const std::string& denominator) const;
+    bool Failed(const std::string& name) const;
     std::size_t Count() const { return timings.size(); }
 
 private:
-    std::map<std::string, Timing> timings;
+    std::map<std::string, Samples> timings;
 };
-
-// The statistic the summary reads.
-double BestOf(const std::vector<double>& values);
 
 }  // namespace bench

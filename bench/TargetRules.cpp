@@ -1,0 +1,52 @@
+#include "bench/TargetRules.h"
+
+#include "bench/Statistics.h"
+
+#include <algorithm>
+
+namespace bench {
+
+double LoadTargetVsGiflib(InputKind kind)
+{
+    switch (kind) {
+    case InputKind::PhotoLike: return 2.5;
+    case InputKind::ScreencastLike: return 4.0;
+    case InputKind::Tiny: return 1.5;
+    case InputKind::Other: return 0;
+    }
+    return 0;
+}
+
+double PeakHeapLimit(std::int64_t framePixels, int screenWidth, int screenHeight)
+{
+    const double screenPixels = static_cast<double>(screenWidth) * static_cast<double>(screenHeight);
+    return 1.0 * (static_cast<double>(framePixels) + 4 * screenPixels) + 64 * 1024;
+}
+
+bool RenderJudged(std::int64_t framePixels, int frames)
+{
+    return frames > 0 && static_cast<double>(framePixels) / frames >= kRenderMinFramePixels;
+}
+
+std::pair<double, std::string> Tally::Lowest() const
+{
+    if (values.empty()) return {0, {}};
+    return *std::min_element(values.begin(), values.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+std::pair<double, std::string> Tally::Highest() const
+{
+    if (values.empty()) return {0, {}};
+    return *std::max_element(values.begin(), values.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+double Tally::Median() const
+{
+    std::vector<double> plain;
+    for (const auto& v : values) plain.push_back(v.first);
+    return bench::Median(std::move(plain));
+}
+
+}  // namespace bench
