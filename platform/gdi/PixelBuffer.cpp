@@ -12,10 +12,8 @@ std::size_t AreaOf(int width, int height) { return static_cast<std::size_t>(widt
 }  // namespace
 
 PixelBuffer::PixelBuffer(int w, int h, std::uint32_t fill)
-    : width(std::max(w, 0)), height(std::max(h, 0)), storage(AreaOf(width, height)), untouchedFill(fill)
+    : width(std::max(w, 0)), height(std::max(h, 0)), storage(AreaOf(width, height), fill), untouchedFill(fill)
 {
-    // Fresh storage is zero already; a huge buffer of zeros is never written at all.
-    if (fill != 0) FillRange(0, Area(), fill);
 }
 
 void PixelBuffer::FillRange(std::size_t from, std::size_t to, std::uint32_t fill)
@@ -37,23 +35,15 @@ void PixelBuffer::Resize(int newWidth, int newHeight, std::uint32_t fill)
     }
 
     // Built aside first, so a failed allocation leaves the buffer as it was.
-    PixelStorage resized(newArea);
+    // When nothing was drawn, every pixel, kept or new, is the fill.
+    PixelStorage resized(newArea, fill);
     const bool allFill = untouched && fill == untouchedFill;
-    if (allFill) {
-        // Nothing was drawn: every pixel, kept or new, takes the fill.
-        if (fill != 0) std::fill(resized.Data(), resized.Data() + newArea, fill);
-    } else {
+    if (!allFill) {
         const int keepWidth = std::min(width, newWidth);
         const int keepHeight = std::min(height, newHeight);
-        for (int y = 0; y < newHeight; ++y) {
-            std::uint32_t* to = resized.Data() + static_cast<std::size_t>(y) * newWidth;
-            int from = 0;
-            if (y < keepHeight && keepWidth > 0) {
-                std::memcpy(to, storage.Data() + static_cast<std::size_t>(y) * width, keepWidth * sizeof(std::uint32_t));
-                from = keepWidth;
-            }
-            if (fill != 0) std::fill(to + from, to + newWidth, fill);
-        }
+        for (int y = 0; keepWidth > 0 && y < keepHeight; ++y)
+            std::memcpy(resized.Data() + static_cast<std::size_t>(y) * newWidth,
+                        storage.Data() + static_cast<std::size_t>(y) * width, keepWidth * sizeof(std::uint32_t));
     }
     storage = std::move(resized);
     width = newWidth;

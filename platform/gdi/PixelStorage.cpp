@@ -2,12 +2,15 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <fstream>
+#include <mutex>
 #include <new>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace plat::gdi {
 
@@ -18,6 +21,60 @@ constexpr std::size_t kSmallPage = 4096;
 
 std::atomic<std::size_t> mappedNow{0};
 std::atomic<std::size_t> mappedPeak{0};
+
+// Freed mappings, oldest first; bounded so that what it keeps stays a few screens' worth.
+constexpr std::size_t kCachedBlocks = 4;
+constexpr std::size_t kCachedBytesLimit = std::size_t{64} << 20;
+
+struct Mapping {
+    void* block;
+    std::size_t length;
+};
+
+struct MappingCache {
+    std::mutex mutex;
+    std::vector<Mapping> kept;
+    std::size_t bytes = 0;
+};
+
+MappingCache& Cache()
+{
+    static auto* cache = new MappingCache;  // outlives buffers freed by static destructors
+    return *cache;
+}
+
+void* TakeCached(std::size_t length)
+{
+    MappingCache& cache = Cache();
+    std::lock_guard lock(cache.mutex);
+    auto it = std::find_if(cache.kept.begin(), cache.kept.end(), [&](const Mapping& m) { return m.length == length; });
+    if (it == cache.kept.end()) return nullptr;
+    void* block = it->block;
+    cache.bytes -= length;
+    cache.kept.erase(it);
+    return block;
+}
+
+void KeepOrUnmap(void* block, std::size_t length)
+{
+    std::vector<Mapping> dropped;
+    {
+        MappingCache& cache = Cache();
+        std::lock_guard lock(cache.mutex);
+        if (length <= kCachedBytesLimit) {
+            cache.kept.push_back(Mapping{block, length});
+            cache.bytes += length;
+            block = nullptr;
+            while (cache.kept.size() > kCachedBlocks || cache.bytes > kCachedBytesLimit) {
+                dropped.push_back(cache.kept.front());
+                cache.bytes -= cache.kept.front().length;
+                cache.kept.erase(cache.kept.begin());
+            }
+        }
+    }
+    if (block) munmap(block, length);
+    for (const Mapping& m : dropped) munmap(m.block, m.length);
+}
 
 // "always" or "madvise" is marked [chosen] in the kernel's setting; "never", or no such
 // setting at all, means no huge pages, and the heap serves as well as a mapping would.
@@ -74,20 +131,29 @@ bool PixelStorage::MapsBlocksOf(std::size_t pixels)
     return pixels >= kHugePage / sizeof(std::uint32_t) && KernelOffersHugePages();
 }
 
-PixelStorage::PixelStorage(std::size_t pixels) : count(pixels)
+PixelStorage::PixelStorage(std::size_t pixels, std::uint32_t fill) : count(pixels)
 {
     if (pixels == 0) return;
     if (pixels > SIZE_MAX / sizeof(std::uint32_t)) throw std::bad_alloc();
     if (MapsBlocksOf(pixels)) {
         const std::size_t length = MappingLength(pixels * sizeof(std::uint32_t));
-        if (void* block = MapAligned(length)) {
+        bool fresh = false;
+        void* block = TakeCached(length);
+        if (!block) {
+            block = MapAligned(length);
+            fresh = true;
+        }
+        if (block) {
             data = static_cast<std::uint32_t*>(block);
             mappedLength = length;
             CountMapped(length);
+            // A fresh mapping is zero already, and stays untouched until someone draws.
+            if (!fresh || fill != 0) std::fill(data, data + pixels, fill);
             return;
         }
     }
-    data = new std::uint32_t[pixels]();
+    data = new std::uint32_t[pixels];
+    std::fill(data, data + pixels, fill);
 }
 
 PixelStorage::~PixelStorage() { Release(); }
@@ -113,8 +179,8 @@ PixelStorage& PixelStorage::operator=(PixelStorage&& other) noexcept
 void PixelStorage::Release() noexcept
 {
     if (mappedLength) {
-        munmap(data, mappedLength);
         mappedNow.fetch_sub(mappedLength, std::memory_order_relaxed);
+        KeepOrUnmap(data, mappedLength);
     } else {
         delete[] data;
     }
@@ -130,6 +196,25 @@ std::size_t PixelStorage::PeakMappedBytes() { return mappedPeak.load(std::memory
 void PixelStorage::ResetPeakMappedBytes()
 {
     mappedPeak.store(mappedNow.load(std::memory_order_relaxed), std::memory_order_relaxed);
+}
+
+std::size_t PixelStorage::CachedBytes()
+{
+    MappingCache& cache = Cache();
+    std::lock_guard lock(cache.mutex);
+    return cache.bytes;
+}
+
+void PixelStorage::DropCache()
+{
+    std::vector<Mapping> dropped;
+    {
+        MappingCache& cache = Cache();
+        std::lock_guard lock(cache.mutex);
+        dropped.swap(cache.kept);
+        cache.bytes = 0;
+    }
+    for (const Mapping& m : dropped) munmap(m.block, m.length);
 }
 
 }  // namespace plat::gdi
