@@ -10,7 +10,7 @@ namespace {
 struct Cache {
     std::mutex mutex;
     // By a hash of the entries; the cache never keeps a palette alive by itself.
-    std::unordered_multimap<std::size_t, std::weak_ptr<const std::vector<std::uint32_t>>> palettes;
+    std::unordered_multimap<std::size_t, std::weak_ptr<const Palette>> palettes;
     std::size_t insertsSinceSweep = 0;
 };
 
@@ -27,16 +27,24 @@ std::size_t HashOf(const std::vector<std::uint32_t>& entries)
     return h;
 }
 
+// With the cache's lock held.
+InternedPalette WithMarked(SharedPalette palette, int transparentIndex)
+{
+    const std::uint32_t* marked = transparentIndex >= 0 ? palette->MarkedTable(transparentIndex) : nullptr;
+    return InternedPalette{std::move(palette), marked};
+}
+
 }  // namespace
 
-SharedPalette InternPalette(std::vector<std::uint32_t> entries)
+InternedPalette InternPalette(const std::vector<std::uint32_t>& entries, int transparentIndex)
 {
     Cache& cache = Palettes();
     const std::size_t hash = HashOf(entries);
     std::lock_guard lock(cache.mutex);
     auto [first, last] = cache.palettes.equal_range(hash);
     for (auto it = first; it != last; ++it) {
-        if (SharedPalette live = it->second.lock(); live && *live == entries) return live;
+        if (SharedPalette live = it->second.lock(); live && live->Holds(entries))
+            return WithMarked(std::move(live), transparentIndex);
     }
     // Forget palettes nobody holds any more, now and then, so the table stays small.
     if (++cache.insertsSinceSweep >= 64) {
@@ -44,9 +52,9 @@ SharedPalette InternPalette(std::vector<std::uint32_t> entries)
         for (auto it = cache.palettes.begin(); it != cache.palettes.end();)
             it = it->second.expired() ? cache.palettes.erase(it) : std::next(it);
     }
-    auto made = std::make_shared<const std::vector<std::uint32_t>>(std::move(entries));
+    auto made = std::make_shared<const Palette>(entries);
     cache.palettes.emplace(hash, made);
-    return made;
+    return WithMarked(std::move(made), transparentIndex);
 }
 
 }  // namespace plat::ole
