@@ -7,6 +7,7 @@ namespace plat::ole {
 Palette::Palette(std::span<const std::uint32_t> entries) : count(std::min<std::size_t>(entries.size(), 256))
 {
     std::copy_n(entries.begin(), count, table.begin());
+    std::fill(table.begin() + static_cast<std::ptrdiff_t>(count), table.end(), 0u);
 }
 
 bool Palette::Holds(std::span<const std::uint32_t> entries) const

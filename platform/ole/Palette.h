@@ -44,7 +44,7 @@ private:
     using Table256 = std::array<std::uint32_t, 256>;
 
     std::size_t count;
-    Table256 table{};
+    Table256 table;  // every entry is set by the constructor
     struct Marked {
         int index;
         std::unique_ptr<Table256> table;

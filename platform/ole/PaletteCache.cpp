@@ -42,9 +42,21 @@ InternedPalette InternPalette(const std::vector<std::uint32_t>& entries, int tra
     const std::size_t hash = HashOf(entries);
     std::lock_guard lock(cache.mutex);
     auto [first, last] = cache.palettes.equal_range(hash);
+    auto forgotten = cache.palettes.end();
     for (auto it = first; it != last; ++it) {
-        if (SharedPalette live = it->second.lock(); live && live->Holds(entries))
-            return WithMarked(std::move(live), transparentIndex);
+        SharedPalette live = it->second.lock();
+        if (!live) {
+            forgotten = it;
+            continue;
+        }
+        if (live->Holds(entries)) return WithMarked(std::move(live), transparentIndex);
+    }
+    auto made = std::make_shared<const Palette>(entries);
+    // The same colours loaded again after their pictures went take the entry they left, so
+    // reloading one picture does not pile up dead entries under one hash.
+    if (forgotten != cache.palettes.end()) {
+        forgotten->second = made;
+        return WithMarked(std::move(made), transparentIndex);
     }
     // Forget palettes nobody holds any more, now and then, so the table stays small.
     if (++cache.insertsSinceSweep >= 64) {
@@ -52,7 +64,6 @@ InternedPalette InternPalette(const std::vector<std::uint32_t>& entries, int tra
         for (auto it = cache.palettes.begin(); it != cache.palettes.end();)
             it = it->second.expired() ? cache.palettes.erase(it) : std::next(it);
     }
-    auto made = std::make_shared<const Palette>(entries);
     cache.palettes.emplace(hash, made);
     return WithMarked(std::move(made), transparentIndex);
 }
