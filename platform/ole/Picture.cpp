@@ -45,7 +45,8 @@ Picture::Picture(codecs::IndexedImage indexed)
     InternedPalette interned = InternPalette(held.palette, held.transparentIndex);
     palette = std::move(interned.palette);
     markedPalette = interned.marked;
-    held.palette = {};
+    // The shared copy serves from here on; the image's own goes, capacity and all.
+    std::vector<std::uint32_t>().swap(held.palette);
 }
 
 Picture::Picture(codecs::RgbaImage rgba, SHORT pictureType)
