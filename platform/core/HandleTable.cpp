@@ -1,6 +1,14 @@
 #include "platform/core/HandleTable.h"
 
+#include <utility>
+
 namespace plat {
+
+namespace {
+
+constexpr std::size_t kFirstSlots = 256;
+
+}  // namespace
 
 HandleTable& HandleTable::Get()
 {
@@ -9,30 +17,85 @@ HandleTable& HandleTable::Get()
     return *table;
 }
 
+std::size_t HandleTable::HomeOf(std::uintptr_t handle) const
+{
+    // Handles are counted up in steps of four or are heap addresses; a multiplicative hash
+    // spreads both over the whole table.
+    return static_cast<std::size_t>((static_cast<std::uint64_t>(handle) * 0x9E3779B97F4A7C15ull) >> shift);
+}
+
+std::size_t HandleTable::SlotOf(std::uintptr_t handle) const
+{
+    const std::size_t mask = slots.size() - 1;
+    std::size_t i = HomeOf(handle);
+    while (slots[i].handle != 0 && slots[i].handle != handle) i = (i + 1) & mask;
+    return i;
+}
+
+void HandleTable::Reserve()
+{
+    if (!slots.empty() && (used + 1) * 2 <= slots.size()) return;
+    const std::size_t count = slots.empty() ? kFirstSlots : slots.size() * 2;
+    std::vector<Slot> old(count);
+    old.swap(slots);
+    shift = 64;
+    for (std::size_t n = count; n > 1; n >>= 1) --shift;
+    for (Slot& slot : old)
+        if (slot.handle) {
+            Slot& to = slots[SlotOf(slot.handle)];
+            to.handle = slot.handle;
+            to.object = std::move(slot.object);
+        }
+}
+
+void HandleTable::Insert(std::uintptr_t handle, std::shared_ptr<Object> object)
+{
+    Slot& slot = slots[SlotOf(handle)];
+    slot.handle = handle;
+    slot.object = std::move(object);
+    ++used;
+}
+
 void* HandleTable::Add(std::shared_ptr<Object> object)
 {
     std::lock_guard lock(mutex);
+    Reserve();
     // Steps of 4 keep handle values aligned like the platform's and leave the low bits
     // free, and the high start keeps them out of the range of integer resource ids.
     std::uintptr_t value = nextHandle;
     nextHandle += 4;
-    entries.emplace(value, std::move(object));
+    Insert(value, std::move(object));
     return reinterpret_cast<void*>(value);
 }
 
 bool HandleTable::AddAt(const void* handle, std::shared_ptr<Object> object)
 {
+    const auto value = reinterpret_cast<std::uintptr_t>(handle);
+    if (!value) return false;
     std::lock_guard lock(mutex);
-    return entries.emplace(reinterpret_cast<std::uintptr_t>(handle), std::move(object)).second;
+    Reserve();
+    if (slots[SlotOf(value)].handle == value) return false;
+    Insert(value, std::move(object));
+    return true;
 }
 
 std::shared_ptr<Object> HandleTable::Find(const void* handle, ObjectKind kind) const
 {
     if (!handle) return nullptr;
     std::lock_guard lock(mutex);
-    auto it = entries.find(reinterpret_cast<std::uintptr_t>(handle));
-    if (it == entries.end() || it->second->Kind() != kind) return nullptr;
-    return it->second;
+    if (slots.empty()) return nullptr;
+    const Slot& slot = slots[SlotOf(reinterpret_cast<std::uintptr_t>(handle))];
+    if (!slot.handle || slot.object->Kind() != kind) return nullptr;
+    return slot.object;
+}
+
+std::shared_ptr<Object> HandleTable::FindAny(const void* handle) const
+{
+    if (!handle) return nullptr;
+    std::lock_guard lock(mutex);
+    if (slots.empty()) return nullptr;
+    const Slot& slot = slots[SlotOf(reinterpret_cast<std::uintptr_t>(handle))];
+    return slot.handle ? slot.object : nullptr;
 }
 
 std::shared_ptr<Object> HandleTable::Remove(const void* handle, ObjectKind kind)
@@ -41,10 +104,24 @@ std::shared_ptr<Object> HandleTable::Remove(const void* handle, ObjectKind kind)
     std::shared_ptr<Object> removed;
     {
         std::lock_guard lock(mutex);
-        auto it = entries.find(reinterpret_cast<std::uintptr_t>(handle));
-        if (it == entries.end() || it->second->Kind() != kind) return nullptr;
-        removed = std::move(it->second);
-        entries.erase(it);
+        if (slots.empty()) return nullptr;
+        std::size_t hole = SlotOf(reinterpret_cast<std::uintptr_t>(handle));
+        if (!slots[hole].handle || slots[hole].object->Kind() != kind) return nullptr;
+        removed = std::move(slots[hole].object);
+        // The entries after the hole that probed past it move back, so that no lookup meets
+        // a free slot before its entry.
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t next = (hole + 1) & mask; slots[next].handle; next = (next + 1) & mask) {
+            const std::size_t home = HomeOf(slots[next].handle);
+            const bool stays = hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);
+            if (stays) continue;
+            slots[hole].handle = slots[next].handle;
+            slots[hole].object = std::move(slots[next].object);
+            hole = next;
+        }
+        slots[hole].handle = 0;
+        slots[hole].object.reset();
+        --used;
     }
     return removed;
 }
@@ -53,8 +130,8 @@ int HandleTable::Count(ObjectKind kind) const
 {
     std::lock_guard lock(mutex);
     int n = 0;
-    for (const auto& [value, object] : entries)
-        if (object->Kind() == kind) ++n;
+    for (const Slot& slot : slots)
+        if (slot.handle && slot.object->Kind() == kind) ++n;
     return n;
 }
 

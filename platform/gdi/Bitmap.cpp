@@ -11,12 +11,12 @@ const void* const kRetired = &retiredMark;
 }  // namespace
 
 Bitmap::Bitmap(int w, int h, int bits)
-    : Object(kKind), width(w), height(h), bitsPixel(bits), buffer(std::make_shared<PixelBuffer>(w, h))
+    : Object(kKind), width(w), height(h), bitsPixel(bits), buffer(w, h)
 {
 }
 
 Bitmap::Bitmap(int w, int h, int bits, PermanentObject tag)
-    : Object(kKind, tag), width(w), height(h), bitsPixel(bits), buffer(std::make_shared<PixelBuffer>(w, h))
+    : Object(kKind, tag), width(w), height(h), bitsPixel(bits), buffer(w, h)
 {
 }
 

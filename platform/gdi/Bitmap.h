@@ -14,7 +14,8 @@
 
 namespace plat::gdi {
 
-class Bitmap : public Object {
+// Always owned through a shared pointer (make_shared), which its buffer's pointer shares.
+class Bitmap : public Object, public std::enable_shared_from_this<Bitmap> {
 public:
     static constexpr ObjectKind kKind = ObjectKind::Bitmap;
 
@@ -26,7 +27,8 @@ public:
     int Height() const { return height; }
     int BitsPixel() const { return bitsPixel; }
     bool Monochrome() const { return bitsPixel == 1; }
-    const std::shared_ptr<PixelBuffer>& Buffer() const { return buffer; }
+    // The pixels, kept alive by the bitmap they belong to.
+    std::shared_ptr<PixelBuffer> Buffer() { return std::shared_ptr<PixelBuffer>(shared_from_this(), &buffer); }
 
     // Claims the bitmap for the DC; false when another DC holds it or it is being deleted.
     // The stock bitmap can be held by any number of DCs.
@@ -40,7 +42,8 @@ private:
     const int width;
     const int height;
     const int bitsPixel;
-    const std::shared_ptr<PixelBuffer> buffer;
+    // Held in the bitmap itself, so a bitmap is one allocation besides its pixels.
+    PixelBuffer buffer;
     std::atomic<const void*> holder{nullptr};
 };
 

@@ -30,9 +30,25 @@ DeviceContext::DeviceContext(std::shared_ptr<PixelBuffer> pixels, POINT o, RECT 
       fontHandle(StockObjects::Get().SystemFontHandle()),
       bkMode(OPAQUE)
 {
+    if (windowPixels) {
+        std::lock_guard pixelsLock(windowPixels->Mutex());
+        windowPixelChanges = windowPixels->Changes();
+    }
 }
 
 DeviceContext::~DeviceContext() { Close(); }
+
+bool DeviceContext::WindowPixelsChanged() const
+{
+    std::shared_ptr<PixelBuffer> pixels;
+    {
+        std::lock_guard lock(mutex);
+        pixels = windowPixels;
+    }
+    if (!pixels) return true;
+    std::lock_guard pixelsLock(pixels->Mutex());
+    return pixels->Changes() != windowPixelChanges;
+}
 
 Canvas DeviceContext::Snapshot() const
 {

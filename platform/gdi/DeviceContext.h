@@ -30,6 +30,8 @@ public:
     ~DeviceContext() override;
 
     bool IsMemory() const { return memory; }
+    // A window DC: whether its window's pixels may have changed since the DC was made.
+    bool WindowPixelsChanged() const;
 
     Canvas Snapshot() const;
     // The bitmap a memory DC holds; null for a window DC.
@@ -69,6 +71,7 @@ private:
     int entries = 0;
     // Window DC.
     std::shared_ptr<PixelBuffer> windowPixels;
+    std::uint64_t windowPixelChanges = 0;  // the buffer's Changes() when the DC was made
     POINT origin{0, 0};
     RECT clip{0, 0, 0, 0};
     // Memory DC.

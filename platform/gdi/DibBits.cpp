@@ -66,7 +66,7 @@ int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBi
     const int bytesPixel = header.biBitCount / 8;
 
     auto* out = static_cast<std::uint8_t*>(lpvBits);
-    const auto& buffer = bitmap->Buffer();
+    const std::shared_ptr<const plat::gdi::PixelBuffer> buffer = bitmap->Buffer();
     std::lock_guard<std::mutex> guard(buffer->Mutex());
     for (UINT k = 0; k < lines; ++k) {
         // Scan lines count from the DIB's first row: the bottom one when it is bottom-up.

@@ -25,39 +25,51 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h)
     auto& table = HandleTable::Get();
     plat::gdi::DcEntry dc(table.Find<DeviceContext>(hdc));
     if (!dc || !h) return nullptr;
-    if (auto bitmap = table.Find<Bitmap>(h)) return dc->SelectBitmap(static_cast<HBITMAP>(h), std::move(bitmap));
-    if (auto brush = table.Find<Brush>(h)) return dc->SelectBrush(static_cast<HBRUSH>(h), std::move(brush));
-    if (auto font = table.Find<Font>(h)) return dc->SelectFont(static_cast<HFONT>(h), std::move(font));
-    return nullptr;
+    std::shared_ptr<plat::Object> object = table.FindAny(h);
+    if (!object) return nullptr;
+    switch (object->Kind()) {
+    case ObjectKind::Bitmap:
+        return dc->SelectBitmap(static_cast<HBITMAP>(h), std::static_pointer_cast<Bitmap>(std::move(object)));
+    case ObjectKind::Brush:
+        return dc->SelectBrush(static_cast<HBRUSH>(h), std::static_pointer_cast<Brush>(std::move(object)));
+    case ObjectKind::Font:
+        return dc->SelectFont(static_cast<HFONT>(h), std::static_pointer_cast<Font>(std::move(object)));
+    default: return nullptr;
+    }
 }
 
 BOOL WINAPI DeleteObject(HGDIOBJ ho)
 {
     auto& table = HandleTable::Get();
-    if (auto bitmap = table.Find<Bitmap>(ho)) {
-        if (bitmap->Permanent()) return TRUE;
+    std::shared_ptr<plat::Object> object = table.FindAny(ho);
+    if (!object) return FALSE;
+    const ObjectKind kind = object->Kind();
+    if (kind == ObjectKind::Bitmap) {
+        if (object->Permanent()) return TRUE;
         // Refused while a DC holds it; once claimed, no DC can take it any more.
-        if (!bitmap->Retire()) return FALSE;
+        if (!std::static_pointer_cast<Bitmap>(object)->Retire()) return FALSE;
         return table.Remove<Bitmap>(ho) ? TRUE : FALSE;
     }
     // A brush still selected somewhere goes at once: the DC keeps its own reference.
-    for (ObjectKind kind : {ObjectKind::Brush, ObjectKind::Font}) {
-        if (auto object = table.Find(ho, kind)) {
-            if (object->Permanent()) return TRUE;
-            return table.Remove(ho, kind) ? TRUE : FALSE;
-        }
+    if (kind == ObjectKind::Brush || kind == ObjectKind::Font) {
+        if (object->Permanent()) return TRUE;
+        return table.Remove(ho, kind) ? TRUE : FALSE;
     }
     return FALSE;
 }
 
 DWORD WINAPI GetObjectType(HGDIOBJ h)
 {
-    auto& table = HandleTable::Get();
-    if (auto dc = table.Find<DeviceContext>(h)) return dc->IsMemory() ? OBJ_MEMDC : OBJ_DC;
-    if (table.Find(h, ObjectKind::Bitmap)) return OBJ_BITMAP;
-    if (table.Find(h, ObjectKind::Brush)) return OBJ_BRUSH;
-    if (table.Find(h, ObjectKind::Font)) return OBJ_FONT;
-    return 0;
+    std::shared_ptr<plat::Object> object = HandleTable::Get().FindAny(h);
+    if (!object) return 0;
+    switch (object->Kind()) {
+    case ObjectKind::DeviceContext:
+        return std::static_pointer_cast<DeviceContext>(object)->IsMemory() ? OBJ_MEMDC : OBJ_DC;
+    case ObjectKind::Bitmap: return OBJ_BITMAP;
+    case ObjectKind::Brush: return OBJ_BRUSH;
+    case ObjectKind::Font: return OBJ_FONT;
+    default: return 0;
+    }
 }
 
 int WINAPI GetObjectA(HANDLE h, int c, LPVOID pv)

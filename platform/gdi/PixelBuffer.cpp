@@ -7,13 +7,18 @@ namespace plat::gdi {
 
 namespace {
 
-std::size_t Area(int width, int height) { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height); }
+std::size_t AreaOf(int width, int height) { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height); }
 
 }  // namespace
 
-PixelBuffer::PixelBuffer(int width, int height, std::uint32_t fill)
-    : width(std::max(width, 0)), height(std::max(height, 0)), pixels(Area(this->width, this->height), fill)
+PixelBuffer::PixelBuffer(int w, int h, std::uint32_t fill)
+    : width(std::max(w, 0)), height(std::max(h, 0)), storage(AreaOf(width, height), fill), untouchedFill(fill)
 {
+}
+
+void PixelBuffer::FillRange(std::size_t from, std::size_t to, std::uint32_t fill)
+{
+    if (from < to) std::fill(storage.Data() + from, storage.Data() + to, fill);
 }
 
 void PixelBuffer::Resize(int newWidth, int newHeight, std::uint32_t fill)
@@ -22,16 +27,61 @@ void PixelBuffer::Resize(int newWidth, int newHeight, std::uint32_t fill)
     newHeight = std::max(newHeight, 0);
     if (newWidth == width && newHeight == height) return;
 
-    // Built aside first, so a failed allocation leaves the buffer as it was.
-    std::vector<std::uint32_t> resized(Area(newWidth, newHeight), fill);
-    const int keepWidth = std::min(width, newWidth);
-    const int keepHeight = std::min(height, newHeight);
-    for (int y = 0; keepWidth > 0 && y < keepHeight; ++y)
-        std::memcpy(resized.data() + static_cast<std::size_t>(y) * newWidth, Row(y), keepWidth * sizeof(std::uint32_t));
+    // Storage that fits is kept, unless it would hold more than four times what is needed.
+    const std::size_t newArea = AreaOf(newWidth, newHeight);
+    if (newArea <= storage.Count() && newArea >= storage.Count() / 4) {
+        ResizeInPlace(newWidth, newHeight, fill);
+        return;
+    }
 
-    pixels = std::move(resized);
+    // Built aside first, so a failed allocation leaves the buffer as it was.
+    // When nothing was drawn, every pixel, kept or new, is the fill.
+    PixelStorage resized(newArea, fill);
+    const bool allFill = untouched && fill == untouchedFill;
+    if (!allFill) {
+        const int keepWidth = std::min(width, newWidth);
+        const int keepHeight = std::min(height, newHeight);
+        for (int y = 0; keepWidth > 0 && y < keepHeight; ++y)
+            std::memcpy(resized.Data() + static_cast<std::size_t>(y) * newWidth,
+                        storage.Data() + static_cast<std::size_t>(y) * width, keepWidth * sizeof(std::uint32_t));
+    }
+    storage = std::move(resized);
     width = newWidth;
     height = newHeight;
+    if (!allFill) untouched = false;
+    ++changes;
+}
+
+void PixelBuffer::ResizeInPlace(int newWidth, int newHeight, std::uint32_t fill)
+{
+    std::uint32_t* data = storage.Data();
+    const std::size_t oldArea = Area();
+    const std::size_t newArea = AreaOf(newWidth, newHeight);
+    if (untouched && fill == untouchedFill) {
+        // Every pixel is the fill, wherever its row now begins.
+        FillRange(oldArea, newArea, fill);
+    } else {
+        const int keepWidth = std::min(width, newWidth);
+        const int keepHeight = std::min(height, newHeight);
+        if (newWidth <= width) {
+            // Rows move towards the start: first row first.
+            for (int y = 1; y < keepHeight; ++y)
+                std::memmove(data + static_cast<std::size_t>(y) * newWidth, data + static_cast<std::size_t>(y) * width,
+                             keepWidth * sizeof(std::uint32_t));
+        } else {
+            // Rows move towards the end: last row first, each followed by its new part.
+            for (int y = keepHeight - 1; y >= 0; --y) {
+                std::uint32_t* to = data + static_cast<std::size_t>(y) * newWidth;
+                std::memmove(to, data + static_cast<std::size_t>(y) * width, keepWidth * sizeof(std::uint32_t));
+                std::fill(to + keepWidth, to + newWidth, fill);
+            }
+        }
+        FillRange(static_cast<std::size_t>(keepHeight) * newWidth, newArea, fill);
+        untouched = false;
+    }
+    width = newWidth;
+    height = newHeight;
+    ++changes;
 }
 
 }  // namespace plat::gdi

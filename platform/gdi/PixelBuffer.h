@@ -4,12 +4,16 @@
 // independent bitmaps are), rows top-down, one row after the other with no padding.
 // Readers and writers hold the buffer's lock while they touch the pixels: a copy that races
 // a render may show a torn frame, but never reads memory that is being resized or freed.
+//
+// Large buffers live on huge pages (PixelStorage.h) and cost nothing until they are touched;
+// a buffer that nobody has drawn on is resized without touching its pixels either.
 #pragma once
+
+#include "platform/gdi/PixelStorage.h"
 
 #include <cstdint>
 #include <mutex>
 #include <span>
-#include <vector>
 
 namespace plat::gdi {
 
@@ -23,19 +27,47 @@ public:
     // The lock that guards the pixels (and the size).
     std::mutex& Mutex() const { return mutex; }
 
-    // With the lock held.
-    std::span<std::uint32_t> Pixels() { return pixels; }
-    std::span<const std::uint32_t> Pixels() const { return pixels; }
-    std::uint32_t* Row(int y) { return pixels.data() + static_cast<std::size_t>(y) * width; }
-    const std::uint32_t* Row(int y) const { return pixels.data() + static_cast<std::size_t>(y) * width; }
+    // With the lock held. Whoever may write takes the pixels through the non-const accessors,
+    // and every such access counts as a change (Changes()); readers use the const ones.
+    std::span<std::uint32_t> Pixels()
+    {
+        Touch();
+        return {storage.Data(), Area()};
+    }
+    std::span<const std::uint32_t> Pixels() const { return {storage.Data(), Area()}; }
+    std::uint32_t* Row(int y)
+    {
+        Touch();
+        return storage.Data() + static_cast<std::size_t>(y) * width;
+    }
+    const std::uint32_t* Row(int y) const { return storage.Data() + static_cast<std::size_t>(y) * width; }
     // Changes the size; the pixels kept are those of the overlap, the rest take `fill`.
     void Resize(int newWidth, int newHeight, std::uint32_t fill = 0);
 
+    // With the lock held: a count that stays the same for as long as nobody takes the pixels
+    // for writing, so a caller can tell whether anything may have been drawn since it looked.
+    std::uint64_t Changes() const { return changes; }
+    // The pixels were mapped for huge pages.
+    bool OnHugePages() const { return storage.Mapped(); }
+
 private:
+    std::size_t Area() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height); }
+    void Touch()
+    {
+        ++changes;
+        untouched = false;
+    }
+    void FillRange(std::size_t from, std::size_t to, std::uint32_t fill);
+    void ResizeInPlace(int newWidth, int newHeight, std::uint32_t fill);
+
     mutable std::mutex mutex;
     int width;
     int height;
-    std::vector<std::uint32_t> pixels;
+    PixelStorage storage;
+    std::uint64_t changes = 0;
+    // No pixel was handed out for writing since every pixel was set to `untouchedFill`.
+    bool untouched = true;
+    std::uint32_t untouchedFill;
 };
 
 // COLORREF (0x00BBGGRR) to and from the pixel format.

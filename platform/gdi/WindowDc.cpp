@@ -18,12 +18,13 @@ HDC CreateWindowDc(std::shared_ptr<PixelBuffer> pixels, POINT origin, RECT clip)
     }
 }
 
-bool DeleteWindowDc(HDC dc)
+bool DeleteWindowDc(HDC dc, bool* drawn)
 {
     auto& table = HandleTable::Get();
     auto found = table.Find<DeviceContext>(dc);
     if (!found || found->IsMemory()) return false;
     if (!table.Remove<DeviceContext>(dc)) return false;
+    if (drawn) *drawn = found->WindowPixelsChanged();
     found->Close();
     return true;
 }

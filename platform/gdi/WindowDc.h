@@ -16,7 +16,8 @@ namespace plat::gdi {
 // Null when there are no pixels or no memory.
 HDC CreateWindowDc(std::shared_ptr<PixelBuffer> pixels, POINT origin, RECT clip);
 
-// Frees a DC made by CreateWindowDc; false when the handle is no window DC.
-bool DeleteWindowDc(HDC dc);
+// Frees a DC made by CreateWindowDc; false when the handle is no window DC. With `drawn`, tells
+// whether the window's pixels may have changed since the DC was made, through it or otherwise.
+bool DeleteWindowDc(HDC dc, bool* drawn = nullptr);
 
 }  // namespace plat::gdi

@@ -1,13 +1,15 @@
 #include "platform/ole/HGlobalStream.h"
 
 #include "platform/core/FaultInjection.h"
+#include "platform/core/HandleTable.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace plat::ole {
 
-HGlobalStream::HGlobalStream(HGLOBAL b, bool deleteOnRelease) : Object(kKind), block(b), deleteOnRelease(deleteOnRelease)
+HGlobalStream::HGlobalStream(HGLOBAL handle, std::shared_ptr<kernel::GlobalBlock> blockBytes, bool deleteOnRelease)
+    : Object(kKind), block(handle), bytes(std::move(blockBytes)), deleteOnRelease(deleteOnRelease)
 {
 }
 
@@ -37,18 +39,26 @@ ULONG HGlobalStream::Release()
     return left;
 }
 
+std::span<const std::uint8_t> HGlobalStream::ReadInPlace(ULONGLONG count)
+{
+    std::lock_guard lock(mutex);
+    const ULONGLONG size = bytes->Size();
+    const ULONGLONG n = position >= size ? 0 : std::min<ULONGLONG>(count, size - position);
+    if (n == 0) return {};
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->Bytes()) + position;
+    position += n;
+    return {data, static_cast<std::size_t>(n)};
+}
+
 HRESULT HGlobalStream::Read(void* pv, ULONG cb, ULONG* pcbRead)
 {
     if (pcbRead) *pcbRead = 0;
     if (!pv && cb) return STG_E_INVALIDPOINTER;
     std::lock_guard lock(mutex);
-    ULONGLONG size = ::GlobalSize(block);
+    ULONGLONG size = bytes->Size();
     ULONG n = position >= size ? 0 : static_cast<ULONG>(std::min<ULONGLONG>(cb, size - position));
     if (n) {
-        auto* data = static_cast<const BYTE*>(::GlobalLock(block));
-        if (!data) return STG_E_READFAULT;
-        std::memcpy(pv, data + position, n);
-        ::GlobalUnlock(block);
+        std::memcpy(pv, bytes->Bytes() + position, n);
         position += n;
     }
     if (pcbRead) *pcbRead = n;
@@ -61,14 +71,11 @@ HRESULT HGlobalStream::Write(const void* pv, ULONG cb, ULONG* pcbWritten)
     if (pcbWritten) *pcbWritten = 0;
     if (!pv && cb) return STG_E_INVALIDPOINTER;
     std::lock_guard lock(mutex);
-    ULONGLONG size = ::GlobalSize(block);
+    ULONGLONG size = bytes->Size();
     // The block is never reallocated, so a stream can only be written within its block.
     if (position + cb > size) return STG_E_MEDIUMFULL;
     if (cb) {
-        auto* data = static_cast<BYTE*>(::GlobalLock(block));
-        if (!data) return STG_E_MEDIUMFULL;
-        std::memcpy(data + position, pv, cb);
-        ::GlobalUnlock(block);
+        std::memcpy(bytes->Bytes() + position, pv, cb);
         position += cb;
     }
     if (pcbWritten) *pcbWritten = cb;
@@ -82,7 +89,7 @@ HRESULT HGlobalStream::Seek(LARGE_INTEGER dlibMove, DWORD dwOrigin, ULARGE_INTEG
     switch (dwOrigin) {
     case STREAM_SEEK_SET: base = 0; break;
     case STREAM_SEEK_CUR: base = static_cast<LONGLONG>(position); break;
-    case STREAM_SEEK_END: base = static_cast<LONGLONG>(::GlobalSize(block)); break;
+    case STREAM_SEEK_END: base = static_cast<LONGLONG>(bytes->Size()); break;
     default: return STG_E_INVALIDFUNCTION;
     }
     LONGLONG target = base + dlibMove.QuadPart;
@@ -94,7 +101,7 @@ HRESULT HGlobalStream::Seek(LARGE_INTEGER dlibMove, DWORD dwOrigin, ULARGE_INTEG
 
 HRESULT HGlobalStream::SetSize(ULARGE_INTEGER libNewSize)
 {
-    return libNewSize.QuadPart == ::GlobalSize(block) ? S_OK : STG_E_MEDIUMFULL;
+    return libNewSize.QuadPart == bytes->Size() ? S_OK : STG_E_MEDIUMFULL;
 }
 
 HRESULT HGlobalStream::CopyTo(IStream* pstm, ULARGE_INTEGER cb, ULARGE_INTEGER* pcbRead, ULARGE_INTEGER* pcbWritten)
@@ -129,7 +136,7 @@ HRESULT HGlobalStream::Stat(STATSTG* pstatstg, DWORD)
     if (!pstatstg) return STG_E_INVALIDPOINTER;
     *pstatstg = STATSTG{};
     pstatstg->type = STGTY_STREAM;
-    pstatstg->cbSize.QuadPart = ::GlobalSize(block);
+    pstatstg->cbSize.QuadPart = bytes->Size();
     return S_OK;
 }
 
@@ -138,7 +145,7 @@ HRESULT HGlobalStream::Clone(IStream** ppstm)
     if (!ppstm) return STG_E_INVALIDPOINTER;
     *ppstm = nullptr;
     // A clone shares the block but not its ownership: the original frees it.
-    auto* clone = new HGlobalStream(block, false);
+    auto* clone = new HGlobalStream(block, bytes, false);
     {
         std::lock_guard lock(mutex);
         clone->position = position;
@@ -158,10 +165,10 @@ HRESULT WINAPI CreateStreamOnHGlobal(HGLOBAL hGlobal, BOOL fDeleteOnRelease, LPS
         // A stream of its own: an empty block that it always owns when asked to.
         hGlobal = ::GlobalAlloc(GMEM_MOVEABLE, 0);
         if (!hGlobal) return E_OUTOFMEMORY;
-    } else if (::GlobalSize(hGlobal) == 0 && ::GlobalFlags(hGlobal) == GMEM_INVALID_HANDLE) {
-        return E_INVALIDARG;
     }
-    *ppstm = new plat::ole::HGlobalStream(hGlobal, fDeleteOnRelease != FALSE);
+    auto bytes = plat::HandleTable::Get().Find<plat::kernel::GlobalBlock>(hGlobal);
+    if (!bytes) return E_INVALIDARG;
+    *ppstm = new plat::ole::HGlobalStream(hGlobal, std::move(bytes), fDeleteOnRelease != FALSE);
     return S_OK;
 }
 

@@ -1,15 +1,20 @@
 // An IStream over a global memory block.
 //
 // The stream reads and writes the block in place from its start. With delete-on-release it
-// owns the block and frees it when its last reference goes.
+// owns the block and frees it when its last reference goes. The block's bytes never move, so
+// the stream finds them once, when it is made, and keeps them alive for as long as it lives.
 #pragma once
 
 #include "platform/win32/WinKernel.h"
 #include "platform/win32/WinOle.h"
 #include "platform/core/Object.h"
+#include "platform/kernel/GlobalBlock.h"
 
 #include <atomic>
+#include <cstdint>
+#include <memory>
 #include <mutex>
+#include <span>
 
 namespace plat::ole {
 
@@ -17,10 +22,15 @@ class HGlobalStream final : public IStream, public Object {
 public:
     static constexpr ObjectKind kKind = ObjectKind::Stream;
 
-    HGlobalStream(HGLOBAL block, bool deleteOnRelease);
+    // `bytes` is the block behind `handle`.
+    HGlobalStream(HGLOBAL handle, std::shared_ptr<kernel::GlobalBlock> bytes, bool deleteOnRelease);
     ~HGlobalStream() override;
 
     HGLOBAL Block() const { return block; }
+
+    // The next `count` bytes (fewer where the block ends) where they lie, without copying
+    // them; the stream moves past them. They stay valid for as long as the stream lives.
+    std::span<const std::uint8_t> ReadInPlace(ULONGLONG count);
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppvObject) override;
     ULONG STDMETHODCALLTYPE AddRef() override;
@@ -41,6 +51,7 @@ public:
 private:
     std::atomic<ULONG> references{1};
     HGLOBAL block;
+    const std::shared_ptr<kernel::GlobalBlock> bytes;
     bool deleteOnRelease;
     std::mutex mutex;  // guards the position
     ULONGLONG position = 0;

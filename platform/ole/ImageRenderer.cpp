@@ -107,20 +107,11 @@ RECT DrawnArea(const RenderGeometry& geometry, const gdi::PixelBuffer& buffer)
     return Intersect(Intersect(geometry.destination, geometry.clip), RECT{0, 0, buffer.Width(), buffer.Height()});
 }
 
-void RenderImage(const codecs::IndexedImage& image, std::span<const std::uint32_t> colors, gdi::PixelBuffer& buffer,
-                 const RenderGeometry& geometry)
+void RenderImage(const codecs::IndexedImage& image, const std::uint32_t* palette, const std::uint32_t* marked,
+                 gdi::PixelBuffer& buffer, const RenderGeometry& geometry)
 {
     const RECT& d = geometry.destination;
     const int transparent = image.transparentIndex;
-    // A table of 256 entries, so no index of any image can read past it. The decoder's own
-    // palette serves when it is that long; a shorter one is copied out (and the rest is black).
-    std::uint32_t padded[256];
-    const std::uint32_t* palette = colors.data();
-    if (colors.size() < 256) {
-        std::memset(padded, 0, sizeof padded);
-        std::memcpy(padded, colors.data(), colors.size() * sizeof padded[0]);
-        palette = padded;
-    }
 
     // The common case, a frame drawn at its own size: no sampling tables at all.
     int firstColumn = 0, firstRow = 0;
@@ -130,11 +121,6 @@ void RenderImage(const codecs::IndexedImage& image, std::span<const std::uint32_
         const RECT area = DrawnArea(geometry, buffer);
         if (IsEmpty(area)) return;
         const int width = Width(area);
-        std::uint32_t marked[256];
-        if (transparent >= 0) {
-            std::memcpy(marked, palette, sizeof marked);
-            marked[transparent] = 0x80000000u;
-        }
         const int sx = firstColumn + (area.left - d.left);
         for (int y = area.top; y < area.bottom; ++y) {
             const int sy = firstRow + (y - d.top);

@@ -30,9 +30,11 @@ struct RenderGeometry {
 RECT DrawnArea(const RenderGeometry& geometry, const gdi::PixelBuffer& buffer);
 
 // The buffer must be locked by the caller.
-// `palette` stands in for the image's own (pictures share theirs); indices past it are black.
-void RenderImage(const codecs::IndexedImage& image, std::span<const std::uint32_t> palette, gdi::PixelBuffer& buffer,
-                 const RenderGeometry& geometry);
+// `palette` (256 entries) stands in for the image's own (pictures share theirs); `marked` is
+// the same table with the image's transparent entry marked (Palette.h), which an image with
+// a transparent index must have.
+void RenderImage(const codecs::IndexedImage& image, const std::uint32_t* palette, const std::uint32_t* marked,
+                 gdi::PixelBuffer& buffer, const RenderGeometry& geometry);
 void RenderImage(const codecs::RgbaImage& image, gdi::PixelBuffer& buffer, const RenderGeometry& geometry);
 
 }  // namespace plat::ole

@@ -1,6 +1,7 @@
 // OleLoadPicture: reads an image from a stream and decodes it into a picture object.
 #include "platform/win32/WinOle.h"
 #include "platform/core/FaultInjection.h"
+#include "platform/ole/HGlobalStream.h"
 #include "platform/ole/PictureFactory.h"
 
 #include <vector>
@@ -26,17 +27,24 @@ HRESULT WINAPI OleLoadPicture(LPSTREAM lpstream, LONG lSize, BOOL, REFIID riid, 
         wanted = stat.cbSize.QuadPart > here.QuadPart ? stat.cbSize.QuadPart - here.QuadPart : 0;
     }
 
-    // Read in pieces, so a size larger than the stream costs no more than the stream holds.
-    std::vector<std::uint8_t> bytes;
-    while (bytes.size() < wanted) {
-        std::size_t chunk = static_cast<std::size_t>(std::min<ULONGLONG>(wanted - bytes.size(), 1u << 20));
-        std::size_t at = bytes.size();
-        bytes.resize(at + chunk);
-        ULONG got = 0;
-        HRESULT hr = lpstream->Read(bytes.data() + at, static_cast<ULONG>(chunk), &got);
-        bytes.resize(at + got);
-        if (FAILED(hr)) return hr;
-        if (got == 0) break;
+    // A stream over a global block is decoded where its bytes lie; any other is read out in
+    // pieces, so a size larger than the stream costs no more than the stream holds.
+    std::span<const std::uint8_t> bytes;
+    std::vector<std::uint8_t> copied;
+    if (auto* block = dynamic_cast<plat::ole::HGlobalStream*>(lpstream)) {
+        bytes = block->ReadInPlace(wanted);
+    } else {
+        while (copied.size() < wanted) {
+            std::size_t chunk = static_cast<std::size_t>(std::min<ULONGLONG>(wanted - copied.size(), 1u << 20));
+            std::size_t at = copied.size();
+            copied.resize(at + chunk);
+            ULONG got = 0;
+            HRESULT hr = lpstream->Read(copied.data() + at, static_cast<ULONG>(chunk), &got);
+            copied.resize(at + got);
+            if (FAILED(hr)) return hr;
+            if (got == 0) break;
+        }
+        bytes = copied;
     }
 
     plat::ole::Picture* picture = plat::ole::CreatePictureFromBytes(bytes);

@@ -10,7 +10,7 @@ namespace {
 struct Cache {
     std::mutex mutex;
     // By a hash of the entries; the cache never keeps a palette alive by itself.
-    std::unordered_multimap<std::size_t, std::weak_ptr<const std::vector<std::uint32_t>>> palettes;
+    std::unordered_multimap<std::size_t, std::weak_ptr<const Palette>> palettes;
     std::size_t insertsSinceSweep = 0;
 };
 
@@ -27,16 +27,36 @@ std::size_t HashOf(const std::vector<std::uint32_t>& entries)
     return h;
 }
 
+// With the cache's lock held.
+InternedPalette WithMarked(SharedPalette palette, int transparentIndex)
+{
+    const std::uint32_t* marked = transparentIndex >= 0 ? palette->MarkedTable(transparentIndex) : nullptr;
+    return InternedPalette{std::move(palette), marked};
+}
+
 }  // namespace
 
-SharedPalette InternPalette(std::vector<std::uint32_t> entries)
+InternedPalette InternPalette(const std::vector<std::uint32_t>& entries, int transparentIndex)
 {
     Cache& cache = Palettes();
     const std::size_t hash = HashOf(entries);
     std::lock_guard lock(cache.mutex);
     auto [first, last] = cache.palettes.equal_range(hash);
+    auto forgotten = cache.palettes.end();
     for (auto it = first; it != last; ++it) {
-        if (SharedPalette live = it->second.lock(); live && *live == entries) return live;
+        SharedPalette live = it->second.lock();
+        if (!live) {
+            forgotten = it;
+            continue;
+        }
+        if (live->Holds(entries)) return WithMarked(std::move(live), transparentIndex);
+    }
+    auto made = std::make_shared<const Palette>(entries);
+    // The same colours loaded again after their pictures went take the entry they left, so
+    // reloading one picture does not pile up dead entries under one hash.
+    if (forgotten != cache.palettes.end()) {
+        forgotten->second = made;
+        return WithMarked(std::move(made), transparentIndex);
     }
     // Forget palettes nobody holds any more, now and then, so the table stays small.
     if (++cache.insertsSinceSweep >= 64) {
@@ -44,9 +64,8 @@ SharedPalette InternPalette(std::vector<std::uint32_t> entries)
         for (auto it = cache.palettes.begin(); it != cache.palettes.end();)
             it = it->second.expired() ? cache.palettes.erase(it) : std::next(it);
     }
-    auto made = std::make_shared<const std::vector<std::uint32_t>>(std::move(entries));
     cache.palettes.emplace(hash, made);
-    return made;
+    return WithMarked(std::move(made), transparentIndex);
 }
 
 }  // namespace plat::ole

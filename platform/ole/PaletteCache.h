@@ -5,15 +5,24 @@
 // its palette once a frame.
 #pragma once
 
+#include "platform/ole/Palette.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace plat::ole {
 
-using SharedPalette = std::shared_ptr<const std::vector<std::uint32_t>>;
+using SharedPalette = std::shared_ptr<const Palette>;
 
-// The one live copy of a palette with these entries, made from `entries` when there is none.
-SharedPalette InternPalette(std::vector<std::uint32_t> entries);
+struct InternedPalette {
+    SharedPalette palette;
+    // The marked table for the transparent index asked for; null without one.
+    const std::uint32_t* marked = nullptr;
+};
+
+// The one live palette with these entries, made from `entries` when there is none, with its
+// marked table for `transparentIndex` (none when it is negative).
+InternedPalette InternPalette(const std::vector<std::uint32_t>& entries, int transparentIndex = -1);
 
 }  // namespace plat::ole

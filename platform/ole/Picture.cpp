@@ -42,8 +42,11 @@ Picture::Picture(codecs::IndexedImage indexed)
       type(PICTYPE_BITMAP)
 {
     auto& held = std::get<codecs::IndexedImage>(image);
-    palette = InternPalette(std::move(held.palette));
-    held.palette = {};
+    InternedPalette interned = InternPalette(held.palette, held.transparentIndex);
+    palette = std::move(interned.palette);
+    markedPalette = interned.marked;
+    // The shared copy serves from here on; the image's own goes, capacity and all.
+    std::vector<std::uint32_t>().swap(held.palette);
 }
 
 Picture::Picture(codecs::RgbaImage rgba, SHORT pictureType)
@@ -64,7 +67,7 @@ std::size_t Picture::ImageBytes() const
     if (auto* indexed = std::get_if<codecs::IndexedImage>(&image))
         // A shared palette is counted in shares, so a sum over pictures counts it once.
         return indexed->indices.capacity() + indexed->rowDecoded.capacity() * sizeof(std::uint32_t) +
-               palette->size() * sizeof(std::uint32_t) / static_cast<std::size_t>(palette.use_count());
+               palette->Bytes() / static_cast<std::size_t>(palette.use_count());
     return std::get<codecs::RgbaImage>(image).pixels.capacity() * sizeof(std::uint32_t);
 }
 
@@ -132,8 +135,9 @@ HRESULT Picture::Render(HDC hDC, LONG x, LONG y, LONG cx, LONG cy, OLE_XPOS_HIME
     // Drawing into a DC that another thread is inside fails, as every GDI call does then.
     const gdi::DcEntry entry(HandleTable::Get().Find<gdi::DeviceContext>(hDC));
     if (entry.Busy()) return E_FAIL;
-    const std::optional<gdi::Canvas> canvas = gdi::CanvasOf(hDC);
-    if (!canvas) return E_INVALIDARG;
+    if (!entry) return E_INVALIDARG;
+    const gdi::Canvas canvas = entry->Snapshot();
+    if (!canvas.buffer) return E_INVALIDARG;
     if (cx == 0 || cy == 0 || cxSrc == 0 || cySrc == 0) return S_OK;
 
     // HIMETRIC source coordinates run up from the picture's bottom edge; ySrc = height with
@@ -153,16 +157,16 @@ HRESULT Picture::Render(HDC hDC, LONG x, LONG y, LONG cx, LONG cy, OLE_XPOS_HIME
         cy = -cy;
         std::swap(g.sourceY0, g.sourceY1);
     }
-    g.destination = RectAt(POINT{x + canvas->origin.x, y + canvas->origin.y}, cx, cy);
-    g.clip = canvas->clip;
+    g.destination = RectAt(POINT{x + canvas.origin.x, y + canvas.origin.y}, cx, cy);
+    g.clip = canvas.clip;
 
-    gdi::PixelBuffer& buffer = *canvas->buffer;
+    gdi::PixelBuffer& buffer = *canvas.buffer;
     std::lock_guard lock(buffer.Mutex());
     if (auto* indexed = std::get_if<codecs::IndexedImage>(&image))
-        RenderImage(*indexed, *palette, buffer, g);
+        RenderImage(*indexed, palette->Table(), markedPalette, buffer, g);
     else
         RenderImage(std::get<codecs::RgbaImage>(image), buffer, g);
-    if (canvas->monochrome) KeepMonochrome(buffer, g);
+    if (canvas.monochrome) KeepMonochrome(buffer, g);
     return S_OK;
 }
 

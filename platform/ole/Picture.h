@@ -52,8 +52,10 @@ public:
 private:
     std::atomic<ULONG> references{1};
     std::variant<codecs::IndexedImage, codecs::RgbaImage> image;
-    // An indexed image's palette, shared with every other picture of the same colours.
+    // An indexed image's palette, shared with every other picture of the same colours, and
+    // its marked table for the image's transparent index (null when there is none).
     SharedPalette palette;
+    const std::uint32_t* markedPalette = nullptr;
     int pixelWidth;
     int pixelHeight;
     LONG himetricWidth;

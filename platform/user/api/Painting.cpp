@@ -177,9 +177,13 @@ HDC WINAPI GetDC(HWND hWnd)
 
 int WINAPI ReleaseDC(HWND hWnd, HDC hDC)
 {
-    if (!gdi::DeleteWindowDc(hDC)) return 0;
+    bool drawn = true;
+    if (!gdi::DeleteWindowDc(hDC, &drawn)) return 0;
+    // A DC taken only to learn the device's properties or to make a compatible one leaves the
+    // display as it is.
+    if (!drawn) return 1;
     UserLock lock(UserMutex());
-    // What was drawn through the DC is not known: the whole client area goes to the display.
+    // Where the DC drew is not known: the whole client area goes to the display.
     if (auto window = hWnd ? FindWindowLocked(hWnd) : nullptr) PresentClientLocked(*window, window->ClientRect());
     return 1;
 }

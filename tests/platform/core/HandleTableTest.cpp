@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <vector>
+
 namespace {
 
 struct Probe : plat::Object {
@@ -22,6 +27,53 @@ TEST(HandleTable, LookupChecksKindAndStaleness)
     EXPECT_EQ(table.Find<Probe>(handle), nullptr) << "a removed handle is stale";
     EXPECT_EQ(table.Remove<Probe>(handle), nullptr);
     EXPECT_EQ(plat::LiveObjectCount(plat::ObjectKind::Font), before);
+}
+
+TEST(HandleTable, EntriesSurviveTheRemovalOfTheirNeighboursAndTheTableGrowing)
+{
+    // Enough handles to grow the table several times, with fixed-address entries among them,
+    // removed in a random order: every one still present is found with its own object, and
+    // every one removed is gone.
+    auto& table = plat::HandleTable::Get();
+    struct Entry {
+        void* handle;
+        std::shared_ptr<Probe> object;
+        bool present = true;
+    };
+    std::vector<Entry> entries;
+    std::vector<std::unique_ptr<std::uint64_t>> addresses;
+    for (int i = 0; i < 3000; ++i) {
+        auto object = std::make_shared<Probe>();
+        if (i % 5 == 0) {
+            addresses.push_back(std::make_unique<std::uint64_t>(0));
+            void* at = addresses.back().get();
+            ASSERT_TRUE(table.AddAt(at, object));
+            EXPECT_FALSE(table.AddAt(at, std::make_shared<Probe>())) << "a taken value is refused";
+            entries.push_back(Entry{at, object});
+        } else {
+            entries.push_back(Entry{table.Add(object), object});
+        }
+    }
+    std::mt19937 random(7);
+    for (int round = 0; round < 3; ++round) {
+        for (Entry& e : entries) {
+            if (!e.present || random() % 3 != 0) continue;
+            EXPECT_EQ(table.Remove<Probe>(e.handle), e.object);
+            e.present = false;
+        }
+        for (const Entry& e : entries) {
+            if (e.present) {
+                EXPECT_EQ(table.Find<Probe>(e.handle), e.object);
+            } else {
+                EXPECT_EQ(table.FindAny(e.handle), nullptr);
+            }
+        }
+    }
+    for (Entry& e : entries) {
+        if (e.present) {
+            EXPECT_EQ(table.Remove<Probe>(e.handle), e.object);
+        }
+    }
 }
 
 TEST(FaultInjection, FailsTheChosenCallsOnly)

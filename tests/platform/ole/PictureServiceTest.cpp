@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -320,6 +321,59 @@ TEST_F(PictureService, PicturesOfTheSameColoursShareOnePalette)
     first->Release();
     EXPECT_EQ(RenderWhole(second, s.dc, 0, 0, 8, 8), S_OK) << "the shared palette outlives the first picture";
     second->Release();
+}
+
+TEST_F(PictureService, PicturesSharingAPaletteKeepEachTheirOwnTransparentColour)
+{
+    // One table, three pictures: opaque, and transparent at index 1 and at index 2. Each
+    // leaves exactly its own index's pixels as they were, whichever was made first.
+    const std::vector<std::uint8_t> pixels = {0, 1, 2, 3, 3, 2, 1, 0};
+    const std::optional<std::uint8_t> transparent[] = {std::nullopt, 1, 2, 1};
+    std::vector<plat::ole::Picture*> made;
+    for (auto index : transparent) made.push_back(plat::ole::CreatePictureFromBytes(Gif(8, 1, pixels, index)));
+    const COLORREF colours[] = {kRed, kGreen, kBlue, kWhite};
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        ASSERT_NE(made[i], nullptr);
+        BufferDc s(8, 1, kGrey);
+        EXPECT_EQ(RenderWhole(made[i], s.dc, 0, 0, 8, 1), S_OK);
+        for (int x = 0; x < 8; ++x) {
+            const bool kept = transparent[i] && pixels[x] == *transparent[i];
+            EXPECT_EQ(s.At(x, 0), kept ? kGrey : colours[pixels[x]]) << "picture " << i << ", pixel " << x;
+        }
+    }
+    for (plat::ole::Picture* p : made) p->Release();
+}
+
+TEST_F(PictureService, LoadReadsFromWhereTheStreamStandsAndLeavesItPastTheImage)
+{
+    const auto gif = Gif(2, 2, {0, 1, 2, 3});
+    std::vector<std::uint8_t> bytes = {9, 9, 9};
+    bytes.insert(bytes.end(), gif.begin(), gif.end());
+    bytes.insert(bytes.end(), {7, 7});
+    HGLOBAL block = BlockWith(bytes);
+    IStream* stream = nullptr;
+    ASSERT_EQ(CreateStreamOnHGlobal(block, TRUE, &stream), S_OK);
+    LARGE_INTEGER skip{};
+    skip.QuadPart = 3;
+    ASSERT_EQ(stream->Seek(skip, STREAM_SEEK_SET, nullptr), S_OK);
+    IPicture* picture = nullptr;
+    ASSERT_EQ(OleLoadPicture(stream, static_cast<LONG>(gif.size()), FALSE, IID_IPicture,
+                             reinterpret_cast<LPVOID*>(&picture)),
+              S_OK);
+    LARGE_INTEGER none{};
+    ULARGE_INTEGER at{};
+    ASSERT_EQ(stream->Seek(none, STREAM_SEEK_CUR, &at), S_OK);
+    EXPECT_EQ(at.QuadPart, 3 + gif.size());
+    std::uint8_t rest[4] = {};
+    ULONG n = 0;
+    EXPECT_EQ(stream->Read(rest, 4, &n), S_OK);
+    EXPECT_EQ(n, 2u);
+    stream->Release();  // frees the block the picture was decoded from
+
+    BufferDc s(2, 2, kGrey);
+    EXPECT_EQ(RenderWhole(picture, s.dc, 0, 0, 2, 2), S_OK);
+    EXPECT_EQ(s.At(1, 1), kWhite);
+    picture->Release();
 }
 
 TEST_F(PictureService, APictureOutlivesItsStreamAndBlockAndRendersFromAnotherThread)

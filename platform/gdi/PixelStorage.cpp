@@ -1,0 +1,220 @@
+#include "platform/gdi/PixelStorage.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <fstream>
+#include <mutex>
+#include <new>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace plat::gdi {
+
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kSmallPage = 4096;
+
+std::atomic<std::size_t> mappedNow{0};
+std::atomic<std::size_t> mappedPeak{0};
+
+// Freed mappings, oldest first; bounded so that what it keeps stays a few screens' worth.
+constexpr std::size_t kCachedBlocks = 4;
+constexpr std::size_t kCachedBytesLimit = std::size_t{64} << 20;
+
+struct Mapping {
+    void* block;
+    std::size_t length;
+};
+
+struct MappingCache {
+    std::mutex mutex;
+    std::vector<Mapping> kept;
+    std::size_t bytes = 0;
+};
+
+MappingCache& Cache()
+{
+    static auto* cache = new MappingCache;  // outlives buffers freed by static destructors
+    return *cache;
+}
+
+void* TakeCached(std::size_t length)
+{
+    MappingCache& cache = Cache();
+    std::lock_guard lock(cache.mutex);
+    auto it = std::find_if(cache.kept.begin(), cache.kept.end(), [&](const Mapping& m) { return m.length == length; });
+    if (it == cache.kept.end()) return nullptr;
+    void* block = it->block;
+    cache.bytes -= length;
+    cache.kept.erase(it);
+    return block;
+}
+
+void KeepOrUnmap(void* block, std::size_t length)
+{
+    std::vector<Mapping> dropped;
+    {
+        MappingCache& cache = Cache();
+        std::lock_guard lock(cache.mutex);
+        if (length <= kCachedBytesLimit) {
+            cache.kept.push_back(Mapping{block, length});
+            cache.bytes += length;
+            block = nullptr;
+            while (cache.kept.size() > kCachedBlocks || cache.bytes > kCachedBytesLimit) {
+                dropped.push_back(cache.kept.front());
+                cache.bytes -= cache.kept.front().length;
+                cache.kept.erase(cache.kept.begin());
+            }
+        }
+    }
+    if (block) munmap(block, length);
+    for (const Mapping& m : dropped) munmap(m.block, m.length);
+}
+
+// "always" or "madvise" is marked [chosen] in the kernel's setting; "never", or no such
+// setting at all, means no huge pages, and the heap serves as well as a mapping would.
+bool KernelOffersHugePages()
+{
+    static const bool offered = [] {
+        std::ifstream setting("/sys/kernel/mm/transparent_hugepage/enabled");
+        std::string line;
+        if (!std::getline(setting, line)) return false;
+        return line.find("[always]") != std::string::npos || line.find("[madvise]") != std::string::npos;
+    }();
+    return offered;
+}
+
+std::size_t RoundUp(std::size_t n, std::size_t unit) { return (n + unit - 1) / unit * unit; }
+
+// Whole huge pages where that wastes at most a quarter of the block; otherwise the tail
+// past the last whole huge page takes small pages, rather than holding up to 2 MiB unused.
+std::size_t MappingLength(std::size_t bytes)
+{
+    const std::size_t whole = RoundUp(bytes, kHugePage);
+    return whole - bytes <= bytes / 4 ? whole : RoundUp(bytes, kSmallPage);
+}
+
+void* MapAligned(std::size_t length)
+{
+    // Mapped with a huge page to spare, then trimmed to an aligned start.
+    const std::size_t reserved = length + kHugePage;
+    void* raw = mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) return nullptr;
+    const auto start = reinterpret_cast<std::uintptr_t>(raw);
+    const std::uintptr_t aligned = RoundUp(start, kHugePage);
+    if (aligned > start) munmap(raw, aligned - start);
+    const std::uintptr_t end = aligned + length;
+    if (start + reserved > end) munmap(reinterpret_cast<void*>(end), start + reserved - end);
+    void* block = reinterpret_cast<void*>(aligned);
+    // Advice only: where it is not taken, the block works on small pages all the same.
+    madvise(block, length, MADV_HUGEPAGE);
+    return block;
+}
+
+void CountMapped(std::size_t length)
+{
+    const std::size_t now = mappedNow.fetch_add(length, std::memory_order_relaxed) + length;
+    std::size_t peak = mappedPeak.load(std::memory_order_relaxed);
+    while (now > peak && !mappedPeak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
+    }
+}
+
+}  // namespace
+
+bool PixelStorage::MapsBlocksOf(std::size_t pixels)
+{
+    return pixels >= kHugePage / sizeof(std::uint32_t) && KernelOffersHugePages();
+}
+
+PixelStorage::PixelStorage(std::size_t pixels, std::uint32_t fill) : count(pixels)
+{
+    if (pixels == 0) return;
+    if (pixels > SIZE_MAX / sizeof(std::uint32_t)) throw std::bad_alloc();
+    if (MapsBlocksOf(pixels)) {
+        const std::size_t length = MappingLength(pixels * sizeof(std::uint32_t));
+        bool fresh = false;
+        void* block = TakeCached(length);
+        if (!block) {
+            block = MapAligned(length);
+            fresh = true;
+        }
+        if (block) {
+            data = static_cast<std::uint32_t*>(block);
+            mappedLength = length;
+            CountMapped(length);
+            // A fresh mapping is zero already, and stays untouched until someone draws.
+            if (!fresh || fill != 0) std::fill(data, data + pixels, fill);
+            return;
+        }
+    }
+    data = new std::uint32_t[pixels];
+    std::fill(data, data + pixels, fill);
+}
+
+PixelStorage::~PixelStorage() { Release(); }
+
+PixelStorage::PixelStorage(PixelStorage&& other) noexcept
+    : data(std::exchange(other.data, nullptr)),
+      count(std::exchange(other.count, 0)),
+      mappedLength(std::exchange(other.mappedLength, 0))
+{
+}
+
+PixelStorage& PixelStorage::operator=(PixelStorage&& other) noexcept
+{
+    if (this != &other) {
+        Release();
+        data = std::exchange(other.data, nullptr);
+        count = std::exchange(other.count, 0);
+        mappedLength = std::exchange(other.mappedLength, 0);
+    }
+    return *this;
+}
+
+void PixelStorage::Release() noexcept
+{
+    if (mappedLength) {
+        mappedNow.fetch_sub(mappedLength, std::memory_order_relaxed);
+        KeepOrUnmap(data, mappedLength);
+    } else {
+        delete[] data;
+    }
+    data = nullptr;
+    count = 0;
+    mappedLength = 0;
+}
+
+std::size_t PixelStorage::MappedBytes() { return mappedNow.load(std::memory_order_relaxed); }
+
+std::size_t PixelStorage::PeakMappedBytes() { return mappedPeak.load(std::memory_order_relaxed); }
+
+void PixelStorage::ResetPeakMappedBytes()
+{
+    mappedPeak.store(mappedNow.load(std::memory_order_relaxed), std::memory_order_relaxed);
+}
+
+std::size_t PixelStorage::CachedBytes()
+{
+    MappingCache& cache = Cache();
+    std::lock_guard lock(cache.mutex);
+    return cache.bytes;
+}
+
+void PixelStorage::DropCache()
+{
+    std::vector<Mapping> dropped;
+    {
+        MappingCache& cache = Cache();
+        std::lock_guard lock(cache.mutex);
+        dropped.swap(cache.kept);
+        cache.bytes = 0;
+    }
+    for (const Mapping& m : dropped) munmap(m.block, m.length);
+}
+
+}  // namespace plat::gdi
