@@ -7,10 +7,12 @@
 #include "bench/PictureWindow.h"
 #include "bench/WindowImage.h"
 #include "bench/probe/HeapCounter.h"
+#include "platform/gdi/PixelStorage.h"
 
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -78,23 +80,38 @@ int Fail(const std::string& why)
     return Report(f);
 }
 
+// Large pixel buffers are mapped by the stand-in itself, outside malloc's sight: its own
+// count of them (live and kept for reuse) joins the heap's.
+std::int64_t MappedInUse()
+{
+    using plat::gdi::PixelStorage;
+    return static_cast<std::int64_t>(PixelStorage::MappedBytes() + PixelStorage::CachedBytes());
+}
+
 // Everything measured from here on is the load's.
 struct Baseline {
-    std::int64_t heap = 0, counted = 0, rss = 0;
+    std::int64_t heap = 0, counted = 0, rss = 0, mapped = 0;
     bool peakRss = false;
     Baseline()
     {
         malloc_trim(0);
+        // Mappings kept from the warm-up would be taken instead of new ones and go uncounted.
+        plat::gdi::PixelStorage::DropCache();
         heap = HeapInUse();
         probe::ResetHeapPeak();
         counted = probe::HeapBytesNow();
+        mapped = MappedInUse();
+        plat::gdi::PixelStorage::ResetPeakMappedBytes();
         peakRss = ResetPeakRss();
         rss = StatusBytes("VmRSS");
     }
     void Fill(MemoryFigures& f) const
     {
-        f.heapPeak = probe::HeapBytesPeak() - counted;
-        f.heap = HeapInUse() - heap;
+        // The two peaks need not fall together; their sum bounds the real one from above.
+        const auto mappedPeak = static_cast<std::int64_t>(plat::gdi::PixelStorage::PeakMappedBytes() +
+                                                          plat::gdi::PixelStorage::CachedBytes());
+        f.heapPeak = probe::HeapBytesPeak() - counted + std::max<std::int64_t>(0, mappedPeak - mapped);
+        f.heap = HeapInUse() - heap + MappedInUse() - mapped;
         f.rss = StatusBytes("VmRSS") - rss;
         f.peakRss = peakRss ? StatusBytes("VmHWM") - rss : 0;
     }

@@ -91,12 +91,15 @@ bool KernelOffersHugePages()
 
 std::size_t RoundUp(std::size_t n, std::size_t unit) { return (n + unit - 1) / unit * unit; }
 
-// Whole huge pages where that wastes at most a quarter of the block; otherwise the tail
-// past the last whole huge page takes small pages, rather than holding up to 2 MiB unused.
+// Whole huge pages only where that wastes under 1/128 of the block; otherwise the tail
+// past the last whole huge page takes small pages. A screen-sized surface (8,294,400 bytes
+// at 1920 x 1080) would hold 94 KB it never uses on whole pages, more than a load may spend
+// beyond its pixels; its tail's small-page faults are paid once, as the mapping is kept for
+// the next buffer of its size.
 std::size_t MappingLength(std::size_t bytes)
 {
     const std::size_t whole = RoundUp(bytes, kHugePage);
-    return whole - bytes <= bytes / 4 ? whole : RoundUp(bytes, kSmallPage);
+    return whole - bytes < bytes / 128 ? whole : RoundUp(bytes, kSmallPage);
 }
 
 void* MapAligned(std::size_t length)
