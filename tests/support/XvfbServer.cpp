@@ -17,12 +17,20 @@ constexpr int kStartMillis = 10000;
 
 bool XvfbServer::Installed() { return !ChildProcess::FindOnPath("Xvfb").empty(); }
 
-XvfbServer::XvfbServer(std::vector<std::string> extraArguments)
+XvfbServer::XvfbServer(std::vector<std::string> extraArguments, std::vector<std::string> launcher)
 {
-    const std::string program = ChildProcess::FindOnPath("Xvfb");
-    if (program.empty()) {
+    const std::string server = ChildProcess::FindOnPath("Xvfb");
+    if (server.empty()) {
         why = "Xvfb is not installed";
         return;
+    }
+    std::string program = server;
+    if (!launcher.empty()) {
+        program = ChildProcess::FindOnPath(launcher.front());
+        if (program.empty()) {
+            why = launcher.front() + " is not installed";
+            return;
+        }
     }
     int ready[2];
     if (pipe2(ready, O_CLOEXEC) != 0) {
@@ -33,6 +41,11 @@ XvfbServer::XvfbServer(std::vector<std::string> extraArguments)
     std::vector<std::string> arguments = {"-displayfd", std::to_string(ready[1]), "-screen", "0", "1280x1024x24",
                                           "-nolisten", "tcp"};
     arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
+    if (!launcher.empty()) {
+        // The launcher's own arguments, then the server, which it becomes (same process).
+        arguments.insert(arguments.begin(), server);
+        arguments.insert(arguments.begin(), launcher.begin() + 1, launcher.end());
+    }
     ChildProcess::Options options;
     options.inheritFd = ready[1];
     options.quiet = true;

@@ -20,8 +20,10 @@ public:
     static bool Installed();
 
     // Starts the server, `extraArguments` after the usual ones ({"-extension", "MIT-SHM"}
-    // takes shared memory away), and waits up to 10 s for it to accept connections.
-    explicit XvfbServer(std::vector<std::string> extraArguments = {});
+    // takes shared memory away), and waits up to 10 s for it to accept connections. A
+    // `launcher` runs the server in its place ({"unshare", "--ipc"}: a server that offers
+    // shared memory but cannot reach the client's segments, as one on another machine).
+    explicit XvfbServer(std::vector<std::string> extraArguments = {}, std::vector<std::string> launcher = {});
     // Ends the server if it still runs.
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;

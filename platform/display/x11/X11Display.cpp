@@ -555,51 +555,35 @@ void X11Display::GiveFocus()
 
 void X11Display::SendPixels()
 {
-    struct Wanted {
-        HWND window;
-        int width;
-        int height;
-    };
-    std::vector<Wanted> wanted;
-    {
-        std::lock_guard lock(mutex);
-        for (auto& [window, surface] : surfaces)
-            if (!surface.damage.Empty()) wanted.push_back({window, Width(surface.rect), Height(surface.rect)});
-    }
-    if (wanted.empty()) return;
-    for (const Wanted& w : wanted) {
-        auto it = xsurfaces.find(w.window);
-        if (it == xsurfaces.end()) continue;
-        auto& image = it->second.image;
-        if (!image || image->Width() != std::max(1, w.width) || image->Height() != std::max(1, w.height))
-            image = transfer.Make(w.width, w.height);
-    }
-
-    {
-        std::lock_guard lock(mutex);
-        for (const Wanted& w : wanted) {
-            auto xs = xsurfaces.find(w.window);
-            Surface* surface = FindLocked(w.window);
-            if (xs == xsurfaces.end() || !xs->second.image || !surface) continue;
-            X11Image& image = *xs->second.image;
-            const int width = Width(surface->rect);
-            const int height = Height(surface->rect);
-            if (width != w.width || height != w.height) {
-                // Resized since it was looked at: the next round sends it at its new size.
-                dirty = true;
-                continue;
+    // All under the lock: the puts, so that they leave in the order presents came (see
+    // Present), and the making of images too. Attaching a shared segment is judged by the
+    // error it may draw, which Xlib hands to whichever thread reads it; a presenting thread's
+    // XFlush could otherwise take it and leave the trap here none the wiser.
+    bool any = false;
+    std::unique_lock lock(mutex);
+    for (auto& [window, surface] : surfaces) {
+        if (surface.damage.Empty()) continue;
+        auto xs = xsurfaces.find(window);
+        if (xs == xsurfaces.end()) continue;
+        const int width = Width(surface.rect);
+        const int height = Height(surface.rect);
+        auto& image = xs->second.image;
+        if (!image || image->Width() != std::max(1, width) || image->Height() != std::max(1, height))
+            image = transfer.Make(width, height);
+        if (!image) continue;
+        for (const RECT& area : surface.damage.Take(RECT{0, 0, width, height})) {
+            for (LONG y = area.top; y < area.bottom; ++y) {
+                const auto from = surface.pixels.begin() + static_cast<std::ptrdiff_t>(y) * width + area.left;
+                std::copy(from, from + Width(area), image->Row(y) + area.left);
             }
-            for (const RECT& area : surface->damage.Take(RECT{0, 0, width, height})) {
-                for (LONG y = area.top; y < area.bottom; ++y) {
-                    const auto from = surface->pixels.begin() + static_cast<std::ptrdiff_t>(y) * width + area.left;
-                    std::copy(from, from + Width(area), image.Row(y) + area.left);
-                }
-                // Issued under the lock: see Present.
-                transfer.Put(image, xs->second.xid, gc, area);
-            }
+            transfer.Put(*image, xs->second.xid, gc, area);
+            any = true;
         }
     }
-    transfer.Finish();
+    // The segments are written again only by this thread, after the round trip, which the
+    // painting threads need not wait for.
+    lock.unlock();
+    if (any) transfer.Finish();
 }
 
 RECT X11Display::ReadWorkArea()

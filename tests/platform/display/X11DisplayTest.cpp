@@ -3,6 +3,7 @@
 #include "tests/platform/display/X11Fixture.h"
 
 #include "platform/win32/WinVirtualKeys.h"
+#include "tests/support/RunCommand.h"
 #include "tests/support/XvfbSkip.h"
 
 #include <X11/Xatom.h>
@@ -415,6 +416,51 @@ TEST_P(X11TransferTest, ASmallPresentAfterABigOneIsNotOvertakenByIt)
         }
         Settle();
         ASSERT_EQ(ReadPixels(window, RECT{10, 10, 34, 26}), PixelsOf(*corner)) << "round " << round;
+    }
+}
+
+// A server in an IPC namespace of its own offers MIT-SHM but cannot reach our segments, as
+// one on another machine. The backend learns that from the error its first attach draws,
+// and it must learn it even while another thread puts frames (and so reads the server's
+// replies, errors included): otherwise big presents go out as shared puts that fail.
+class X11UnreachableSegmentTest : public X11Fixture {
+protected:
+    void SetUp() override
+    {
+        if (fixture::RunCommand("unshare", {"--ipc", "true"}) != 0)
+            GTEST_SKIP() << "needs unshare --ipc (util-linux, and the right to make namespaces)";
+        Start({}, {"unshare", "--ipc"});
+    }
+};
+
+TEST_F(X11UnreachableSegmentTest, FallsBackToPlainPutsEvenWhileFramesGoOut)
+{
+    // The race is narrow: each connection is a new chance to lose the error.
+    for (int connection = 0; connection < 20; ++connection) {
+        auto other = X11Display::Connect(server->Name().c_str(), nullptr);
+        ASSERT_TRUE(other);
+        std::atomic<bool> stop{false};
+        const RECT small{0, 0, 80, 60};
+        other->CreateSurface(Handle(1), small);
+        other->ConfigureSurface(Handle(1), small, true);
+        std::thread painter([&] {
+            for (std::uint32_t frame = 0; !stop.load(); ++frame)
+                other->Present(Handle(1), *Pattern(16, 16, frame * 0x030201), POINT{static_cast<LONG>(frame % 60), 5});
+        });
+        const RECT big{100, 0, 100 + 400, 300};
+        other->CreateSurface(Handle(2), big);
+        other->ConfigureSurface(Handle(2), big, true);
+        const auto pattern = Pattern(400, 300, 0x204060 + static_cast<std::uint32_t>(connection));
+        other->Present(Handle(2), *pattern, POINT{0, 0});
+        ASSERT_TRUE(other->Flush());
+        ASSERT_TRUE(other->Flush());
+        stop = true;
+        painter.join();
+        other->Present(Handle(2), *pattern, POINT{0, 0});
+        ASSERT_TRUE(other->Flush());
+        EXPECT_FALSE(other->SharedMemory()) << "connection " << connection;
+        ASSERT_EQ(ReadPixels(other->XWindowOf(Handle(2)), RECT{0, 0, 400, 300}), PixelsOf(*pattern))
+            << "connection " << connection;
     }
 }
 

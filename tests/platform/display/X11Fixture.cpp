@@ -28,10 +28,10 @@ std::vector<InputEvent> InputLog::Events() const
     return events;
 }
 
-void X11Fixture::Start(std::vector<std::string> serverArguments)
+void X11Fixture::Start(std::vector<std::string> serverArguments, std::vector<std::string> launcher)
 {
     SKIP_WITHOUT_XVFB();
-    server = std::make_unique<fixture::XvfbServer>(std::move(serverArguments));
+    server = std::make_unique<fixture::XvfbServer>(std::move(serverArguments), std::move(launcher));
     ASSERT_TRUE(server->Running()) << server->Why();
     backend = X11Display::Connect(server->Name().c_str(), [log = input](const InputEvent& e) { log->Add(e); });
     ASSERT_TRUE(backend);

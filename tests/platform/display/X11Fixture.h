@@ -42,7 +42,7 @@ class X11Fixture : public ::testing::Test {
 protected:
     // Starts the server (skipping the test without Xvfb), the test's own connection and the
     // backend.
-    void Start(std::vector<std::string> serverArguments = {});
+    void Start(std::vector<std::string> serverArguments = {}, std::vector<std::string> launcher = {});
     void TearDown() override;
 
     // Until the backend has carried out every call so far and answered what the server said
