@@ -173,9 +173,12 @@ void X11Display::ConfigureSurface(HWND window, const RECT& screenRect, bool visi
         surface->damage.Clear();
         surface->damage.Add(RECT{0, 0, Width(screenRect), Height(screenRect)});
     }
+    // A hidden window's pixels are kept, and the exposure that comes with mapping it sends
+    // them. Hidden and shown again before the thread looks, it is never unmapped and no
+    // exposure comes: what was presented meanwhile goes as damage.
+    if (visible && !surface->visible) surface->damage.Add(RECT{0, 0, Width(screenRect), Height(screenRect)});
     surface->rect = screenRect;
     surface->visible = visible;
-    // A hidden window's pixels are kept; the exposure that comes with mapping it sends them.
     if (!visible) surface->damage.Clear();
     surface->changes |= kPlacement;
     WakeLocked();

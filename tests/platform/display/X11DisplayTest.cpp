@@ -105,6 +105,23 @@ TEST_P(X11TransferTest, APresentedPatchShowsPixelForPixelAndAnExposureIsAnswered
     EXPECT_EQ(ReadPixels(window, RECT{0, 0, 320, 240}), expected);
 }
 
+// Hidden and shown again before the backend's thread looks, the window is never unmapped,
+// so no exposure asks for what was presented while it was hidden.
+TEST_P(X11TransferTest, WhatWasPresentedWhileHiddenShowsOnceShownAgain)
+{
+    const RECT rect{50, 50, 50 + 120, 50 + 90};
+    const ::Window window = Show(Handle(1), rect);
+    ASSERT_NE(window, 0u);
+    for (std::uint32_t round = 0; round < 5; ++round) {
+        backend->ConfigureSurface(Handle(1), rect, false);
+        const auto hidden = Pattern(120, 90, 0x304050 + round);
+        backend->Present(Handle(1), *hidden, POINT{0, 0});
+        backend->ConfigureSurface(Handle(1), rect, true);
+        Settle();
+        ASSERT_EQ(ReadPixels(window, RECT{0, 0, 120, 90}), PixelsOf(*hidden)) << "round " << round;
+    }
+}
+
 TEST_P(X11TransferTest, OnlyTheDamagedAreasAreSent)
 {
     const RECT rect{50, 50, 50 + 300, 50 + 200};
