@@ -57,12 +57,13 @@ void PaletteRow(const std::uint8_t* from, std::uint32_t* to, int count, const st
                 const std::uint32_t* marked, int transparent)
 {
     int i = 0;
+    // Indices are read eight at a time as one word and taken apart by shifts: one load for
+    // eight lookups, where byte loads would compete with the lookups for the load ports.
     if (transparent < 0) {
-        for (; i + 4 <= count; i += 4) {
-            to[i] = palette[from[i]];
-            to[i + 1] = palette[from[i + 1]];
-            to[i + 2] = palette[from[i + 2]];
-            to[i + 3] = palette[from[i + 3]];
+        for (; i + 8 <= count; i += 8) {
+            std::uint64_t group;
+            std::memcpy(&group, from + i, 8);
+            for (int k = 0; k < 8; ++k, group >>= 8) to[i + k] = palette[group & 0xFF];
         }
         for (; i < count; ++i) to[i] = palette[from[i]];
         return;
@@ -75,7 +76,7 @@ void PaletteRow(const std::uint8_t* from, std::uint32_t* to, int count, const st
         if (group == spread) continue;  // nothing to draw here
         const std::uint64_t x = group ^ spread;  // a zero byte where the index is transparent
         if (((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) == 0) {
-            for (int k = 0; k < 8; ++k) to[i + k] = palette[from[i + k]];
+            for (int k = 0; k < 8; ++k, group >>= 8) to[i + k] = palette[group & 0xFF];
             continue;
         }
         for (int k = 0; k < 8; ++k) {
@@ -122,14 +123,22 @@ void RenderImage(const codecs::IndexedImage& image, const std::uint32_t* palette
         if (IsEmpty(area)) return;
         const int width = Width(area);
         const int sx = firstColumn + (area.left - d.left);
-        for (int y = area.top; y < area.bottom; ++y) {
-            const int sy = firstRow + (y - d.top);
-            const std::uint8_t* source = image.indices.data() + static_cast<std::size_t>(sy) * image.width + sx;
-            int count = width;
-            // Pixels past the decoded part of the row stay as they are.
-            if (!image.rowDecoded.empty())
-                count = std::clamp(static_cast<int>(image.rowDecoded[static_cast<std::size_t>(sy)]) - sx, 0, count);
-            PaletteRow(source, buffer.Row(y) + area.left, count, palette, marked, transparent);
+        const int firstSourceRow = firstRow + (area.top - d.top);
+        const std::size_t sourceStride = static_cast<std::size_t>(image.width);
+        const std::uint8_t* source = image.indices.data() + firstSourceRow * sourceStride + sx;
+        std::uint32_t* target = buffer.Row(area.top) + area.left;
+        const std::ptrdiff_t targetStride = buffer.Width();
+        const int rows = Height(area);
+        if (image.rowDecoded.empty()) {
+            for (int r = 0; r < rows; ++r, source += sourceStride, target += targetStride)
+                PaletteRow(source, target, width, palette, marked, transparent);
+            return;
+        }
+        // Pixels past the decoded part of a row stay as they are.
+        const std::uint32_t* decoded = image.rowDecoded.data() + firstSourceRow;
+        for (int r = 0; r < rows; ++r, source += sourceStride, target += targetStride) {
+            const int count = std::clamp(static_cast<int>(decoded[r]) - sx, 0, width);
+            PaletteRow(source, target, count, palette, marked, transparent);
         }
         return;
     }
