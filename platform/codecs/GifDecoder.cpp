@@ -71,24 +71,6 @@ std::optional<std::size_t> SkipSubBlocks(std::span<const std::uint8_t> data, std
     return std::nullopt;
 }
 
-// The image's code bytes, gathered out of their sub-blocks into one run followed by the padding
-// the LZW decoder reads past the end. A chain cut off by the end of the data yields what is there.
-std::vector<std::uint8_t> GatherSubBlocks(std::span<const std::uint8_t> data, std::size_t pos)
-{
-    std::size_t total = 0;
-    for (std::size_t at = pos; at < data.size() && data[at] != 0; at += std::size_t{data[at]} + 1) {
-        total += std::min<std::size_t>(data[at], data.size() - at - 1);
-    }
-    std::vector<std::uint8_t> codes(total + kLzwInputPadding);
-    std::size_t filled = 0;
-    for (std::size_t at = pos; filled < total; at += std::size_t{data[at]} + 1) {
-        const std::size_t size = std::min<std::size_t>(data[at], data.size() - at - 1);
-        std::memcpy(codes.data() + filled, data.data() + at + 1, size);
-        filled += size;
-    }
-    return codes;
-}
-
 // Calls visit(row) for the rows of an interlaced image in the order they are transmitted.
 template <class Visit>
 void ForEachInterlacedRow(std::uint32_t height, Visit&& visit)
@@ -202,14 +184,15 @@ bool DecodeGif(std::span<const std::uint8_t> data, IndexedImage& out, GifDecodeE
     std::vector<std::uint8_t> transmitted;
     LzwResult lzw;
     try {
-        const std::vector<std::uint8_t> codes = GatherSubBlocks(data, pos);
         indices.resize(pixelCount + kLzwOutputSlack);
         // Interlaced rows arrive out of order; they are decoded in transmission order and then
         // dealt out to their rows.
         if (interlaced) {
             transmitted.resize(pixelCount + kLzwOutputSlack);
         }
-        lzw = DecodeLzw(codes, minCodeSize, interlaced ? transmitted : indices);
+        // The codes are read out of the sub-blocks where they lie, a window at a time, rather
+        // than gathered first into a copy as large as the image data.
+        lzw = DecodeLzw(data.subspan(pos), minCodeSize, interlaced ? transmitted : indices);
     } catch (const std::bad_alloc&) {
         return Fail(out, error, GifDecodeError::OutOfMemory);
     }

@@ -1,5 +1,7 @@
 #include "platform/codecs/GifLzw.h"
 
+#include "platform/codecs/GifSubBlockReader.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -12,6 +14,9 @@ namespace {
 
 constexpr std::uint32_t kMaxCodeBits = 12;
 constexpr std::uint32_t kTableSize = 1u << kMaxCodeBits;
+// A code is fetched with one 8-byte load wherever it starts, so that many bytes past the code
+// bytes at hand must be there to read.
+constexpr std::size_t kCodeLoadBytes = 8;
 
 // A code's string is kept as the place in the output where it was first written. A new code
 // stands for the previous code's string followed by the first pixel of the string after it, and
@@ -73,22 +78,26 @@ constexpr std::array<std::uint8_t, kLiterals + 16> kByteValues = [] {
 
 }  // namespace
 
-LzwResult DecodeLzw(std::span<const std::uint8_t> paddedCodes, int minCodeSize, std::span<std::uint8_t> paddedOut)
+LzwResult DecodeLzw(std::span<const std::uint8_t> subBlocks, int minCodeSize, std::span<std::uint8_t> paddedOut)
 {
     if (minCodeSize < kLzwMinCodeSizeLow || minCodeSize > kLzwMinCodeSizeHigh) {
         return {0, LzwStop::BadCodeSize};
     }
-    // Buffers without their padding are taken as no codes, or no room for a pixel; with no
-    // room for a pixel, every pixel asked for is there before the first code.
-    if (paddedCodes.size() < kLzwInputPadding) {
-        return {0, LzwStop::DataRanOut};
-    }
+    // An output without its slack is taken as no room for a pixel, so every pixel asked for
+    // is there before the first code.
     if (paddedOut.size() <= kLzwOutputSlack) {
         return {0, LzwStop::ImageFull};
     }
 
-    const std::uint8_t* const in = paddedCodes.data();
-    const std::uint64_t totalBits = std::uint64_t{paddedCodes.size() - kLzwInputPadding} * 8;
+    // The code bytes at hand, window[0, windowBits / 8), copied out of the chain a window at a
+    // time. Left uninitialised: only the bytes a refill wrote, and the zeroed load bytes after
+    // them, are ever read.
+    GifSubBlockReader chain(subBlocks);
+    std::array<std::uint8_t, kLzwCodeWindow + kCodeLoadBytes> window;
+    const std::uint8_t* const in = window.data();
+    std::uint64_t windowBits = 0;
+    // Bits consumed by earlier windows, so that bitPos plus this counts every bit read.
+    std::uint64_t bitsDropped = 0;
     std::uint8_t* const out = paddedOut.data();
     const std::size_t end = paddedOut.size() - kLzwOutputSlack;
     const std::uint32_t clearCode = 1u << minCodeSize;
@@ -109,6 +118,21 @@ LzwResult DecodeLzw(std::span<const std::uint8_t> paddedCodes, int minCodeSize, 
     std::size_t prevPos = 0;
     std::uint32_t prevLength = 0;
 
+    // Called when the next code would run past the bytes at hand: keeps the bytes from the
+    // one the code starts in, fills the window up behind them from the chain, and says whether
+    // the code is whole now. It is unless the chain has ended, since the 2 bytes at most that
+    // are kept leave room in the window for many codes.
+    const auto refill = [&] {
+        const std::size_t used = static_cast<std::size_t>(bitPos >> 3);
+        const std::size_t kept = static_cast<std::size_t>(windowBits >> 3) - used;
+        std::memmove(window.data(), window.data() + used, kept);
+        const std::size_t held = kept + chain.Read(std::span(window).subspan(kept, kLzwCodeWindow - kept));
+        std::memset(window.data() + held, 0, kCodeLoadBytes);
+        bitsDropped += std::uint64_t{used} * 8;
+        bitPos &= 7;
+        windowBits = std::uint64_t{held} * 8;
+        return bitPos + codeSize <= windowBits;
+    };
     const auto readCode = [&] {
         const auto code = static_cast<std::uint32_t>(LoadLittleEndian64(in + (bitPos >> 3)) >> (bitPos & 7)) & codeMask;
         bitPos += codeSize;
@@ -138,7 +162,7 @@ LzwResult DecodeLzw(std::span<const std::uint8_t> paddedCodes, int minCodeSize, 
     // may well keep in memory.)
     const auto run = [&](auto literalsFirst, std::size_t runEnd) {
         while (cur < runEnd) {
-            if (bitPos + codeSize > totalBits) {
+            if (bitPos + codeSize > windowBits && !refill()) [[unlikely]] {
                 stop = LzwStop::DataRanOut;
                 return Step::Stop;
             }
@@ -200,7 +224,7 @@ LzwResult DecodeLzw(std::span<const std::uint8_t> paddedCodes, int minCodeSize, 
         next = clearCode + 2;
         std::uint32_t code;
         do {
-            if (bitPos + codeSize > totalBits) {
+            if (bitPos + codeSize > windowBits && !refill()) {
                 return {cur, LzwStop::DataRanOut};
             }
             code = readCode();
@@ -222,11 +246,11 @@ LzwResult DecodeLzw(std::span<const std::uint8_t> paddedCodes, int minCodeSize, 
         Step result;
         do {
             const std::size_t pixelsBefore = cur;
-            const std::uint64_t bitsBefore = bitPos;
+            const std::uint64_t bitsBefore = bitsDropped + bitPos;
             const std::size_t runEnd = std::min(end, cur + kRunPixels);
             result = literalsFirst ? run(std::true_type{}, runEnd) : run(std::false_type{}, runEnd);
             // Codes read, near enough: bits over the code size at the end.
-            literalsFirst = (cur - pixelsBefore) * codeSize * 4 < (bitPos - bitsBefore) * 5;
+            literalsFirst = (cur - pixelsBefore) * codeSize * 4 < (bitsDropped + bitPos - bitsBefore) * 5;
         } while (result == Step::Go);
         if (result == Step::Stop) {
             return {cur, stop};

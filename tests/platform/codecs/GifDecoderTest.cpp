@@ -3,6 +3,7 @@
 #include "platform/codecs/GifDecoder.h"
 #include "platform/codecs/GifLzw.h"
 #include "tests/support/GifBuilder.h"
+#include "tests/support/SubBlockChain.h"
 
 #include <gtest/gtest.h>
 
@@ -484,14 +485,12 @@ TEST(GifLzw, DecodesNoMoreThanThePixelsAskedFor)
 {
     // Four pixels of codes for a three-pixel output (the last code is "1 2"), and code sizes the
     // decoder does not take.
-    const Bytes codes = LzwEncoder::PackCodes(2, std::vector<int>{4, 1, 2, 6, 5});
-    Bytes padded = codes;
-    padded.resize(codes.size() + plat::codecs::kLzwInputPadding);
+    const Bytes chain = fixture::SubBlockChain(LzwEncoder::PackCodes(2, std::vector<int>{4, 1, 2, 6, 5}));
     Bytes out(3 + plat::codecs::kLzwOutputSlack);
-    EXPECT_EQ(plat::codecs::DecodeLzw(padded, 2, out).pixels, 3u);
+    EXPECT_EQ(plat::codecs::DecodeLzw(chain, 2, out).pixels, 3u);
     EXPECT_EQ(Bytes(out.begin(), out.begin() + 3), Bytes({1, 2, 1}));
     for (const int minCodeSize : {0, 1, 12, 255}) {
-        EXPECT_EQ(plat::codecs::DecodeLzw(padded, minCodeSize, out).pixels, 0u) << minCodeSize;
+        EXPECT_EQ(plat::codecs::DecodeLzw(chain, minCodeSize, out).pixels, 0u) << minCodeSize;
     }
 }
 
@@ -508,10 +507,9 @@ TEST(GifLzw, DecodesMinimumCodeSizesUpToElevenAsTheCommonReadersDo)
             expected.push_back(300 & 0xFF);
         }
         codes.push_back(clear + 1);
-        Bytes padded = LzwEncoder::PackCodes(minCodeSize, codes);
-        padded.resize(padded.size() + plat::codecs::kLzwInputPadding);
+        const Bytes chain = fixture::SubBlockChain(LzwEncoder::PackCodes(minCodeSize, codes));
         Bytes out(expected.size() + plat::codecs::kLzwOutputSlack);
-        const plat::codecs::LzwResult result = plat::codecs::DecodeLzw(padded, minCodeSize, out);
+        const plat::codecs::LzwResult result = plat::codecs::DecodeLzw(chain, minCodeSize, out);
         EXPECT_EQ(result.stop, plat::codecs::LzwStop::ImageFull);
         EXPECT_EQ(Bytes(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(expected.size())), expected);
     }
