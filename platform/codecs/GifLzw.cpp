@@ -76,6 +76,32 @@ constexpr std::array<std::uint8_t, kLiterals + 16> kByteValues = [] {
     return values;
 }();
 
+// The code bytes at hand: window[0, Bits() / 8), followed by kCodeLoadBytes zeros.
+class CodeWindow {
+public:
+    explicit CodeWindow(std::span<const std::uint8_t> chain) : chain(chain) {}
+    const std::uint8_t* Bytes() const { return bytes.data(); }
+    // Drops the bytes before the one bit `from` lies in and fills the window up behind the
+    // rest from the chain; returns the bits now held, of which `from` becomes bit from % 8.
+    // The window is full again unless the chain has ended. Kept out of line, so that the
+    // decoding function holds one small call rather than the copying.
+    [[gnu::noinline]] std::uint64_t Refill(std::uint64_t from, std::uint64_t held)
+    {
+        const std::size_t used = static_cast<std::size_t>(from >> 3);
+        const std::size_t kept = static_cast<std::size_t>(held >> 3) - used;
+        std::memmove(bytes.data(), bytes.data() + used, kept);
+        const std::size_t filled = kept + chain.Read(std::span(bytes).subspan(kept, kLzwCodeWindow - kept));
+        std::memset(bytes.data() + filled, 0, kCodeLoadBytes);
+        return std::uint64_t{filled} * 8;
+    }
+
+private:
+    GifSubBlockReader chain;
+    // Left uninitialised: only the bytes a refill wrote, and the zeroed load bytes after them,
+    // are ever read.
+    std::array<std::uint8_t, kLzwCodeWindow + kCodeLoadBytes> bytes;
+};
+
 }  // namespace
 
 LzwResult DecodeLzw(std::span<const std::uint8_t> subBlocks, int minCodeSize, std::span<std::uint8_t> paddedOut)
@@ -89,15 +115,10 @@ LzwResult DecodeLzw(std::span<const std::uint8_t> subBlocks, int minCodeSize, st
         return {0, LzwStop::ImageFull};
     }
 
-    // The code bytes at hand, window[0, windowBits / 8), copied out of the chain a window at a
-    // time. Left uninitialised: only the bytes a refill wrote, and the zeroed load bytes after
-    // them, are ever read.
-    GifSubBlockReader chain(subBlocks);
-    std::array<std::uint8_t, kLzwCodeWindow + kCodeLoadBytes> window;
-    const std::uint8_t* const in = window.data();
+    // The code bytes at hand, in[0, windowBits / 8), copied out of the chain a window at a time.
+    CodeWindow window(subBlocks);
+    const std::uint8_t* const in = window.Bytes();
     std::uint64_t windowBits = 0;
-    // Bits consumed by earlier windows, so that bitPos plus this counts every bit read.
-    std::uint64_t bitsDropped = 0;
     std::uint8_t* const out = paddedOut.data();
     const std::size_t end = paddedOut.size() - kLzwOutputSlack;
     const std::uint32_t clearCode = 1u << minCodeSize;
@@ -113,6 +134,12 @@ LzwResult DecodeLzw(std::span<const std::uint8_t> subBlocks, int minCodeSize, st
     std::size_t cur = 0;
     std::uint32_t codeSize = 0;
     std::uint32_t codeMask = 0;
+    // The table fill at which the codes widen; past any fill once they are 12 bits wide.
+    std::uint32_t growAt = 0;
+    // The last bit a code of the current width may start at and still lie wholly in the
+    // window (negative when none may): one comparison a code, kept up to date as the width and
+    // the window change.
+    std::int64_t lastStart = -1;
     std::uint32_t next = 0;
     // Where the last code's string was written, and its length.
     std::size_t prevPos = 0;
@@ -123,15 +150,10 @@ LzwResult DecodeLzw(std::span<const std::uint8_t> subBlocks, int minCodeSize, st
     // the code is whole now. It is unless the chain has ended, since the 2 bytes at most that
     // are kept leave room in the window for many codes.
     const auto refill = [&] {
-        const std::size_t used = static_cast<std::size_t>(bitPos >> 3);
-        const std::size_t kept = static_cast<std::size_t>(windowBits >> 3) - used;
-        std::memmove(window.data(), window.data() + used, kept);
-        const std::size_t held = kept + chain.Read(std::span(window).subspan(kept, kLzwCodeWindow - kept));
-        std::memset(window.data() + held, 0, kCodeLoadBytes);
-        bitsDropped += std::uint64_t{used} * 8;
+        windowBits = window.Refill(bitPos, windowBits);
         bitPos &= 7;
-        windowBits = std::uint64_t{held} * 8;
-        return bitPos + codeSize <= windowBits;
+        lastStart = static_cast<std::int64_t>(windowBits) - codeSize;
+        return static_cast<std::int64_t>(bitPos) <= lastStart;
     };
     const auto readCode = [&] {
         const auto code = static_cast<std::uint32_t>(LoadLittleEndian64(in + (bitPos >> 3)) >> (bitPos & 7)) & codeMask;
@@ -144,13 +166,15 @@ LzwResult DecodeLzw(std::span<const std::uint8_t> subBlocks, int minCodeSize, st
         if (next < kTableSize) {
             table[next] = LzwString::Make(prevPos, length);
             ++next;
-            if (next > codeMask && next < kTableSize) {
+            if (next == growAt) {
                 ++codeSize;
                 codeMask = codeMask * 2 + 1;
+                growAt = codeSize < kMaxCodeBits ? next * 2 : kTableSize + 1;
+                --lastStart;
             }
         }
     };
-    enum class Step { Go, Clear, Stop };
+    enum class Step { Go, Refill, Clear, Stop };
     // Why a run returned Step::Stop: the image is full unless the run set another reason just
     // before. Written once, at the stop, so the codes on their way through pay nothing for it.
     LzwStop stop = LzwStop::ImageFull;
@@ -159,12 +183,13 @@ LzwResult DecodeLzw(std::span<const std::uint8_t> subBlocks, int minCodeSize, st
     // literal-heavy data (noise, dithering); without it literals and strings share one path,
     // free of a branch that would mispredict at every switch between the two. (Bounding the run
     // by pixels rather than by a count of codes spares the loop a counter, which the compiler
-    // may well keep in memory.)
+    // may well keep in memory. For the same reason a run whose next code is not wholly at hand
+    // returns for the refill rather than make it: a call in the loop, however rare, costs it
+    // registers on every code.)
     const auto run = [&](auto literalsFirst, std::size_t runEnd) {
         while (cur < runEnd) {
-            if (bitPos + codeSize > windowBits && !refill()) [[unlikely]] {
-                stop = LzwStop::DataRanOut;
-                return Step::Stop;
+            if (static_cast<std::int64_t>(bitPos) > lastStart) {
+                return Step::Refill;
             }
             const std::uint32_t code = readCode();
             if (decltype(literalsFirst)::value && code < clearCode) {
@@ -221,10 +246,12 @@ LzwResult DecodeLzw(std::span<const std::uint8_t> subBlocks, int minCodeSize, st
         // A fresh table: at the very start and after every clear code.
         codeSize = static_cast<std::uint32_t>(minCodeSize) + 1;
         codeMask = (1u << codeSize) - 1;
+        growAt = codeSize < kMaxCodeBits ? codeMask + 1 : kTableSize + 1;
+        lastStart = static_cast<std::int64_t>(windowBits) - codeSize;
         next = clearCode + 2;
         std::uint32_t code;
         do {
-            if (bitPos + codeSize > windowBits && !refill()) {
+            if (static_cast<std::int64_t>(bitPos) > lastStart && !refill()) {
                 return {cur, LzwStop::DataRanOut};
             }
             code = readCode();
@@ -246,12 +273,16 @@ LzwResult DecodeLzw(std::span<const std::uint8_t> subBlocks, int minCodeSize, st
         Step result;
         do {
             const std::size_t pixelsBefore = cur;
-            const std::uint64_t bitsBefore = bitsDropped + bitPos;
+            const std::uint64_t bitsBefore = bitPos;
             const std::size_t runEnd = std::min(end, cur + kRunPixels);
             result = literalsFirst ? run(std::true_type{}, runEnd) : run(std::false_type{}, runEnd);
             // Codes read, near enough: bits over the code size at the end.
-            literalsFirst = (cur - pixelsBefore) * codeSize * 4 < (bitsDropped + bitPos - bitsBefore) * 5;
-        } while (result == Step::Go);
+            literalsFirst = (cur - pixelsBefore) * codeSize * 4 < (bitPos - bitsBefore) * 5;
+            // After the guess above, which takes the bits the run read from bitPos.
+            if (result == Step::Refill && !refill()) {
+                return {cur, LzwStop::DataRanOut};
+            }
+        } while (result == Step::Go || result == Step::Refill);
         if (result == Step::Stop) {
             return {cur, stop};
         }
