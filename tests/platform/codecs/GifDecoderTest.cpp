@@ -190,19 +190,26 @@ std::vector<int> InterlacedOrder(int height)
 
 TEST(GifDecoder, PutsInterlacedRowsInPlace)
 {
-    // Every height up to two full groups of eight, so each pass is short, empty or whole.
-    for (int height = 1; height <= 17; ++height) {
-        const int width = 3;
+    // Every height up to two full groups of eight, so each pass is short, empty or whole, and
+    // taller ones, whose rows go to their places round longer cycles. Each row holds its
+    // number in two bytes.
+    std::vector<int> heights(17);
+    std::iota(heights.begin(), heights.end(), 1);
+    heights.insert(heights.end(), {64, 255, 1000, 4099});
+    for (const int height : heights) {
+        const int width = 2;
         Bytes sent;
         for (const int row : InterlacedOrder(height)) {
-            sent.insert(sent.end(), width, static_cast<std::uint8_t>(row));
+            sent.push_back(static_cast<std::uint8_t>(row & 0xFF));
+            sent.push_back(static_cast<std::uint8_t>(row >> 8));
         }
         // The rows are encoded in the order they are sent, so the builder must not reorder them.
-        ImageSpec image = Coded(width, height, LzwEncoder(5).Encode(sent), 5);
+        ImageSpec image = Coded(width, height, LzwEncoder(8).Encode(sent), 8);
         image.interlaced = true;
         const IndexedImage decoded = DecodeOrFail(ScreenFor(width, height).Image(image).Build());
         for (int row = 0; row < height; ++row) {
-            ASSERT_EQ(decoded.indices[static_cast<std::size_t>(row * width)], row) << "height " << height;
+            const std::size_t at = static_cast<std::size_t>(row * width);
+            ASSERT_EQ(decoded.indices[at] | decoded.indices[at + 1] << 8, row) << "height " << height;
         }
         EXPECT_TRUE(decoded.rowDecoded.empty());
     }
