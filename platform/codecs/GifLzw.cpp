@@ -89,7 +89,10 @@ public:
     {
         const std::size_t used = static_cast<std::size_t>(from >> 3);
         const std::size_t kept = static_cast<std::size_t>(held >> 3) - used;
-        std::memmove(bytes.data(), bytes.data() + used, kept);
+        // Nothing to keep at the first fill, the only one of most small images.
+        if (kept != 0) {
+            std::memmove(bytes.data(), bytes.data() + used, kept);
+        }
         const std::size_t filled = kept + chain.Read(std::span(bytes).subspan(kept, kLzwCodeWindow - kept));
         std::memset(bytes.data() + filled, 0, kCodeLoadBytes);
         return std::uint64_t{filled} * 8;
