@@ -8,7 +8,8 @@ add_subdirectory(${ANIMORA_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_
 
 set(support ${PROJECT_SOURCE_DIR}/tests/support)
 add_library(testsupport STATIC ${support}/GifBuilder.cpp ${support}/LzwEncoder.cpp ${support}/ScannerPriming.cpp
-                               ${support}/BlockWith.cpp ${support}/BmpBuilder.cpp ${support}/FileBytes.cpp)
+                               ${support}/SubBlockChain.cpp ${support}/BlockWith.cpp ${support}/BmpBuilder.cpp
+                               ${support}/FileBytes.cpp)
 target_include_directories(testsupport PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(testsupport PUBLIC animwnd)
 

@@ -71,24 +71,6 @@ std::optional<std::size_t> SkipSubBlocks(std::span<const std::uint8_t> data, std
     return std::nullopt;
 }
 
-// The image's code bytes, gathered out of their sub-blocks into one run followed by the padding
-// the LZW decoder reads past the end. A chain cut off by the end of the data yields what is there.
-std::vector<std::uint8_t> GatherSubBlocks(std::span<const std::uint8_t> data, std::size_t pos)
-{
-    std::size_t total = 0;
-    for (std::size_t at = pos; at < data.size() && data[at] != 0; at += std::size_t{data[at]} + 1) {
-        total += std::min<std::size_t>(data[at], data.size() - at - 1);
-    }
-    std::vector<std::uint8_t> codes(total + kLzwInputPadding);
-    std::size_t filled = 0;
-    for (std::size_t at = pos; filled < total; at += std::size_t{data[at]} + 1) {
-        const std::size_t size = std::min<std::size_t>(data[at], data.size() - at - 1);
-        std::memcpy(codes.data() + filled, data.data() + at + 1, size);
-        filled += size;
-    }
-    return codes;
-}
-
 // Calls visit(row) for the rows of an interlaced image in the order they are transmitted.
 template <class Visit>
 void ForEachInterlacedRow(std::uint32_t height, Visit&& visit)
@@ -98,6 +80,54 @@ void ForEachInterlacedRow(std::uint32_t height, Visit&& visit)
     for (int pass = 0; pass < 4; ++pass) {
         for (std::uint32_t row = kStart[pass]; row < height; row += kStep[pass]) {
             visit(row);
+        }
+    }
+}
+
+// The place in transmission order of an interlaced image's row: rows 0, 8, 16 ... come first,
+// then 4, 12 ..., then 2, 6 ..., then the odd rows.
+std::uint32_t TransmittedIndex(std::uint32_t row, std::uint32_t height)
+{
+    const std::uint32_t pass1 = (height + 7) / 8;
+    const std::uint32_t pass2 = (height + 3) / 8;
+    const std::uint32_t pass3 = (height + 1) / 4;
+    if (row % 8 == 0) {
+        return row / 8;
+    }
+    if (row % 8 == 4) {
+        return pass1 + row / 8;
+    }
+    if (row % 4 == 2) {
+        return pass1 + pass2 + row / 4;
+    }
+    return pass1 + pass2 + pass3 + row / 2;
+}
+
+// Moves the rows of an interlaced image, decoded in transmission order, to their places within
+// the same buffer, one cycle of the permutation at a time, so that no second image-sized buffer
+// is needed: only one row and one flag a row.
+void DeinterlaceInPlace(std::uint8_t* pixels, std::uint32_t width, std::uint32_t height)
+{
+    std::vector<std::uint8_t> held(width);
+    std::vector<bool> placed(height);
+    const auto rowAt = [&](std::uint32_t row) { return pixels + std::size_t{row} * width; };
+    for (std::uint32_t start = 0; start < height; ++start) {
+        if (placed[start]) {
+            continue;
+        }
+        // Row `start` takes the row transmitted in its place, whose own slot takes the one
+        // transmitted in that one's place, and so on round the cycle back to `start`.
+        std::memcpy(held.data(), rowAt(start), width);
+        std::uint32_t row = start;
+        for (;;) {
+            placed[row] = true;
+            const std::uint32_t from = TransmittedIndex(row, height);
+            if (from == start) {
+                std::memcpy(rowAt(row), held.data(), width);
+                break;
+            }
+            std::memcpy(rowAt(row), rowAt(from), width);
+            row = from;
         }
     }
 }
@@ -199,28 +229,21 @@ bool DecodeGif(std::span<const std::uint8_t> data, IndexedImage& out, GifDecodeE
     const std::size_t pixelCount = std::size_t{width} * height;
     const bool interlaced = (packed & kInterlaceFlag) != 0;
     std::vector<std::uint8_t> indices;
-    std::vector<std::uint8_t> transmitted;
     LzwResult lzw;
     try {
-        const std::vector<std::uint8_t> codes = GatherSubBlocks(data, pos);
         indices.resize(pixelCount + kLzwOutputSlack);
-        // Interlaced rows arrive out of order; they are decoded in transmission order and then
-        // dealt out to their rows.
+        // The codes are read out of the sub-blocks where they lie, a window at a time, rather
+        // than gathered first into a copy as large as the image data.
+        lzw = DecodeLzw(data.subspan(pos), minCodeSize, indices);
+        // Interlaced rows arrive out of order: they are decoded in transmission order, since
+        // LZW strings are copied from earlier output, and then moved to their rows.
         if (interlaced) {
-            transmitted.resize(pixelCount + kLzwOutputSlack);
+            DeinterlaceInPlace(indices.data(), width, height);
         }
-        lzw = DecodeLzw(codes, minCodeSize, interlaced ? transmitted : indices);
     } catch (const std::bad_alloc&) {
         return Fail(out, error, GifDecodeError::OutOfMemory);
     }
 
-    if (interlaced) {
-        const std::uint8_t* from = transmitted.data();
-        ForEachInterlacedRow(height, [&](std::uint32_t row) {
-            std::memcpy(indices.data() + std::size_t{row} * width, from, width);
-            from += width;
-        });
-    }
     indices.resize(pixelCount);
 
     out.width = static_cast<int>(width);

@@ -1,5 +1,7 @@
 #include "platform/codecs/GifLzw.h"
 
+#include "platform/codecs/GifSubBlockReader.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -12,6 +14,9 @@ namespace {
 
 constexpr std::uint32_t kMaxCodeBits = 12;
 constexpr std::uint32_t kTableSize = 1u << kMaxCodeBits;
+// A code is fetched with one 8-byte load wherever it starts, so that many bytes past the code
+// bytes at hand must be there to read.
+constexpr std::size_t kCodeLoadBytes = 8;
 
 // A code's string is kept as the place in the output where it was first written. A new code
 // stands for the previous code's string followed by the first pixel of the string after it, and
@@ -71,24 +76,52 @@ constexpr std::array<std::uint8_t, kLiterals + 16> kByteValues = [] {
     return values;
 }();
 
+// The code bytes at hand: window[0, Bits() / 8), followed by kCodeLoadBytes zeros.
+class CodeWindow {
+public:
+    explicit CodeWindow(std::span<const std::uint8_t> chain) : chain(chain) {}
+    const std::uint8_t* Bytes() const { return bytes.data(); }
+    // Drops the bytes before the one bit `from` lies in and fills the window up behind the
+    // rest from the chain; returns the bits now held, of which `from` becomes bit from % 8.
+    // The window is full again unless the chain has ended. Kept out of line, so that the
+    // decoding function holds one small call rather than the copying.
+    [[gnu::noinline]] std::uint64_t Refill(std::uint64_t from, std::uint64_t held)
+    {
+        const std::size_t used = static_cast<std::size_t>(from >> 3);
+        const std::size_t kept = static_cast<std::size_t>(held >> 3) - used;
+        // Nothing to keep at the first fill, the only one of most small images.
+        if (kept != 0) {
+            std::memmove(bytes.data(), bytes.data() + used, kept);
+        }
+        const std::size_t filled = kept + chain.Read(std::span(bytes).subspan(kept, kLzwCodeWindow - kept));
+        std::memset(bytes.data() + filled, 0, kCodeLoadBytes);
+        return std::uint64_t{filled} * 8;
+    }
+
+private:
+    GifSubBlockReader chain;
+    // Left uninitialised: only the bytes a refill wrote, and the zeroed load bytes after them,
+    // are ever read.
+    std::array<std::uint8_t, kLzwCodeWindow + kCodeLoadBytes> bytes;
+};
+
 }  // namespace
 
-LzwResult DecodeLzw(std::span<const std::uint8_t> paddedCodes, int minCodeSize, std::span<std::uint8_t> paddedOut)
+LzwResult DecodeLzw(std::span<const std::uint8_t> subBlocks, int minCodeSize, std::span<std::uint8_t> paddedOut)
 {
     if (minCodeSize < kLzwMinCodeSizeLow || minCodeSize > kLzwMinCodeSizeHigh) {
         return {0, LzwStop::BadCodeSize};
     }
-    // Buffers without their padding are taken as no codes, or no room for a pixel; with no
-    // room for a pixel, every pixel asked for is there before the first code.
-    if (paddedCodes.size() < kLzwInputPadding) {
-        return {0, LzwStop::DataRanOut};
-    }
+    // An output without its slack is taken as no room for a pixel, so every pixel asked for
+    // is there before the first code.
     if (paddedOut.size() <= kLzwOutputSlack) {
         return {0, LzwStop::ImageFull};
     }
 
-    const std::uint8_t* const in = paddedCodes.data();
-    const std::uint64_t totalBits = std::uint64_t{paddedCodes.size() - kLzwInputPadding} * 8;
+    // The code bytes at hand, in[0, windowBits / 8), copied out of the chain a window at a time.
+    CodeWindow window(subBlocks);
+    const std::uint8_t* const in = window.Bytes();
+    std::uint64_t windowBits = 0;
     std::uint8_t* const out = paddedOut.data();
     const std::size_t end = paddedOut.size() - kLzwOutputSlack;
     const std::uint32_t clearCode = 1u << minCodeSize;
@@ -104,11 +137,27 @@ LzwResult DecodeLzw(std::span<const std::uint8_t> paddedCodes, int minCodeSize, 
     std::size_t cur = 0;
     std::uint32_t codeSize = 0;
     std::uint32_t codeMask = 0;
+    // The table fill at which the codes widen; past any fill once they are 12 bits wide.
+    std::uint32_t growAt = 0;
+    // The last bit a code of the current width may start at and still lie wholly in the
+    // window (negative when none may): one comparison a code, kept up to date as the width and
+    // the window change.
+    std::int64_t lastStart = -1;
     std::uint32_t next = 0;
     // Where the last code's string was written, and its length.
     std::size_t prevPos = 0;
     std::uint32_t prevLength = 0;
 
+    // Called when the next code would run past the bytes at hand: keeps the bytes from the
+    // one the code starts in, fills the window up behind them from the chain, and says whether
+    // the code is whole now. It is unless the chain has ended, since the 2 bytes at most that
+    // are kept leave room in the window for many codes.
+    const auto refill = [&] {
+        windowBits = window.Refill(bitPos, windowBits);
+        bitPos &= 7;
+        lastStart = static_cast<std::int64_t>(windowBits) - codeSize;
+        return static_cast<std::int64_t>(bitPos) <= lastStart;
+    };
     const auto readCode = [&] {
         const auto code = static_cast<std::uint32_t>(LoadLittleEndian64(in + (bitPos >> 3)) >> (bitPos & 7)) & codeMask;
         bitPos += codeSize;
@@ -120,13 +169,15 @@ LzwResult DecodeLzw(std::span<const std::uint8_t> paddedCodes, int minCodeSize, 
         if (next < kTableSize) {
             table[next] = LzwString::Make(prevPos, length);
             ++next;
-            if (next > codeMask && next < kTableSize) {
+            if (next == growAt) {
                 ++codeSize;
                 codeMask = codeMask * 2 + 1;
+                growAt = codeSize < kMaxCodeBits ? next * 2 : kTableSize + 1;
+                --lastStart;
             }
         }
     };
-    enum class Step { Go, Clear, Stop };
+    enum class Step { Go, Refill, Clear, Stop };
     // Why a run returned Step::Stop: the image is full unless the run set another reason just
     // before. Written once, at the stop, so the codes on their way through pay nothing for it.
     LzwStop stop = LzwStop::ImageFull;
@@ -135,12 +186,13 @@ LzwResult DecodeLzw(std::span<const std::uint8_t> paddedCodes, int minCodeSize, 
     // literal-heavy data (noise, dithering); without it literals and strings share one path,
     // free of a branch that would mispredict at every switch between the two. (Bounding the run
     // by pixels rather than by a count of codes spares the loop a counter, which the compiler
-    // may well keep in memory.)
+    // may well keep in memory. For the same reason a run whose next code is not wholly at hand
+    // returns for the refill rather than make it: a call in the loop, however rare, costs it
+    // registers on every code.)
     const auto run = [&](auto literalsFirst, std::size_t runEnd) {
         while (cur < runEnd) {
-            if (bitPos + codeSize > totalBits) {
-                stop = LzwStop::DataRanOut;
-                return Step::Stop;
+            if (static_cast<std::int64_t>(bitPos) > lastStart) {
+                return Step::Refill;
             }
             const std::uint32_t code = readCode();
             if (decltype(literalsFirst)::value && code < clearCode) {
@@ -197,10 +249,12 @@ LzwResult DecodeLzw(std::span<const std::uint8_t> paddedCodes, int minCodeSize, 
         // A fresh table: at the very start and after every clear code.
         codeSize = static_cast<std::uint32_t>(minCodeSize) + 1;
         codeMask = (1u << codeSize) - 1;
+        growAt = codeSize < kMaxCodeBits ? codeMask + 1 : kTableSize + 1;
+        lastStart = static_cast<std::int64_t>(windowBits) - codeSize;
         next = clearCode + 2;
         std::uint32_t code;
         do {
-            if (bitPos + codeSize > totalBits) {
+            if (static_cast<std::int64_t>(bitPos) > lastStart && !refill()) {
                 return {cur, LzwStop::DataRanOut};
             }
             code = readCode();
@@ -227,7 +281,11 @@ LzwResult DecodeLzw(std::span<const std::uint8_t> paddedCodes, int minCodeSize, 
             result = literalsFirst ? run(std::true_type{}, runEnd) : run(std::false_type{}, runEnd);
             // Codes read, near enough: bits over the code size at the end.
             literalsFirst = (cur - pixelsBefore) * codeSize * 4 < (bitPos - bitsBefore) * 5;
-        } while (result == Step::Go);
+            // After the guess above, which takes the bits the run read from bitPos.
+            if (result == Step::Refill && !refill()) {
+                return {cur, LzwStop::DataRanOut};
+            }
+        } while (result == Step::Go || result == Step::Refill);
         if (result == Step::Stop) {
             return {cur, stop};
         }

@@ -12,9 +12,10 @@
 
 namespace plat::codecs {
 
-// Zero bytes that must follow the code data, so a code is fetched with one 8-byte load
-// wherever it starts.
-inline constexpr std::size_t kLzwInputPadding = 8;
+// The code bytes the decoder holds at a time, taken from the sub-block chain as it goes and
+// refilled when the next code would run past them. Bounded so that decoding needs no memory
+// that grows with the image data; a few KiB keep the refills rare and the window in L1.
+inline constexpr std::size_t kLzwCodeWindow = 4096;
 // Bytes past the last pixel that the decoder may scribble on: strings are copied in 16-byte
 // chunks and the last chunk may run over.
 inline constexpr std::size_t kLzwOutputSlack = 32;
@@ -51,11 +52,13 @@ struct LzwResult {
 };
 
 // Decodes the codes into pixel indices in stream order; decoding stops once
-// paddedOut.size() - kLzwOutputSlack pixels are there. paddedCodes holds the packed codes
-// followed by kLzwInputPadding zero bytes; paddedOut is the pixel count followed by
-// kLzwOutputSlack spare bytes, whose content is undefined afterwards. Buffers shorter than
-// their padding count as holding no codes (DataRanOut) and as room for no pixel (ImageFull);
-// an output of no pixels is full from the start.
-LzwResult DecodeLzw(std::span<const std::uint8_t> paddedCodes, int minCodeSize, std::span<std::uint8_t> paddedOut);
+// paddedOut.size() - kLzwOutputSlack pixels are there. subBlocks is the image data's sub-block
+// chain, from the first sub-block's size byte on: the codes are packed across the sub-blocks
+// as if they were one run, and are read as GifSubBlockReader reads a chain, so a chain cut
+// off by the end of the span yields the bytes there and nothing past the terminator is read.
+// paddedOut is the pixel count followed by kLzwOutputSlack spare bytes, whose content is
+// undefined afterwards. An output shorter than its slack counts as room for no pixel
+// (ImageFull); an output of no pixels is full from the start.
+LzwResult DecodeLzw(std::span<const std::uint8_t> subBlocks, int minCodeSize, std::span<std::uint8_t> paddedOut);
 
 }  // namespace plat::codecs

@@ -1,5 +1,7 @@
 #include "tests/support/GifBuilder.h"
 
+#include "tests/support/SubBlockChain.h"
+
 #include <algorithm>
 #include <bit>
 #include <stdexcept>
@@ -49,13 +51,7 @@ public:
 
     void SubBlocks(const std::uint8_t* data, std::size_t size, std::size_t chunk)
     {
-        if (chunk < 1 || chunk > 255) throw std::invalid_argument("sub-blocks hold 1 to 255 bytes");
-        for (std::size_t at = 0; at < size; at += chunk) {
-            const std::size_t n = std::min(chunk, size - at);
-            Byte(static_cast<std::uint8_t>(n));
-            bytes.insert(bytes.end(), data + at, data + at + n);
-        }
-        Byte(0);
+        Bytes(SubBlockChain(std::span(data, size), chunk));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "platform/codecs/GifDecoder.h"
 #include "platform/codecs/GifLzw.h"
 #include "tests/support/GifBuilder.h"
+#include "tests/support/SubBlockChain.h"
 
 #include <gtest/gtest.h>
 
@@ -189,19 +190,26 @@ std::vector<int> InterlacedOrder(int height)
 
 TEST(GifDecoder, PutsInterlacedRowsInPlace)
 {
-    // Every height up to two full groups of eight, so each pass is short, empty or whole.
-    for (int height = 1; height <= 17; ++height) {
-        const int width = 3;
+    // Every height up to two full groups of eight, so each pass is short, empty or whole, and
+    // taller ones, whose rows go to their places round longer cycles. Each row holds its
+    // number in two bytes.
+    std::vector<int> heights(17);
+    std::iota(heights.begin(), heights.end(), 1);
+    heights.insert(heights.end(), {64, 255, 1000, 4099});
+    for (const int height : heights) {
+        const int width = 2;
         Bytes sent;
         for (const int row : InterlacedOrder(height)) {
-            sent.insert(sent.end(), width, static_cast<std::uint8_t>(row));
+            sent.push_back(static_cast<std::uint8_t>(row & 0xFF));
+            sent.push_back(static_cast<std::uint8_t>(row >> 8));
         }
         // The rows are encoded in the order they are sent, so the builder must not reorder them.
-        ImageSpec image = Coded(width, height, LzwEncoder(5).Encode(sent), 5);
+        ImageSpec image = Coded(width, height, LzwEncoder(8).Encode(sent), 8);
         image.interlaced = true;
         const IndexedImage decoded = DecodeOrFail(ScreenFor(width, height).Image(image).Build());
         for (int row = 0; row < height; ++row) {
-            ASSERT_EQ(decoded.indices[static_cast<std::size_t>(row * width)], row) << "height " << height;
+            const std::size_t at = static_cast<std::size_t>(row * width);
+            ASSERT_EQ(decoded.indices[at] | decoded.indices[at + 1] << 8, row) << "height " << height;
         }
         EXPECT_TRUE(decoded.rowDecoded.empty());
     }
@@ -484,14 +492,12 @@ TEST(GifLzw, DecodesNoMoreThanThePixelsAskedFor)
 {
     // Four pixels of codes for a three-pixel output (the last code is "1 2"), and code sizes the
     // decoder does not take.
-    const Bytes codes = LzwEncoder::PackCodes(2, std::vector<int>{4, 1, 2, 6, 5});
-    Bytes padded = codes;
-    padded.resize(codes.size() + plat::codecs::kLzwInputPadding);
+    const Bytes chain = fixture::SubBlockChain(LzwEncoder::PackCodes(2, std::vector<int>{4, 1, 2, 6, 5}));
     Bytes out(3 + plat::codecs::kLzwOutputSlack);
-    EXPECT_EQ(plat::codecs::DecodeLzw(padded, 2, out).pixels, 3u);
+    EXPECT_EQ(plat::codecs::DecodeLzw(chain, 2, out).pixels, 3u);
     EXPECT_EQ(Bytes(out.begin(), out.begin() + 3), Bytes({1, 2, 1}));
     for (const int minCodeSize : {0, 1, 12, 255}) {
-        EXPECT_EQ(plat::codecs::DecodeLzw(padded, minCodeSize, out).pixels, 0u) << minCodeSize;
+        EXPECT_EQ(plat::codecs::DecodeLzw(chain, minCodeSize, out).pixels, 0u) << minCodeSize;
     }
 }
 
@@ -508,10 +514,9 @@ TEST(GifLzw, DecodesMinimumCodeSizesUpToElevenAsTheCommonReadersDo)
             expected.push_back(300 & 0xFF);
         }
         codes.push_back(clear + 1);
-        Bytes padded = LzwEncoder::PackCodes(minCodeSize, codes);
-        padded.resize(padded.size() + plat::codecs::kLzwInputPadding);
+        const Bytes chain = fixture::SubBlockChain(LzwEncoder::PackCodes(minCodeSize, codes));
         Bytes out(expected.size() + plat::codecs::kLzwOutputSlack);
-        const plat::codecs::LzwResult result = plat::codecs::DecodeLzw(padded, minCodeSize, out);
+        const plat::codecs::LzwResult result = plat::codecs::DecodeLzw(chain, minCodeSize, out);
         EXPECT_EQ(result.stop, plat::codecs::LzwStop::ImageFull);
         EXPECT_EQ(Bytes(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(expected.size())), expected);
     }

@@ -4,6 +4,7 @@
 #include "platform/codecs/GifDecoder.h"
 #include "platform/codecs/GifLzw.h"
 #include "tests/support/GifBuilder.h"
+#include "tests/support/SubBlockChain.h"
 
 #include <gtest/gtest.h>
 
@@ -43,12 +44,10 @@ std::string Describe(std::size_t pixels, LzwStop stop)
     return testing::PrintToString(stop) + " after " + std::to_string(pixels) + " pixels";
 }
 
-LzwResult DecodePadded(const Bytes& codes, int minCodeSize, std::size_t pixels)
+LzwResult DecodeChained(const Bytes& codes, int minCodeSize, std::size_t pixels)
 {
-    Bytes padded = codes;
-    padded.resize(codes.size() + plat::codecs::kLzwInputPadding);
     Bytes out(pixels + plat::codecs::kLzwOutputSlack);
-    return DecodeLzw(padded, minCodeSize, out);
+    return DecodeLzw(fixture::SubBlockChain(codes), minCodeSize, out);
 }
 
 TEST(GifLzwStop, EachWayTheCodesEndHasItsReason)
@@ -90,7 +89,7 @@ TEST(GifLzwStop, EachWayTheCodesEndHasItsReason)
     };
     for (const Case& c : cases) {
         const std::size_t pixelCount = static_cast<std::size_t>(c.width) * static_cast<std::size_t>(c.height);
-        const LzwResult got = DecodePadded(c.data, c.minCodeSize, pixelCount);
+        const LzwResult got = DecodeChained(c.data, c.minCodeSize, pixelCount);
         EXPECT_TRUE(got.stop == c.stop && got.pixels == c.pixels)
             << c.name << ": DecodeLzw got " << Describe(got.pixels, got.stop) << ", want " << Describe(c.pixels, c.stop);
 
@@ -118,18 +117,15 @@ TEST(GifLzwStop, EachWayTheCodesEndHasItsReason)
     }
 }
 
-TEST(GifLzwStop, ABufferWithoutItsPaddingDecodesNothing)
+TEST(GifLzwStop, NoChainOrNoRoomDecodesNothing)
 {
-    const Bytes codes = LzwEncoder::PackCodes(2, std::vector<int>{4, 1, 2, 5});
     Bytes out(2 + plat::codecs::kLzwOutputSlack);
-    const Bytes unpadded(plat::codecs::kLzwInputPadding - 1, 0);
-    LzwResult got = DecodeLzw(unpadded, 2, out);
+    LzwResult got = DecodeLzw({}, 2, out);
     EXPECT_TRUE(got.pixels == 0 && got.stop == LzwStop::DataRanOut) << "got " << Describe(got.pixels, got.stop);
 
-    Bytes padded = codes;
-    padded.resize(codes.size() + plat::codecs::kLzwInputPadding);
+    const Bytes chain = fixture::SubBlockChain(LzwEncoder::PackCodes(2, std::vector<int>{4, 1, 2, 5}));
     Bytes noRoom(plat::codecs::kLzwOutputSlack - 1);
-    got = DecodeLzw(padded, 2, noRoom);
+    got = DecodeLzw(chain, 2, noRoom);
     EXPECT_TRUE(got.pixels == 0 && got.stop == LzwStop::ImageFull) << "got " << Describe(got.pixels, got.stop);
 }
 
