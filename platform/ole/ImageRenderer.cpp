@@ -3,6 +3,7 @@
 #include "platform/core/RectMath.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -56,6 +57,7 @@ bool PlanSampling(const RenderGeometry& g, const gdi::PixelBuffer& buffer, int s
 void PaletteRow(const std::uint8_t* from, std::uint32_t* to, int count, const std::uint32_t* palette,
                 const std::uint32_t* marked, int transparent)
 {
+    static_assert(std::endian::native == std::endian::little, "the first index of a word is its low byte");
     int i = 0;
     // Indices are read eight at a time as one word and taken apart by shifts: one load for
     // eight lookups, where byte loads would compete with the lookups for the load ports.
