@@ -87,4 +87,12 @@ InternedPalette InternPalette(const std::vector<std::uint32_t>& entries, int tra
     return WithMarked(cache, std::move(made), transparentIndex);
 }
 
+long PaletteHolders(const SharedPalette& palette)
+{
+    Cache& cache = Palettes();
+    std::lock_guard lock(cache.mutex);
+    const bool kept = std::find(cache.recent.begin(), cache.recent.end(), palette) != cache.recent.end();
+    return std::max(1L, palette.use_count() - (kept ? 1 : 0));
+}
+
 }  // namespace plat::ole
