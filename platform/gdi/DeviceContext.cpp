@@ -5,14 +5,26 @@
 
 namespace plat::gdi {
 
+namespace {
+
+// Stock objects live as long as the process, so a DC holds them without a share of their
+// ownership: every GDI call that makes or deletes a DC is spared the atomic counts.
+template <class T>
+std::shared_ptr<T> Stock(const std::shared_ptr<T>& object)
+{
+    return std::shared_ptr<T>(std::shared_ptr<T>(), object.get());
+}
+
+}  // namespace
+
 DeviceContext::DeviceContext()
     : Object(kKind),
       memory(true),
-      bitmap(StockObjects::Get().DefaultBitmap()),
+      bitmap(Stock(StockObjects::Get().DefaultBitmap())),
       bitmapHandle(StockObjects::Get().DefaultBitmapHandle()),
-      brush(StockObjects::Get().WhiteBrush()),
+      brush(Stock(StockObjects::Get().WhiteBrush())),
       brushHandle(StockObjects::Get().WhiteBrushHandle()),
-      font(StockObjects::Get().SystemFont()),
+      font(Stock(StockObjects::Get().SystemFont())),
       fontHandle(StockObjects::Get().SystemFontHandle()),
       bkMode(OPAQUE)
 {
@@ -24,9 +36,9 @@ DeviceContext::DeviceContext(std::shared_ptr<PixelBuffer> pixels, POINT o, RECT 
       windowPixels(std::move(pixels)),
       origin(o),
       clip(c),
-      brush(StockObjects::Get().WhiteBrush()),
+      brush(Stock(StockObjects::Get().WhiteBrush())),
       brushHandle(StockObjects::Get().WhiteBrushHandle()),
-      font(StockObjects::Get().SystemFont()),
+      font(Stock(StockObjects::Get().SystemFont())),
       fontHandle(StockObjects::Get().SystemFontHandle()),
       bkMode(OPAQUE)
 {
