@@ -10,6 +10,7 @@
 #pragma once
 
 #include "platform/core/Object.h"
+#include "platform/core/ShortLock.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -69,7 +70,7 @@ private:
     void Reserve();
     void Insert(std::uintptr_t handle, std::shared_ptr<Object> object);
 
-    mutable std::mutex mutex;
+    mutable ShortLock mutex;
     std::vector<Slot> slots;  // a power of two in size
     std::size_t used = 0;
     unsigned shift = 64;      // 64 - log2(slots.size())

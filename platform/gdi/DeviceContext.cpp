@@ -5,14 +5,26 @@
 
 namespace plat::gdi {
 
+namespace {
+
+// Stock objects live as long as the process, so a DC holds them without a share of their
+// ownership: every GDI call that makes or deletes a DC is spared the atomic counts.
+template <class T>
+std::shared_ptr<T> Stock(const std::shared_ptr<T>& object)
+{
+    return std::shared_ptr<T>(std::shared_ptr<T>(), object.get());
+}
+
+}  // namespace
+
 DeviceContext::DeviceContext()
     : Object(kKind),
       memory(true),
-      bitmap(StockObjects::Get().DefaultBitmap()),
+      bitmap(Stock(StockObjects::Get().DefaultBitmap())),
       bitmapHandle(StockObjects::Get().DefaultBitmapHandle()),
-      brush(StockObjects::Get().WhiteBrush()),
+      brush(Stock(StockObjects::Get().WhiteBrush())),
       brushHandle(StockObjects::Get().WhiteBrushHandle()),
-      font(StockObjects::Get().SystemFont()),
+      font(Stock(StockObjects::Get().SystemFont())),
       fontHandle(StockObjects::Get().SystemFontHandle()),
       bkMode(OPAQUE)
 {
@@ -24,9 +36,9 @@ DeviceContext::DeviceContext(std::shared_ptr<PixelBuffer> pixels, POINT o, RECT 
       windowPixels(std::move(pixels)),
       origin(o),
       clip(c),
-      brush(StockObjects::Get().WhiteBrush()),
+      brush(Stock(StockObjects::Get().WhiteBrush())),
       brushHandle(StockObjects::Get().WhiteBrushHandle()),
-      font(StockObjects::Get().SystemFont()),
+      font(Stock(StockObjects::Get().SystemFont())),
       fontHandle(StockObjects::Get().SystemFontHandle()),
       bkMode(OPAQUE)
 {
@@ -145,20 +157,34 @@ int DeviceContext::SetBkMode(int mode)
     return previous;
 }
 
+namespace {
+
+// One value per live thread, never 0.
+std::uintptr_t ThreadToken()
+{
+    thread_local const char token = 0;
+    return reinterpret_cast<std::uintptr_t>(&token);
+}
+
+}  // namespace
+
 bool DeviceContext::Enter()
 {
-    std::lock_guard lock(mutex);
-    const std::thread::id caller = std::this_thread::get_id();
-    if (entries > 0 && user != caller) return false;
-    user = caller;
-    ++entries;
+    const std::uintptr_t caller = ThreadToken();
+    if (user.load(std::memory_order_relaxed) == caller) {
+        ++entries;
+        return true;
+    }
+    std::uintptr_t none = 0;
+    if (!user.compare_exchange_strong(none, caller, std::memory_order_acquire, std::memory_order_relaxed))
+        return false;
+    entries = 1;
     return true;
 }
 
 void DeviceContext::Leave()
 {
-    std::lock_guard lock(mutex);
-    --entries;
+    if (--entries == 0) user.store(0, std::memory_order_release);
 }
 
 void DeviceContext::Close()

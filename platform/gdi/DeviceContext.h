@@ -13,9 +13,10 @@
 #include "platform/gdi/Font.h"
 #include "platform/gdi/PixelBuffer.h"
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 namespace plat::gdi {
 
@@ -67,7 +68,9 @@ private:
     const bool memory;
     mutable std::mutex mutex;
     bool closed = false;
-    std::thread::id user;
+    // Every GDI call enters and leaves its DC, so entry takes no lock: the thread inside
+    // claims `user` (its own token, 0 when none) and alone counts its nested `entries`.
+    std::atomic<std::uintptr_t> user{0};
     int entries = 0;
     // Window DC.
     std::shared_ptr<PixelBuffer> windowPixels;

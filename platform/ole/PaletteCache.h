@@ -25,4 +25,8 @@ struct InternedPalette {
 // marked table for `transparentIndex` (none when it is negative).
 InternedPalette InternPalette(const std::vector<std::uint32_t>& entries, int transparentIndex = -1);
 
+// How many hold the palette besides the cache itself (at least 1), for splitting its bytes
+// among the pictures that use it.
+long PaletteHolders(const SharedPalette& palette);
+
 }  // namespace plat::ole

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -74,6 +75,38 @@ TEST(HandleTable, EntriesSurviveTheRemovalOfTheirNeighboursAndTheTableGrowing)
             EXPECT_EQ(table.Remove<Probe>(e.handle), e.object);
         }
     }
+}
+
+TEST(HandleTable, ThreadsAddingFindingAndRemovingAtOnceEachSeeTheirOwnObjects)
+{
+    // Growth moves every slot while other threads probe and shift entries back after removals;
+    // a lock that lets two of these overlap loses or swaps entries, or trips the sanitizers.
+    auto& table = plat::HandleTable::Get();
+    const int before = plat::LiveObjectCount(plat::ObjectKind::Font);
+    constexpr int kThreads = 4;
+    std::vector<int> mismatches(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&table, &mismatches, t] {
+            std::vector<std::pair<void*, std::shared_ptr<Probe>>> mine;
+            for (int i = 0; i < 2000; ++i) {
+                auto object = std::make_shared<Probe>();
+                mine.emplace_back(table.Add(object), object);
+                if (i % 3 == 2) {
+                    auto [handle, held] = mine[mine.size() - 2];
+                    if (table.Remove<Probe>(handle) != held) ++mismatches[t];
+                    mine.erase(mine.end() - 2);
+                }
+                for (std::size_t k = mine.size() >= 4 ? mine.size() - 4 : 0; k < mine.size(); ++k)
+                    if (table.Find<Probe>(mine[k].first) != mine[k].second) ++mismatches[t];
+            }
+            for (auto& [handle, held] : mine)
+                if (table.Remove<Probe>(handle) != held) ++mismatches[t];
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (int t = 0; t < kThreads; ++t) EXPECT_EQ(mismatches[t], 0) << "thread " << t;
+    EXPECT_EQ(plat::LiveObjectCount(plat::ObjectKind::Font), before) << "every entry is gone";
 }
 
 TEST(FaultInjection, FailsTheChosenCallsOnly)
