@@ -413,9 +413,9 @@ TEST_F(ProgramOnXTest, ALostConnectionEndsTheProgramWithAMessage)
     server.reset();  // asked to end, the server closes every connection
     const auto status = ProgramExit(kShortWait);
     ASSERT_TRUE(status) << "the program ended instead of hanging";
-    EXPECT_NE(*status, 0);
     const std::string said = program->Errors();
-    EXPECT_NE(said.find("X server"), std::string::npos) << "it said why: " << said;
+    EXPECT_NE(*status, 0);
+    EXPECT_NE(said.find("X server"), std::string::npos) << "exit status " << *status << "; it said why: " << said;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <csignal>
 #include <mutex>
 #include <unistd.h>
 
@@ -35,6 +36,17 @@ void InstallHandlers()
         XInitThreads();
         XSetErrorHandler(&TrapError);
         XSetIOErrorHandler(&LostConnection);
+        // Any thread that presents writes to the server's socket. Once the server has gone,
+        // such a write would raise SIGPIPE and end the program silently, before Xlib could
+        // report the lost connection; ignored, the write fails with EPIPE and Xlib calls the
+        // handler above. A disposition the program chose itself is left alone.
+        struct sigaction current {};
+        if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+            struct sigaction ignore {};
+            ignore.sa_handler = SIG_IGN;
+            sigemptyset(&ignore.sa_mask);
+            sigaction(SIGPIPE, &ignore, nullptr);
+        }
     });
 }
 
