@@ -17,21 +17,6 @@ HandleTable& HandleTable::Get()
     return *table;
 }
 
-std::size_t HandleTable::HomeOf(std::uintptr_t handle) const
-{
-    // Handles are counted up in steps of four or are heap addresses; a multiplicative hash
-    // spreads both over the whole table.
-    return static_cast<std::size_t>((static_cast<std::uint64_t>(handle) * 0x9E3779B97F4A7C15ull) >> shift);
-}
-
-std::size_t HandleTable::SlotOf(std::uintptr_t handle) const
-{
-    const std::size_t mask = slots.size() - 1;
-    std::size_t i = HomeOf(handle);
-    while (slots[i].handle != 0 && slots[i].handle != handle) i = (i + 1) & mask;
-    return i;
-}
-
 void HandleTable::Reserve()
 {
     if (!slots.empty() && (used + 1) * 2 <= slots.size()) return;
@@ -44,14 +29,24 @@ void HandleTable::Reserve()
         if (slot.handle) {
             Slot& to = slots[SlotOf(slot.handle)];
             to.handle = slot.handle;
+            to.kind = slot.kind;
             to.object = std::move(slot.object);
         }
 }
 
 void HandleTable::Insert(std::uintptr_t handle, std::shared_ptr<Object> object)
 {
+    if (object->Permanent()) {
+        // An object that lives as long as the process (system brushes, stock objects, shared
+        // icons) is held here for good and entered without a share of ownership, so the
+        // lookups of it that nearly every drawing call makes copy no counts.
+        keptForGood.push_back(object);
+        Object* raw = object.get();
+        object = std::shared_ptr<Object>(std::shared_ptr<Object>(), raw);
+    }
     Slot& slot = slots[SlotOf(handle)];
     slot.handle = handle;
+    slot.kind = object->Kind();
     slot.object = std::move(object);
     ++used;
 }
@@ -85,7 +80,7 @@ std::shared_ptr<Object> HandleTable::Find(const void* handle, ObjectKind kind) c
     std::lock_guard lock(mutex);
     if (slots.empty()) return nullptr;
     const Slot& slot = slots[SlotOf(reinterpret_cast<std::uintptr_t>(handle))];
-    if (!slot.handle || slot.object->Kind() != kind) return nullptr;
+    if (!slot.handle || slot.kind != kind) return nullptr;
     return slot.object;
 }
 
@@ -100,13 +95,19 @@ std::shared_ptr<Object> HandleTable::FindAny(const void* handle) const
 
 std::shared_ptr<Object> HandleTable::Remove(const void* handle, ObjectKind kind)
 {
+    return RemoveUnless(handle, kind, nullptr);
+}
+
+std::shared_ptr<Object> HandleTable::RemoveUnless(const void* handle, ObjectKind kind, bool (*keep)(const Object&))
+{
     if (!handle) return nullptr;
     std::shared_ptr<Object> removed;
     {
         std::lock_guard lock(mutex);
         if (slots.empty()) return nullptr;
         std::size_t hole = SlotOf(reinterpret_cast<std::uintptr_t>(handle));
-        if (!slots[hole].handle || slots[hole].object->Kind() != kind) return nullptr;
+        if (!slots[hole].handle || slots[hole].kind != kind) return nullptr;
+        if (keep && keep(*slots[hole].object)) return nullptr;
         removed = std::move(slots[hole].object);
         // The entries after the hole that probed past it move back, so that no lookup meets
         // a free slot before its entry.
@@ -116,6 +117,7 @@ std::shared_ptr<Object> HandleTable::Remove(const void* handle, ObjectKind kind)
             const bool stays = hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);
             if (stays) continue;
             slots[hole].handle = slots[next].handle;
+            slots[hole].kind = slots[next].kind;
             slots[hole].object = std::move(slots[next].object);
             hole = next;
         }
@@ -131,7 +133,7 @@ int HandleTable::Count(ObjectKind kind) const
     std::lock_guard lock(mutex);
     int n = 0;
     for (const Slot& slot : slots)
-        if (slot.handle && slot.object->Kind() == kind) ++n;
+        if (slot.handle && slot.kind == kind) ++n;
     return n;
 }
 

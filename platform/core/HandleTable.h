@@ -52,6 +52,11 @@ public:
         return std::static_pointer_cast<T>(Remove(handle, T::kKind));
     }
 
+    // Removes the entry when it is of this kind and `keep` says no of its object, in one
+    // step, so that no other thread's call can come between the check and the removal.
+    // `keep` runs under the table's lock: it may only read what never changes.
+    std::shared_ptr<Object> RemoveUnless(const void* handle, ObjectKind kind, bool (*keep)(const Object&));
+
     // Number of handles of this kind in the table.
     int Count(ObjectKind kind) const;
 
@@ -60,19 +65,34 @@ private:
 
     struct Slot {
         std::uintptr_t handle = 0;  // 0: free
+        // The object's kind kept beside the handle, so that a lookup of the wrong kind fails
+        // without touching the object.
+        ObjectKind kind = ObjectKind::Count;
         std::shared_ptr<Object> object;
     };
 
     // With the lock held. The slot holding the handle, or the free one where it would go.
-    std::size_t SlotOf(std::uintptr_t handle) const;
-    std::size_t HomeOf(std::uintptr_t handle) const;
-    // Makes room for one more entry; throws std::bad_alloc.
+    std::size_t SlotOf(std::uintptr_t handle) const
+    {
+        const std::size_t mask = slots.size() - 1;
+        std::size_t i = HomeOf(handle);
+        while (slots[i].handle != 0 && slots[i].handle != handle) i = (i + 1) & mask;
+        return i;
+    }
+    std::size_t HomeOf(std::uintptr_t handle) const
+    {
+        // Handles are counted up in steps of four or are heap addresses; a multiplicative
+        // hash spreads both over the whole table.
+        return static_cast<std::size_t>((static_cast<std::uint64_t>(handle) * 0x9E3779B97F4A7C15ull) >> shift);
+    }
+    // Makes room for one more entry; throws std::bad_alloc, as Insert may.
     void Reserve();
     void Insert(std::uintptr_t handle, std::shared_ptr<Object> object);
 
     mutable ShortLock mutex;
     std::vector<Slot> slots;  // a power of two in size
     std::size_t used = 0;
+    std::vector<std::shared_ptr<Object>> keptForGood;  // the permanent objects entered
     unsigned shift = 64;      // 64 - log2(slots.size())
     std::uintptr_t nextHandle = 0x10000;
 };

@@ -7,6 +7,7 @@
 
 #include "platform/win32/WinTypes.h"
 #include "platform/core/Object.h"
+#include "platform/core/ShortLock.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Canvas.h"
@@ -66,7 +67,7 @@ public:
 
 private:
     const bool memory;
-    mutable std::mutex mutex;
+    mutable ShortLock mutex;
     bool closed = false;
     // Every GDI call enters and leaves its DC, so entry takes no lock: the thread inside
     // claims `user` (its own token, 0 when none) and alone counts its nested `entries`.

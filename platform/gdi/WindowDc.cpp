@@ -20,10 +20,10 @@ HDC CreateWindowDc(std::shared_ptr<PixelBuffer> pixels, POINT origin, RECT clip)
 
 bool DeleteWindowDc(HDC dc, bool* drawn)
 {
-    auto& table = HandleTable::Get();
-    auto found = table.Find<DeviceContext>(dc);
-    if (!found || found->IsMemory()) return false;
-    if (!table.Remove<DeviceContext>(dc)) return false;
+    // A memory DC is DeleteDC's to delete, not ReleaseDC's.
+    auto found = std::static_pointer_cast<DeviceContext>(HandleTable::Get().RemoveUnless(
+        dc, DeviceContext::kKind, [](const Object& object) { return static_cast<const DeviceContext&>(object).IsMemory(); }));
+    if (!found) return false;
     if (drawn) *drawn = found->WindowPixelsChanged();
     found->Close();
     return true;

@@ -8,6 +8,7 @@
 
 #include "platform/win32/WinTypes.h"
 #include "platform/core/Object.h"
+#include "platform/core/ShortLock.h"
 
 #include <cstddef>
 #include <memory>
@@ -38,7 +39,7 @@ private:
     const bool discardable;
     const SIZE_T size;
     std::unique_ptr<std::byte[]> bytes;
-    mutable std::mutex mutex;
+    mutable ShortLock mutex;
     unsigned lockCount = 0;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/win32/WinKernel.h"
 #include "platform/win32/WinOle.h"
 #include "platform/core/Object.h"
+#include "platform/core/ShortLock.h"
 #include "platform/kernel/GlobalBlock.h"
 
 #include <atomic>
@@ -53,7 +54,7 @@ private:
     HGLOBAL block;
     const std::shared_ptr<kernel::GlobalBlock> bytes;
     bool deleteOnRelease;
-    std::mutex mutex;  // guards the position
+    ShortLock mutex;  // guards the position
     ULONGLONG position = 0;
 };
 

@@ -74,7 +74,7 @@ LRESULT EraseBackground(HWND hWnd, HDC dc)
 // WM_WINDOWPOSCHANGED reports a move or a new size as WM_MOVE and WM_SIZE.
 void ReportPosition(HWND hWnd, const WINDOWPOS* pos)
 {
-    if (!pos) return;
+    if (!pos || (pos->flags & (SWP_NOSIZE | SWP_NOMOVE)) == (SWP_NOSIZE | SWP_NOMOVE)) return;
     LPARAM origin, size;
     {
         UserLock lock(UserMutex());
