@@ -4,6 +4,7 @@
 
 #include "platform/win32/win32.h"
 
+#include <atomic>
 #include <mutex>
 #include <unordered_map>
 
@@ -17,7 +18,9 @@ public:
     {
         Table& t = Get();
         std::lock_guard lock(t.mutex);
-        return t.objects.emplace(hWnd, object).second;
+        const bool added = t.objects.emplace(hWnd, object).second;
+        if (added) t.generation.fetch_add(1, std::memory_order_release);
+        return added;
     }
 
     static void Forget(Object* object)
@@ -27,23 +30,39 @@ public:
         for (auto it = t.objects.begin(); it != t.objects.end(); ++it) {
             if (it->second == object) {
                 t.objects.erase(it);
+                t.generation.fetch_add(1, std::memory_order_release);
                 return;
             }
         }
     }
 
+    // Every message a window of the kit receives starts here, so each thread remembers its
+    // last answer for as long as no window has been remembered or forgotten since.
     static Object* Lookup(HWND hWnd)
     {
         Table& t = Get();
+        thread_local Answer last;
+        if (hWnd != nullptr && last.window == hWnd && last.generation == t.generation.load(std::memory_order_acquire))
+            return last.object;
         std::lock_guard lock(t.mutex);
         auto it = t.objects.find(hWnd);
-        return it == t.objects.end() ? nullptr : it->second;
+        Object* found = it == t.objects.end() ? nullptr : it->second;
+        last = Answer{hWnd, found, t.generation.load(std::memory_order_relaxed)};
+        return found;
     }
 
 private:
     struct Table {
         std::mutex mutex;
         std::unordered_map<HWND, Object*> objects;
+        // Counts the changes to `objects`; changed only with the lock held.
+        std::atomic<unsigned long long> generation{0};
+    };
+
+    struct Answer {
+        HWND window = nullptr;
+        Object* object = nullptr;
+        unsigned long long generation = 0;
     };
 
     static Table& Get()

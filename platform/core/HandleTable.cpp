@@ -84,6 +84,15 @@ std::shared_ptr<Object> HandleTable::Find(const void* handle, ObjectKind kind) c
     return slot.object;
 }
 
+Object* HandleTable::Peek(const void* handle, ObjectKind kind) const
+{
+    if (!handle) return nullptr;
+    std::lock_guard lock(mutex);
+    if (slots.empty()) return nullptr;
+    const Slot& slot = slots[SlotOf(reinterpret_cast<std::uintptr_t>(handle))];
+    return slot.handle && slot.kind == kind ? slot.object.get() : nullptr;
+}
+
 std::shared_ptr<Object> HandleTable::FindAny(const void* handle) const
 {
     if (!handle) return nullptr;

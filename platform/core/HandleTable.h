@@ -40,6 +40,11 @@ public:
         return std::static_pointer_cast<T>(Find(handle, T::kKind));
     }
 
+    // The object behind the handle when it is of this kind, else null, without a share of
+    // its ownership: only for a caller that holds a lock under which every removal of that
+    // kind is made, so that the entry, and with it the object, stays while the lock is held.
+    Object* Peek(const void* handle, ObjectKind kind) const;
+
     // The object behind the handle whatever its kind, for a call that takes several kinds.
     std::shared_ptr<Object> FindAny(const void* handle) const;
 

@@ -42,10 +42,7 @@ DeviceContext::DeviceContext(std::shared_ptr<PixelBuffer> pixels, POINT o, RECT 
       fontHandle(StockObjects::Get().SystemFontHandle()),
       bkMode(OPAQUE)
 {
-    if (windowPixels) {
-        std::lock_guard pixelsLock(windowPixels->Mutex());
-        windowPixelChanges = windowPixels->Changes();
-    }
+    if (windowPixels) windowPixelChanges = windowPixels->Changes();
 }
 
 DeviceContext::~DeviceContext() { Close(); }
@@ -57,9 +54,7 @@ bool DeviceContext::WindowPixelsChanged() const
         std::lock_guard lock(mutex);
         pixels = windowPixels;
     }
-    if (!pixels) return true;
-    std::lock_guard pixelsLock(pixels->Mutex());
-    return pixels->Changes() != windowPixelChanges;
+    return !pixels || pixels->Changes() != windowPixelChanges;
 }
 
 Canvas DeviceContext::Snapshot() const

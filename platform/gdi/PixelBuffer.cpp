@@ -49,7 +49,7 @@ void PixelBuffer::Resize(int newWidth, int newHeight, std::uint32_t fill)
     width = newWidth;
     height = newHeight;
     if (!allFill) untouched = false;
-    ++changes;
+    CountChange();
 }
 
 void PixelBuffer::ResizeInPlace(int newWidth, int newHeight, std::uint32_t fill)
@@ -81,7 +81,7 @@ void PixelBuffer::ResizeInPlace(int newWidth, int newHeight, std::uint32_t fill)
     }
     width = newWidth;
     height = newHeight;
-    ++changes;
+    CountChange();
 }
 
 }  // namespace plat::gdi

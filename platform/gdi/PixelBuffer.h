@@ -12,6 +12,7 @@
 #include "platform/gdi/PixelStorage.h"
 
 #include <cstdint>
+#include <atomic>
 #include <mutex>
 #include <span>
 
@@ -44,9 +45,11 @@ public:
     // Changes the size; the pixels kept are those of the overlap, the rest take `fill`.
     void Resize(int newWidth, int newHeight, std::uint32_t fill = 0);
 
-    // With the lock held: a count that stays the same for as long as nobody takes the pixels
-    // for writing, so a caller can tell whether anything may have been drawn since it looked.
-    std::uint64_t Changes() const { return changes; }
+    // A count that stays the same for as long as nobody takes the pixels for writing, so a
+    // caller can tell whether anything may have been drawn since it looked. It is counted
+    // under the lock but may be read without it: a writer counts before it draws, so a
+    // reader that sees the old count has missed nothing that the writer drew.
+    std::uint64_t Changes() const { return changes.load(std::memory_order_acquire); }
     // The pixels were mapped for huge pages.
     bool OnHugePages() const { return storage.Mapped(); }
 
@@ -54,9 +57,11 @@ private:
     std::size_t Area() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height); }
     void Touch()
     {
-        ++changes;
+        CountChange();
         untouched = false;
     }
+    // Only ever counted with the lock held, so a plain store does: no read-modify-write.
+    void CountChange() { changes.store(changes.load(std::memory_order_relaxed) + 1, std::memory_order_release); }
     void FillRange(std::size_t from, std::size_t to, std::uint32_t fill);
     void ResizeInPlace(int newWidth, int newHeight, std::uint32_t fill);
 
@@ -64,7 +69,7 @@ private:
     int width;
     int height;
     PixelStorage storage;
-    std::uint64_t changes = 0;
+    std::atomic<std::uint64_t> changes{0};
     // No pixel was handed out for writing since every pixel was set to `untouchedFill`.
     bool untouched = true;
     std::uint32_t untouchedFill;

@@ -155,28 +155,35 @@ PixelStorage::PixelStorage(std::size_t pixels, std::uint32_t fill) : count(pixel
             return;
         }
     }
-    data = new std::uint32_t[pixels];
+    data = pixels <= kInlinePixels ? inlinePixels : new std::uint32_t[pixels];
     std::fill(data, data + pixels, fill);
 }
 
 PixelStorage::~PixelStorage() { Release(); }
 
-PixelStorage::PixelStorage(PixelStorage&& other) noexcept
-    : data(std::exchange(other.data, nullptr)),
-      count(std::exchange(other.count, 0)),
-      mappedLength(std::exchange(other.mappedLength, 0))
-{
-}
+PixelStorage::PixelStorage(PixelStorage&& other) noexcept { TakeFrom(other); }
 
 PixelStorage& PixelStorage::operator=(PixelStorage&& other) noexcept
 {
     if (this != &other) {
         Release();
-        data = std::exchange(other.data, nullptr);
-        count = std::exchange(other.count, 0);
-        mappedLength = std::exchange(other.mappedLength, 0);
+        TakeFrom(other);
     }
     return *this;
+}
+
+void PixelStorage::TakeFrom(PixelStorage& other) noexcept
+{
+    if (other.Inline()) {
+        // Pixels inside the other object move by copy.
+        std::copy(other.inlinePixels, other.inlinePixels + other.count, inlinePixels);
+        data = inlinePixels;
+        other.data = nullptr;
+    } else {
+        data = std::exchange(other.data, nullptr);
+    }
+    count = std::exchange(other.count, 0);
+    mappedLength = std::exchange(other.mappedLength, 0);
 }
 
 void PixelStorage::Release() noexcept
@@ -184,7 +191,7 @@ void PixelStorage::Release() noexcept
     if (mappedLength) {
         mappedNow.fetch_sub(mappedLength, std::memory_order_relaxed);
         KeepOrUnmap(data, mappedLength);
-    } else {
+    } else if (!Inline()) {
         delete[] data;
     }
     data = nullptr;

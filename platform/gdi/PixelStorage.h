@@ -11,6 +11,9 @@
 // a new surface of its picture's size on every load): such a block is written over with the
 // colour, which costs less than the faults of a fresh one.
 //
+// The smallest blocks (a 1 x 1 surface, a stock bitmap) live inside the object itself, so a
+// tiny bitmap costs no allocation of its own.
+//
 // Mapped blocks lie outside the heap, so malloc's own figures do not see them; MappedBytes()
 // and CachedBytes() do, for whoever counts the process's memory.
 #pragma once
@@ -49,8 +52,13 @@ public:
     static bool MapsBlocksOf(std::size_t count);
 
 private:
-    void Release() noexcept;
+    static constexpr std::size_t kInlinePixels = 16;
 
+    void Release() noexcept;
+    bool Inline() const { return data == inlinePixels; }
+    void TakeFrom(PixelStorage& other) noexcept;
+
+    std::uint32_t inlinePixels[kInlinePixels];
     std::uint32_t* data = nullptr;
     std::size_t count = 0;
     std::size_t mappedLength = 0;

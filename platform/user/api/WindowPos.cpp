@@ -2,7 +2,9 @@
 //
 // WM_WINDOWPOSCHANGING may change the request; WM_WINDOWPOSCHANGED reports what was done,
 // with SWP_NOMOVE and SWP_NOSIZE added for what did not change, and the default procedure
-// turns it into WM_MOVE and WM_SIZE. A new size resizes the window's pixels (no more of them
+// turns it into WM_MOVE and WM_SIZE. A call that changed nothing (place, size, frame, z-order
+// and visibility as they were) reports nothing: the message is for a window whose size,
+// position or place in the z-order has changed. A new size resizes the window's pixels (no more of them
 // than can be seen, its children's along with them) and repaints all of its client area.
 #include "platform/win32/WinKernel.h"
 #include "platform/core/RectMath.h"
@@ -25,7 +27,7 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
     WINDOWPOS pos{hWnd, hWndInsertAfter, X, Y, cx, cy, uFlags};
     {
         UserLock lock(UserMutex());
-        auto window = FindWindowLocked(hWnd);
+        Window* window = WindowLocked(hWnd);
         if (!window || window->isDesktop) {
             UnlockAndFail(lock, window ? ERROR_ACCESS_DENIED : ERROR_INVALID_WINDOW_HANDLE);
             return FALSE;
@@ -43,9 +45,10 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
 
     UINT done = pos.flags;
     bool activate = false;
+    bool changed = false;
     {
         UserLock lock(UserMutex());
-        auto window = FindWindowLocked(hWnd);
+        Window* window = WindowLocked(hWnd);
         if (!window) return FALSE;
         const RECT before = window->rect;
         const bool wasVisible = IsVisibleLocked(*window);
@@ -88,7 +91,7 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
         if (nowVisible && (!wasVisible || sized || framed)) InvalidateTreeLocked(*window);
         if (wasVisible && !nowVisible) ForgetUpdatesLocked(*window);
 
-        const bool changed = moved || sized || framed || restacked || wasVisible != nowVisible;
+        changed = moved || sized || framed || restacked || wasVisible != nowVisible;
         if (window->IsTopLevel()) {
             if (moved || sized || framed || wasVisible != nowVisible) ConfigureSurfaceLocked(*window);
             if (restacked) RestackSurfacesLocked();
@@ -102,6 +105,7 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
         }
     }
     if (activate) SetActiveWindow(hWnd);
+    if (!changed) return TRUE;
     pos.flags = done;
     Send(hWnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
     return TRUE;

@@ -22,19 +22,21 @@ LRESULT CallProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     UserLock lock(UserMutex());
-    auto target = FindWindowOrUnlockAndFail(lock, window);
-    if (!target) return 0;
+    Window* target = WindowLocked(window);
+    if (!target) {
+        UnlockAndFail(lock, ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
     const DWORD self = CurrentThreadId();
     // The desktop belongs to no thread of ours: its default procedure runs anywhere.
     if (target->threadId == self || target->threadId == 0) {
         WNDPROC procedure = target->procedure;
-        target.reset();
         lock.unlock();
         return procedure ? procedure(window, message, wParam, lParam) : 0;
     }
 
     auto owner = QueueOfThreadLocked(target->threadId);
-    target.reset();
+    target = nullptr;
     if (!owner || owner->retired) return 0;
     auto mine = EnsureCurrentQueueLocked();
     auto sent = std::make_shared<SentMessage>();

@@ -46,6 +46,11 @@ bool IsDesktopHandle(HWND handle) { return handle != nullptr && handle == Deskto
 
 std::shared_ptr<Window> FindWindowLocked(HWND handle) { return HandleTable::Get().Find<Window>(handle); }
 
+Window* WindowLocked(HWND handle)
+{
+    return static_cast<Window*>(HandleTable::Get().Peek(handle, Window::kKind));
+}
+
 bool IsVisibleLocked(const Window& window)
 {
     for (const Window* w = &window; w; w = w->parent)

@@ -15,6 +15,10 @@ Window& DesktopLocked();
 
 // The live window behind the handle, or null (stale, foreign kind, null).
 std::shared_ptr<Window> FindWindowLocked(HWND handle);
+// The same without a share of its ownership, for the busiest calls: windows leave the handle
+// table only under USER's lock, so the window stays for as long as the caller holds it. Not
+// for a caller that lets the lock go while it uses the window.
+Window* WindowLocked(HWND handle);
 
 // The desktop by its handle as well, since calls take GetDesktopWindow() like any window.
 bool IsDesktopHandle(HWND handle);

@@ -54,6 +54,15 @@ TEST(Geometry, SetWindowPosMovesAndSizesAChildAndReportsIt)
     EXPECT_EQ(rec.Count(child, WM_MOVE), 0);
     EXPECT_EQ(rec.Count(child, WM_SIZE), 1);
     EXPECT_TRUE(GetUpdateRect(child, nullptr, FALSE)) << "a new size repaints";
+
+    // The same size again, as a picture window that reloads a picture of its size: asked
+    // about, but nothing changed, so nothing is reported and nothing repaints.
+    ValidateRect(child, nullptr);
+    rec.Clear();
+    ASSERT_TRUE(SetWindowPos(child, nullptr, 0, 0, 50, 60, SWP_NOMOVE | SWP_NOZORDER));
+    EXPECT_EQ(rec.Messages(child, {WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_SIZE, WM_MOVE}),
+              (std::vector<UINT>{WM_WINDOWPOSCHANGING}));
+    EXPECT_FALSE(GetUpdateRect(child, nullptr, FALSE));
 }
 
 TEST(Geometry, WindowPosChangingMayAlterTheRequest)
