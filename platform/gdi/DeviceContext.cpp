@@ -45,7 +45,12 @@ DeviceContext::DeviceContext(std::shared_ptr<PixelBuffer> pixels, POINT o, RECT 
     if (windowPixels) windowPixelChanges = windowPixels->Changes();
 }
 
-DeviceContext::~DeviceContext() { Close(); }
+DeviceContext::~DeviceContext()
+{
+    // The last owner: nobody else can be inside, so `closed` needs no lock. A DC whose handle
+    // was deleted has been closed already.
+    if (!closed) Close();
+}
 
 bool DeviceContext::WindowPixelsChanged() const
 {

@@ -15,6 +15,8 @@ Event::Event(bool manual, bool initialState) : Object(kKind), manualReset(manual
 void Event::Set()
 {
     std::lock_guard lock(mutex);
+    // Only a queued waiter can be blocked in Await: with none, nobody needs waking.
+    const bool waking = !queue.empty();
     if (manualReset) {
         for (Waiter* waiter : queue) waiter->done = waiter->signalled = true;
         queue.clear();
@@ -27,7 +29,7 @@ void Event::Set()
     } else {
         signalled = true;
     }
-    completed.notify_all();
+    if (waking) completed.notify_all();
 }
 
 void Event::Reset()
