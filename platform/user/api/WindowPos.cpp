@@ -52,6 +52,9 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
         if (!window) return FALSE;
         const RECT before = window->rect;
         const bool wasVisible = IsVisibleLocked(*window);
+        // Its own bits too: a window shown or hidden under a hidden parent changes no more
+        // than WS_VISIBLE, and a topmost change may leave it where it stood in the z-order.
+        const DWORD stateBefore = (window->style & WS_VISIBLE) | (window->exStyle & WS_EX_TOPMOST);
 
         RECT after = before;
         if (!(pos.flags & SWP_NOMOVE)) after = plat::RectAt(POINT{pos.x, pos.y}, window->Width(), window->Height());
@@ -91,7 +94,8 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
         if (nowVisible && (!wasVisible || sized || framed)) InvalidateTreeLocked(*window);
         if (wasVisible && !nowVisible) ForgetUpdatesLocked(*window);
 
-        changed = moved || sized || framed || restacked || wasVisible != nowVisible;
+        const DWORD stateAfter = (window->style & WS_VISIBLE) | (window->exStyle & WS_EX_TOPMOST);
+        changed = moved || sized || framed || restacked || wasVisible != nowVisible || stateBefore != stateAfter;
         if (window->IsTopLevel()) {
             if (moved || sized || framed || wasVisible != nowVisible) ConfigureSurfaceLocked(*window);
             if (restacked) RestackSurfacesLocked();

@@ -65,6 +65,36 @@ TEST(Geometry, SetWindowPosMovesAndSizesAChildAndReportsIt)
     EXPECT_FALSE(GetUpdateRect(child, nullptr, FALSE));
 }
 
+// What is reported as changed besides place and size: a window's own visibility (under a
+// hidden parent nothing shows either way) and its topmost band (it may stay first in the
+// z-order).
+TEST(Geometry, ChangesThatShowNothingAreStillReported)
+{
+    Recorder rec;
+    HWND parent = rec.Create(WS_POPUP, nullptr, RECT{0, 0, 100, 100});
+    HWND child = rec.Create(WS_CHILD, parent, RECT{10, 10, 40, 40});
+    HWND top = rec.Create(WS_POPUP | WS_VISIBLE, nullptr, RECT{200, 0, 300, 100});
+    struct Case {
+        const char* what;
+        HWND window;
+        HWND insertAfter;
+        UINT flags;
+    } cases[] = {
+        {"a child shown under a hidden parent", child, nullptr,
+         SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE},
+        {"the same child hidden again", child, nullptr,
+         SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE},
+        {"the first window made topmost", top, HWND_TOPMOST, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE},
+        {"and no longer topmost", top, HWND_NOTOPMOST, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE},
+    };
+    for (const Case& c : cases) {
+        rec.Clear();
+        ASSERT_TRUE(SetWindowPos(c.window, c.insertAfter, 0, 0, 0, 0, c.flags)) << c.what;
+        EXPECT_EQ(rec.Count(c.window, WM_WINDOWPOSCHANGED), 1) << c.what;
+    }
+    EXPECT_FALSE(GetWindowLongA(top, GWL_EXSTYLE) & WS_EX_TOPMOST);
+}
+
 TEST(Geometry, WindowPosChangingMayAlterTheRequest)
 {
     Recorder rec;
