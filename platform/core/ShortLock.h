@@ -10,7 +10,6 @@
 #pragma once
 
 #include <atomic>
-#include <climits>
 #include <cstdint>
 #include <linux/futex.h>
 #include <sys/syscall.h>

@@ -11,8 +11,8 @@
 
 #include "platform/gdi/PixelStorage.h"
 
-#include <cstdint>
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <span>
 

@@ -157,11 +157,8 @@ HDC WINAPI GetDC(HWND hWnd)
 {
     if (ShouldFail("GetDC")) return nullptr;
     UserLock lock(UserMutex());
-    Window* window = WindowLocked(hWnd ? hWnd : DesktopLocked().handle);
-    if (!window) {
-        UnlockAndFail(lock, ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
-    }
+    Window* window = WindowOrUnlockAndFail(lock, hWnd ? hWnd : DesktopLocked().handle);
+    if (!window) return nullptr;
     if (window->isDesktop && !window->pixels) {
         // Drawing on the desktop shows nowhere, but a screen DC is what callers ask for
         // when they want the screen's properties.

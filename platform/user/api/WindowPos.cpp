@@ -4,8 +4,9 @@
 // with SWP_NOMOVE and SWP_NOSIZE added for what did not change, and the default procedure
 // turns it into WM_MOVE and WM_SIZE. A call that changed nothing (place, size, frame, z-order
 // and visibility as they were) reports nothing: the message is for a window whose size,
-// position or place in the z-order has changed. A new size resizes the window's pixels (no more of them
-// than can be seen, its children's along with them) and repaints all of its client area.
+// position or place in the z-order has changed. A new size resizes the window's pixels (no
+// more of them than can be seen, its children's along with them) and repaints all of its
+// client area.
 #include "platform/win32/WinKernel.h"
 #include "platform/core/RectMath.h"
 #include "platform/user/model/CallFailure.h"

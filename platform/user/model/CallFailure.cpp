@@ -19,6 +19,13 @@ std::shared_ptr<Window> FindWindowOrUnlockAndFail(UserLock& lock, HWND handle)
     return window;
 }
 
+Window* WindowOrUnlockAndFail(UserLock& lock, HWND handle)
+{
+    Window* window = WindowLocked(handle);
+    if (!window) UnlockAndFail(lock, ERROR_INVALID_WINDOW_HANDLE);
+    return window;
+}
+
 std::shared_ptr<Window> FindOwnWindowOrUnlockAndFail(UserLock& lock, HWND handle)
 {
     auto window = FindWindowOrUnlockAndFail(lock, handle);

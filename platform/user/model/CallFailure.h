@@ -19,6 +19,8 @@ void UnlockAndFail(UserLock& lock, DWORD error);
 // The live window behind the handle, the lock still held; when there is none, null with the
 // lock released and ERROR_INVALID_WINDOW_HANDLE set.
 std::shared_ptr<Window> FindWindowOrUnlockAndFail(UserLock& lock, HWND handle);
+// The same without a share of its ownership (WindowLocked): good while the lock is held.
+Window* WindowOrUnlockAndFail(UserLock& lock, HWND handle);
 
 // The same for calls that act on the calling thread's windows only: a window of another
 // thread fails with ERROR_ACCESS_DENIED.

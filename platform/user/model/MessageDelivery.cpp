@@ -22,11 +22,8 @@ LRESULT CallProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     UserLock lock(UserMutex());
-    Window* target = WindowLocked(window);
-    if (!target) {
-        UnlockAndFail(lock, ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
-    }
+    Window* target = WindowOrUnlockAndFail(lock, window);
+    if (!target) return 0;
     const DWORD self = CurrentThreadId();
     // The desktop belongs to no thread of ours: its default procedure runs anywhere.
     if (target->threadId == self || target->threadId == 0) {
@@ -36,7 +33,6 @@ LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     }
 
     auto owner = QueueOfThreadLocked(target->threadId);
-    target = nullptr;
     if (!owner || owner->retired) return 0;
     auto mine = EnsureCurrentQueueLocked();
     auto sent = std::make_shared<SentMessage>();
