@@ -6,8 +6,8 @@
 #include "platform/core/FaultInjection.h"
 #include "platform/core/Object.h"
 #include "platform/testing/GdiReadback.h"
-#include "tests/support/BlockWith.h"
-#include "tests/support/GifBuilder.h"
+#include "tools/support/BlockWith.h"
+#include "tools/support/GifBuilder.h"
 #include "tests/support/PictureWindowTest.h"
 
 #include <gtest/gtest.h>

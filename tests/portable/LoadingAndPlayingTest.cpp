@@ -5,7 +5,7 @@
 #include "tests/portable/PortableWindow.h"
 
 #include "tests/support/BmpBuilder.h"
-#include "tests/support/PollUntil.h"
+#include "tools/support/PollUntil.h"
 
 #include <chrono>
 #include <functional>

@@ -6,8 +6,8 @@
 
 #include "animwnd/AnimoraWnd.h"
 #include "platform/win32/win32.h"
-#include "tests/support/BlockWith.h"
-#include "tests/support/GifBuilder.h"
+#include "tools/support/BlockWith.h"
+#include "tools/support/GifBuilder.h"
 
 #include <gtest/gtest.h>
 
