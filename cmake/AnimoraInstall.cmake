@@ -58,6 +58,10 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/AnimoraWndConfigVersion.c
                                  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/AnimoraWndConfig.cmake ${PROJECT_BINARY_DIR}/AnimoraWndConfigVersion.cmake
               ${PROJECT_SOURCE_DIR}/cmake/AnimoraResources.cmake ${PROJECT_SOURCE_DIR}/cmake/EmbedResources.cmake
-              ${PROJECT_SOURCE_DIR}/cmake/i686-w64-mingw32.cmake
         DESTINATION ${config_dir})
-install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/wine-run DESTINATION ${config_dir})
+# Installed beside the config it finds, the toolchain file belongs to the Windows package
+# alone: in the Linux one it would find the Linux libraries for a Windows build.
+if(WIN32)
+  install(FILES ${PROJECT_SOURCE_DIR}/cmake/i686-w64-mingw32.cmake DESTINATION ${config_dir})
+  install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/wine-run DESTINATION ${config_dir})
+endif()
