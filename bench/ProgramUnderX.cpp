@@ -1,11 +1,11 @@
 #include "bench/ProgramUnderX.h"
 
 #include "bench/ChangedArea.h"
-#include "tests/support/ChildProcess.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/PollUntil.h"
-#include "tests/support/RunCommand.h"
-#include "tests/support/XvfbServer.h"
+#include "tools/support/ChildProcess.h"
+#include "tools/support/FileBytes.h"
+#include "tools/support/PollUntil.h"
+#include "tools/support/RunCommand.h"
+#include "tools/support/XvfbServer.h"
 
 #include <signal.h>
 

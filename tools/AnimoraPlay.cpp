@@ -24,8 +24,8 @@
 #include "platform/codecs/DecodedImage.h"
 #include "platform/testing/GdiReadback.h"
 #include "platform/testing/WaitObserver.h"
-#include "tests/support/BlockWith.h"
-#include "tests/support/ScannerPriming.h"
+#include "tools/support/BlockWith.h"
+#include "tools/support/ScannerPriming.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -13,7 +13,7 @@
 #include "platform/testing/SyntheticInput.h"
 #include "platform/testing/WaitObserver.h"
 #include "platform/testing/WindowCapture.h"
-#include "tests/support/RunningProgram.h"
+#include "tools/support/RunningProgram.h"
 #include "tools/PngWriter.h"
 
 #include <algorithm>

@@ -20,8 +20,8 @@
 // (disposal 2) and leaves colour 0 transparent; all three loop for ever. Each animation
 // moves by whole periods over its frames, so the last frame leads into the first as smoothly
 // as any two others.
-#include "tests/support/GifBuilder.h"
-#include "tests/support/IconBuilder.h"
+#include "tools/support/GifBuilder.h"
+#include "tools/support/IconBuilder.h"
 
 #include <algorithm>
 #include <cmath>

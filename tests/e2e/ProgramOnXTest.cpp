@@ -15,12 +15,12 @@
 #include "platform/user/model/IconObject.h"
 #include "tests/e2e/ShownFrames.h"
 #include "tests/e2e/XScreen.h"
-#include "tests/support/ChildProcess.h"
-#include "tests/support/PollUntil.h"
+#include "tools/support/ChildProcess.h"
+#include "tools/support/PollUntil.h"
 #include "tests/support/RecordingOpener.h"
-#include "tests/support/RunCommand.h"
-#include "tests/support/RunningProgram.h"
-#include "tests/support/XvfbServer.h"
+#include "tools/support/RunCommand.h"
+#include "tools/support/RunningProgram.h"
+#include "tools/support/XvfbServer.h"
 #include "tools/PngWriter.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "tests/platform/display/X11Fixture.h"
 
 #include "platform/win32/WinVirtualKeys.h"
-#include "tests/support/RunCommand.h"
+#include "tools/support/RunCommand.h"
 #include "tests/support/XvfbSkip.h"
 
 #include <X11/Xatom.h>
