@@ -153,7 +153,7 @@ check "a frames.txt the player did not write is not its list" test "$(cat "$work
 # Files appear under their names only by a rename, whole; the temporaries an interrupted run
 # left are cleaned, and only the player's own.
 mkdir "$work/watched"
-: > "$work/watched/.animora-play.frame-0003.png.part"
+: > "$work/watched/.animora-play.frame-0042.png.part"
 : > "$work/watched/.animora-play.frames.txt.part"
 : > "$work/watched/.frame-0003.png.part"
 "$watch" "$work/watched" > "$work/events" &
