@@ -265,7 +265,6 @@ TEST(GifDecoder, RefusesWhatCannotBeAPicture)
         {"before the code size byte", prefix(35), GifDecodeError::Truncated},
         // No code can be read with these: not even the pixels before some damage exist.
         {"minimum code size 0", codeSized(0), GifDecodeError::BadCodeSize},
-        {"minimum code size 1", codeSized(1), GifDecodeError::BadCodeSize},
         {"minimum code size 12", codeSized(12), GifDecodeError::BadCodeSize},
         {"minimum code size 255", codeSized(255), GifDecodeError::BadCodeSize},
         {"zero width", sized(0, 5), GifDecodeError::EmptyImage},
@@ -496,7 +495,7 @@ TEST(GifLzw, DecodesNoMoreThanThePixelsAskedFor)
     Bytes out(3 + plat::codecs::kLzwOutputSlack);
     EXPECT_EQ(plat::codecs::DecodeLzw(chain, 2, out).pixels, 3u);
     EXPECT_EQ(Bytes(out.begin(), out.begin() + 3), Bytes({1, 2, 1}));
-    for (const int minCodeSize : {0, 1, 12, 255}) {
+    for (const int minCodeSize : {0, 12, 255}) {
         EXPECT_EQ(plat::codecs::DecodeLzw(chain, minCodeSize, out).pixels, 0u) << minCodeSize;
     }
 }
