@@ -39,6 +39,25 @@ std::vector<FrameStream> ExtractFrameStreams(const std::vector<std::uint8_t>& gi
     return streams;
 }
 
+namespace {
+
+// The byte size of the local colour table of a single-frame stream's image; 0 when it has none.
+std::int64_t LocalTableBytes(const std::vector<std::uint8_t>& s)
+{
+    if (s.size() < 13) return 0;
+    std::size_t at = 13 + ((s[10] & 0x80) ? 3u << ((s[10] & 7) + 1) : 0u);
+    while (at < s.size() && s[at] == 0x21) {
+        at += 2;
+        while (at < s.size() && s[at] != 0) at += s[at] + 1u;
+        ++at;
+    }
+    if (at + 10 > s.size() || s[at] != 0x2C) return 0;
+    const std::uint8_t packed = s[at + 9];
+    return (packed & 0x80) ? std::int64_t{3} << ((packed & 7) + 1) : 0;
+}
+
+}  // namespace
+
 void Describe(BenchInput& input)
 {
     const auto& b = input.bytes;
@@ -48,10 +67,18 @@ void Describe(BenchInput& input)
     }
     input.frames = 0;
     input.framePixels = 0;
+    input.localTableBytes = 0;
     for (const FrameStream& stream : ExtractFrameStreams(b)) {
         ++input.frames;
         input.framePixels += static_cast<std::int64_t>(stream.width) * stream.height;
+        input.localTableBytes += LocalTableBytes(stream.bytes);
     }
+    // Judged by what a pixel costs in the file: the class decides the targets against the
+    // fastest peers.
+    if (input.bytes.size() < kTinyBytes) input.judged = CorpusClass::Tiny;
+    else if (input.framePixels > 0 && static_cast<double>(input.bytes.size()) / static_cast<double>(input.framePixels) >= kPhotoBytesPerPixel)
+        input.judged = CorpusClass::PhotoLike;
+    else input.judged = CorpusClass::Flat;
 }
 
 }  // namespace bench
