@@ -1,6 +1,7 @@
 #include "bench/FrameStreams.h"
 
 #include "animwnd/AnimoraWnd.h"
+#include "bench/TargetRules.h"
 #include "tests/support/ScannerPriming.h"
 
 #include <cstring>
@@ -73,12 +74,7 @@ void Describe(BenchInput& input)
         input.framePixels += static_cast<std::int64_t>(stream.width) * stream.height;
         input.localTableBytes += LocalTableBytes(stream.bytes);
     }
-    // Judged by what a pixel costs in the file: the class decides the targets against the
-    // fastest peers.
-    if (input.bytes.size() < kTinyBytes) input.judged = CorpusClass::Tiny;
-    else if (input.framePixels > 0 && static_cast<double>(input.bytes.size()) / static_cast<double>(input.framePixels) >= kPhotoBytesPerPixel)
-        input.judged = CorpusClass::PhotoLike;
-    else input.judged = CorpusClass::Flat;
+    input.judged = ClassOf(input.bytes.size(), input.framePixels);
 }
 
 }  // namespace bench

@@ -24,6 +24,15 @@ double PeakHeapLimit(const BenchInput& in)
            64.0 * in.frames + 64 * 1024;
 }
 
+CorpusClass ClassOf(std::size_t bytes, std::int64_t framePixels)
+{
+    if (bytes < kTinyBytes) return CorpusClass::Tiny;
+    // Every frame's pixels count: a pixel that a frame leaves to the ones before costs nothing.
+    if (framePixels > 0 && static_cast<double>(bytes) >= kPhotoBytesPerPixel * static_cast<double>(framePixels))
+        return CorpusClass::PhotoLike;
+    return CorpusClass::Flat;
+}
+
 double LoadTargetVsWuffs(CorpusClass judged)
 {
     switch (judged) {

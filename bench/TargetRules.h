@@ -20,6 +20,10 @@ double LoadTargetVsGiflib(InputKind kind);
 // logical screen (the surface), 64 bytes a frame and 64 KiB.
 double PeakHeapLimit(const BenchInput& input);
 
+// The class a file of the corpus is judged in: tiny under kTinyBytes, else photo-like from
+// kPhotoBytesPerPixel compressed bytes a frame pixel, else flat.
+CorpusClass ClassOf(std::size_t bytes, std::int64_t framePixels);
+
 // Load against the fastest peers on the corpus's real files: every file at least as fast as
 // Wuffs into an indexed canvas, and the class medians at least these.
 double LoadTargetVsWuffs(CorpusClass judged);
