@@ -2,8 +2,8 @@
 #include "bench/FrameStreams.h"
 #include "bench/Peer.h"
 #include "bench/PictureWindow.h"
-#include "tests/support/Corpus.h"
-#include "tests/support/FileBytes.h"
+#include "tools/support/Corpus.h"
+#include "tools/support/FileBytes.h"
 
 #include <algorithm>
 

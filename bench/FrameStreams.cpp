@@ -2,7 +2,7 @@
 
 #include "animwnd/AnimoraWnd.h"
 #include "bench/TargetRules.h"
-#include "tests/support/ScannerPriming.h"
+#include "tools/support/ScannerPriming.h"
 
 #include <cstring>
 
