@@ -30,6 +30,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -142,7 +143,7 @@ protected:
         ASSERT_TRUE(layout->has_value()) << "the main dialog's layout, from the headless display";
         ASSERT_FALSE(opener.Folder().empty());
 
-        server = std::make_unique<fixture::XvfbServer>();
+        server = std::make_unique<fixture::XvfbServer>(ServerArguments());
         ASSERT_TRUE(server->Running()) << server->Why();
         screen = std::make_unique<e2e::XScreen>(server->Name());
         ASSERT_TRUE(screen->Connected());
@@ -159,6 +160,9 @@ protected:
         ASSERT_NE(main, 0u) << "the main dialog appeared on the X server; the program said: " << program->Errors();
         mainRect = *screen->Rect(main);
     }
+
+    // What the test's server is given beside the usual.
+    virtual std::vector<std::string> ServerArguments() const { return {}; }
 
     void TearDown() override
     {
@@ -416,6 +420,66 @@ TEST_F(ProgramOnXTest, ALostConnectionEndsTheProgramWithAMessage)
     const std::string said = program->Errors();
     EXPECT_NE(*status, 0);
     EXPECT_NE(said.find("X server"), std::string::npos) << "exit status " << *status << "; it said why: " << said;
+}
+
+// A 16-bit screen shows the program in its colours, as exactly as its bits allow.
+class ProgramOnA16BitScreenTest : public ProgramOnXTest {
+protected:
+    std::vector<std::string> ServerArguments() const override { return {"-screen", "0", "1280x1024x16"}; }
+};
+
+TEST_F(ProgramOnA16BitScreenTest, TheBannerShowsItsFramesInTheScreensColours)
+{
+    std::vector<PixelImage> frames = *bannerFrames;
+    for (PixelImage& frame : frames)
+        for (std::uint32_t& p : frame.pixels) p &= 0xF8FCF8;  // 5, 6 and 5 bits of red, green and blue
+    const RECT banner = BannerOnScreen();
+    int shown = -1;
+    EXPECT_TRUE(fixture::PollUntil(
+        [&] {
+            auto shot = screen->Grab(banner);
+            shown = shot ? e2e::FrameIndexOf(frames, *shot) : -1;
+            return shown >= 0;
+        },
+        kShortWait))
+        << "the banner shows one of its frames";
+    // The dialog's face beside the banner.
+    auto face = screen->Grab(RECT{banner.left - 3, banner.top, banner.left - 2, banner.top + 1});
+    ASSERT_TRUE(face);
+    EXPECT_EQ(face->pixels[0], GetSysColor(COLOR_3DFACE) & 0xF8FCF8);
+}
+
+// Where the program cannot have a display it says so in one line and ends with status 1, at
+// once, as X programs do: it never runs unseen.
+TEST(ProgramWithoutADisplay, SaysWhyInOneLineAndEndsWithStatusOne)
+{
+    if (!fixture::XvfbServer::Installed())
+        GTEST_SKIP() << "end-to-end tests skipped: Xvfb is not installed (package xvfb, scripts/setup)";
+    fixture::XvfbServer eightBit({"-screen", "0", "640x480x8"});
+    ASSERT_TRUE(eightBit.Running()) << eightBit.Why();
+    int n = 4000;  // a display with no server behind it
+    while (access(("/tmp/.X11-unix/X" + std::to_string(n)).c_str(), F_OK) == 0) ++n;
+    const std::string nowhere = ":" + std::to_string(n);
+    struct Case {
+        std::string display;
+        std::string said;
+    } const cases[] = {
+        {nowhere, "cannot open display \"" + nowhere + "\": no X server answers there"},
+        {eightBit.Name(), "cannot use display \"" + eightBit.Name() + "\": its screen is 8-bit PseudoColor"},
+        {"", "no display: DISPLAY is not set (scripts/demo starts an X server"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("DISPLAY=" + c.display);
+        fixture::ChildProcess program(ANIMORA_DEMO_PROGRAM, {}, {"ANIMORA_DISPLAY=", "DISPLAY=" + c.display});
+        ASSERT_TRUE(program.Started());
+        const auto status = program.Wait(1000);
+        ASSERT_TRUE(status) << "the program ended within a second";
+        EXPECT_EQ(*status, 1);
+        const std::string said = program.Errors();
+        EXPECT_EQ(said.find("ATLAnimoraDemo: " + c.said), 0u) << said;
+        EXPECT_NE(said.find("ANIMORA_DISPLAY=headless"), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <csignal>
+#include <cstdlib>
 #include <mutex>
 #include <unistd.h>
 
@@ -50,17 +51,41 @@ void InstallHandlers()
     });
 }
 
-bool PixelsFit(::Display* display, int depth, const ::Visual* visual)
+// The bits per pixel of the server's images of this depth; 0 when it has none.
+int BitsPerPixel(::Display* display, int depth)
 {
-    if (depth != 24 || visual->c_class != TrueColor) return false;
-    if (visual->red_mask != 0xFF0000 || visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF) return false;
     int count = 0;
     XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
-    bool fits = false;
+    int bits = 0;
     for (int i = 0; i < count; ++i)
-        if (formats[i].depth == 24) fits = formats[i].bits_per_pixel == 32;
+        if (formats[i].depth == depth) bits = formats[i].bits_per_pixel;
     if (formats) XFree(formats);
-    return fits;
+    return bits;
+}
+
+const char* ClassName(int visualClass)
+{
+    switch (visualClass) {
+    case StaticGray: return "StaticGray";
+    case GrayScale: return "GrayScale";
+    case StaticColor: return "StaticColor";
+    case PseudoColor: return "PseudoColor";
+    case TrueColor: return "TrueColor";
+    case DirectColor: return "DirectColor";
+    default: return "unknown";
+    }
+}
+
+// 4 or 2 when we can draw to the screen (see Open), else 0.
+int BytesPerPixelFor(::Display* display, int depth, const ::Visual* visual)
+{
+    if (visual->c_class != TrueColor) return 0;
+    const int bits = BitsPerPixel(display, depth);
+    if (depth == 24 && bits == 32 && visual->red_mask == 0xFF0000 && visual->green_mask == 0xFF00 &&
+        visual->blue_mask == 0xFF)
+        return 4;
+    if ((depth == 15 || depth == 16) && bits == 16) return 2;
+    return 0;
 }
 
 }  // namespace
@@ -68,9 +93,15 @@ bool PixelsFit(::Display* display, int depth, const ::Visual* visual)
 std::unique_ptr<X11Connection> X11Connection::Open(const char* displayName, std::string& why)
 {
     InstallHandlers();
-    ::Display* display = XOpenDisplay(displayName);
+    const char* named = displayName ? displayName : std::getenv("DISPLAY");
+    if (!named || !*named) {
+        why = "no display: DISPLAY is not set (scripts/demo starts an X server and runs the program there)";
+        return nullptr;
+    }
+    const std::string shown = "display \"" + std::string(named) + "\"";
+    ::Display* display = XOpenDisplay(named);
     if (!display) {
-        why = "no X server answers at " + std::string(XDisplayName(displayName));
+        why = "cannot open " + shown + ": no X server answers there, or it refused the connection";
         return nullptr;
     }
     std::unique_ptr<X11Connection> connection(new X11Connection);
@@ -81,8 +112,11 @@ std::unique_ptr<X11Connection> X11Connection::Open(const char* displayName, std:
     connection->depth = DefaultDepth(display, connection->screen);
     connection->width = DisplayWidth(display, connection->screen);
     connection->height = DisplayHeight(display, connection->screen);
-    if (!PixelsFit(display, connection->depth, connection->visual)) {
-        why = "the X screen is not 24-bit TrueColor (depth " + std::to_string(connection->depth) + ")";
+    connection->bytesPerPixel = BytesPerPixelFor(display, connection->depth, connection->visual);
+    if (connection->bytesPerPixel == 0) {
+        why = "cannot use " + shown + ": its screen is " + std::to_string(connection->depth) + "-bit " +
+              ClassName(connection->visual->c_class) +
+              ", and only TrueColor screens of 15, 16 or 24 bits can be drawn to";
         return nullptr;
     }
     return connection;

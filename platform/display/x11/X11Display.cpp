@@ -48,11 +48,10 @@ std::unique_ptr<X11Connection> probe;
 
 }  // namespace
 
-bool X11Display::Available()
+bool X11Display::Available(std::string& why)
 {
     std::lock_guard lock(probeMutex);
     if (probe) return true;
-    std::string why;
     probe = X11Connection::Open(nullptr, why);
     return probe != nullptr;
 }
@@ -576,8 +575,10 @@ void X11Display::SendPixels()
         if (!image) continue;
         for (const RECT& area : surface.damage.Take(RECT{0, 0, width, height})) {
             for (LONG y = area.top; y < area.bottom; ++y) {
-                const auto from = surface.pixels.begin() + static_cast<std::ptrdiff_t>(y) * width + area.left;
-                std::copy(from, from + Width(area), image->Row(y) + area.left);
+                const std::span<const std::uint32_t> row(
+                    surface.pixels.data() + static_cast<std::ptrdiff_t>(y) * width + area.left,
+                    static_cast<std::size_t>(Width(area)));
+                image->Store(area.left, y, row);
             }
             transfer.Put(*image, xs->second.xid, gc, area);
             any = true;

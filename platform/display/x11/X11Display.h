@@ -36,8 +36,8 @@ namespace plat::display {
 
 class X11Display final : public DisplayBackend {
 public:
-    // An X server answers at $DISPLAY and its screen suits us.
-    static bool Available();
+    // An X server answers at $DISPLAY and its screen suits us; else `why` says what is wrong.
+    static bool Available(std::string& why);
     static std::unique_ptr<DisplayBackend> Create(const DisplaySettings& settings);
 
     // Connects to the named server (null: $DISPLAY) and starts the backend's thread. Null,
