@@ -422,6 +422,50 @@ TEST_F(ProgramOnXTest, ALostConnectionEndsTheProgramWithAMessage)
     EXPECT_NE(said.find("X server"), std::string::npos) << "exit status " << *status << "; it said why: " << said;
 }
 
+TEST_F(ProgramOnXTest, ADoubleClickOnTheBannerOpensTheLinkOnce)
+{
+    const RECT banner = BannerOnScreen();
+    ASSERT_TRUE(MoveTo({banner.left + 30, banner.top + 30}));
+    ASSERT_TRUE(Xdotool({"click", "--repeat", "2", "--delay", "80", "1"}));
+    ASSERT_TRUE(opener.WaitForRuns(1)) << "the first press opened the link";
+    std::this_thread::sleep_for(300ms);  // time for a second run, if the second press wrongly made one
+    EXPECT_EQ(opener.Runs().size(), 1u);
+}
+
+TEST_F(ProgramOnXTest, AltF4EndsTheProgramWithExitCodeZero)
+{
+    ASSERT_TRUE(MoveTo({4, 4}));
+    ASSERT_TRUE(Key("alt+F4"));
+    const auto status = ProgramExit(kShortWait);
+    ASSERT_TRUE(status) << "Alt+F4 ended the program";
+    EXPECT_EQ(*status, 0) << program->Errors();
+}
+
+TEST_F(ProgramOnXTest, APressedButtonDraggedOffRisesAndReleasedThereDoesNothing)
+{
+    const RECT button = Offset((*layout)->aboutButton, mainRect.left, mainRect.top);
+    const POINT on{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+    const POINT off{button.left - 10, button.bottom + 4};  // on the dialog, beside the button
+    ASSERT_TRUE(MoveTo(on));
+    auto up = screen->Grab(button);
+    ASSERT_TRUE(up);
+    ASSERT_TRUE(Xdotool({"mousedown", "1"}));
+    auto pressed = WaitForChange(button, *up);
+    ASSERT_TRUE(pressed);
+    ASSERT_NE(pressed->pixels, up->pixels) << "drawn pressed";
+    ASSERT_TRUE(MoveTo(off));
+    EXPECT_TRUE(fixture::PollUntil([&] { return screen->Grab(button)->pixels == up->pixels; }, kShortWait))
+        << "drawn up again with the pointer off it";
+    ASSERT_TRUE(MoveTo(on));
+    EXPECT_TRUE(fixture::PollUntil([&] { return screen->Grab(button)->pixels == pressed->pixels; }, kShortWait))
+        << "and pressed again over it";
+    ASSERT_TRUE(MoveTo(off));
+    ASSERT_TRUE(Xdotool({"mouseup", "1"}));
+    std::this_thread::sleep_for(300ms);  // time for an About box, if the release wrongly clicked
+    EXPECT_TRUE(screen->WindowsNamed(kAboutCaption).empty()) << "released off the button: no click";
+    EXPECT_TRUE(fixture::PollUntil([&] { return screen->Grab(button)->pixels == up->pixels; }, kShortWait));
+}
+
 // A 16-bit screen shows the program in its colours, as exactly as its bits allow.
 class ProgramOnA16BitScreenTest : public ProgramOnXTest {
 protected:
