@@ -46,6 +46,15 @@ std::unique_ptr<DisplayBackend> ChooseBackend(std::span<const BackendEntry> back
     return nullptr;
 }
 
+int DpiSetting(int otherwise)
+{
+    const char* text = std::getenv("ANIMORA_DPI");
+    if (!text || !*text) return otherwise;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    return *end == '\0' && value >= 48 && value <= 960 ? static_cast<int>(value) : otherwise;
+}
+
 namespace {
 
 std::atomic<const char*> openedName{nullptr};

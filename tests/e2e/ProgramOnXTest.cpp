@@ -54,6 +54,7 @@ bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p
 // and where to click on the X server.
 struct MainLayout {
     RECT window{};
+    SIZE client{};
     RECT banner{};       // relative to the window's top-left corner
     RECT aboutButton{};  // the same
     RECT aboutPictures[2]{};  // the About box's two, relative to its top-left corner
@@ -68,6 +69,9 @@ std::optional<MainLayout> HeadlessLayout()
     MainLayout layout;
     RECT banner{}, about{};
     GetWindowRect(main, &layout.window);
+    RECT client{};
+    GetClientRect(main, &client);
+    layout.client = SIZE{client.right, client.bottom};
     GetWindowRect(GetDlgItem(main, IDC_BANNER), &banner);
     GetWindowRect(GetDlgItem(main, IDOK), &about);
     layout.banner = Offset(banner, -layout.window.left, -layout.window.top);
@@ -152,8 +156,7 @@ protected:
         // program finds its display as a user's would.
         program = std::make_unique<fixture::ChildProcess>(
             ANIMORA_DEMO_PROGRAM, std::vector<std::string>{},
-            std::vector<std::string>{"ANIMORA_DISPLAY=", "DISPLAY=" + server->Name(),
-                                     "PATH=" + opener.PathWithOpenerFirst()});
+            ProgramEnvironment());
         ASSERT_TRUE(program->Started()) << "the program started";
 
         main = WaitForWindow(kMainCaption);
@@ -163,6 +166,10 @@ protected:
 
     // What the test's server is given beside the usual.
     virtual std::vector<std::string> ServerArguments() const { return {}; }
+    virtual std::vector<std::string> ProgramEnvironment() const
+    {
+        return {"ANIMORA_DISPLAY=", "ANIMORA_DPI=", "DISPLAY=" + server->Name(), "PATH=" + opener.PathWithOpenerFirst()};
+    }
 
     void TearDown() override
     {
@@ -491,6 +498,43 @@ TEST_F(ProgramOnA16BitScreenTest, TheBannerShowsItsFramesInTheScreensColours)
     auto face = screen->Grab(RECT{banner.left - 3, banner.top, banner.left - 2, banner.top + 1});
     ASSERT_TRUE(face);
     EXPECT_EQ(face->pixels[0], GetSysColor(COLOR_3DFACE) & 0xF8FCF8);
+}
+
+// On a screen of 192 DPI the dialogs are twice their size at 96, their text set at twice the
+// pixels; the frame keeps its pixels. The 96-DPI sizes are the headless display's.
+class ProgramAt192DpiTest : public ProgramOnXTest {
+protected:
+    std::vector<std::string> ServerArguments() const override { return {"-dpi", "192"}; }
+};
+
+TEST_F(ProgramAt192DpiTest, TheMainDialogsClientAreaIsTwiceItsSize)
+{
+    const MainLayout& at96 = **layout;
+    const SIZE frame{Width(at96.window) - at96.client.cx, Height(at96.window) - at96.client.cy};
+    const SIZE client{Width(mainRect) - frame.cx, Height(mainRect) - frame.cy};
+    // Each dialog unit rounds on its own: within a pixel of twice the size.
+    EXPECT_NEAR(client.cx, 2 * at96.client.cx, 1);
+    EXPECT_NEAR(client.cy, 2 * at96.client.cy, 1);
+    // The banner keeps its picture's pixels, and its corner lies within a pixel of twice as
+    // far into the client area.
+    const POINT inset{frame.cx / 2, frame.cy - frame.cx / 2};  // left and top of the frame
+    const RECT banner96 = at96.banner;
+    const POINT corner{mainRect.left + inset.x + 2 * (banner96.left - inset.x),
+                       mainRect.top + inset.y + 2 * (banner96.top - inset.y)};
+    bool found = false;
+    fixture::PollUntil(
+        [&] {
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+                for (int dx = -1; dx <= 1 && !found; ++dx) {
+                    const RECT at{corner.x + dx, corner.y + dy, corner.x + dx + Width(banner96),
+                                  corner.y + dy + Height(banner96)};
+                    auto shot = screen->Grab(at);
+                    found = shot && e2e::FrameIndexOf(*bannerFrames, *shot) >= 0;
+                }
+            return found;
+        },
+        kShortWait);
+    EXPECT_TRUE(found) << "the banner shows its frames at their own size";
 }
 
 // Where the program cannot have a display it says so in one line and ends with status 1, at

@@ -4,6 +4,7 @@
 
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <csignal>
@@ -88,6 +89,30 @@ int BytesPerPixelFor(::Display* display, int depth, const ::Visual* visual)
     return 0;
 }
 
+// Xft.dpi from the resources the desktop loaded into the server (xrdb), or 0.
+int ResourceDpi(::Display* display)
+{
+    const char* resources = XResourceManagerString(display);
+    if (!resources) return 0;
+    const std::string text(resources);
+    const std::string name = "Xft.dpi:";
+    for (std::size_t at = 0; (at = text.find(name, at)) != std::string::npos; at += name.size()) {
+        if (at != 0 && text[at - 1] != '\n') continue;
+        const double value = std::strtod(text.c_str() + at + name.size(), nullptr);
+        if (value >= 48 && value <= 960) return static_cast<int>(value + 0.5);
+    }
+    return 0;
+}
+
+int PhysicalDpi(::Display* display, int screen)
+{
+    const int millimetres = DisplayHeightMM(display, screen);
+    if (millimetres <= 0) return 96;
+    const double dpi = DisplayHeight(display, screen) * 25.4 / millimetres;
+    const int steps = std::max(2, static_cast<int>(dpi / 24 + 0.5));  // quarters of 96
+    return std::min(960, steps * 24);
+}
+
 }  // namespace
 
 std::unique_ptr<X11Connection> X11Connection::Open(const char* displayName, std::string& why)
@@ -112,6 +137,8 @@ std::unique_ptr<X11Connection> X11Connection::Open(const char* displayName, std:
     connection->depth = DefaultDepth(display, connection->screen);
     connection->width = DisplayWidth(display, connection->screen);
     connection->height = DisplayHeight(display, connection->screen);
+    const int resourceDpi = ResourceDpi(display);
+    connection->dpi = resourceDpi ? resourceDpi : PhysicalDpi(display, connection->screen);
     connection->bytesPerPixel = BytesPerPixelFor(display, connection->depth, connection->visual);
     if (connection->bytesPerPixel == 0) {
         why = "cannot use " + shown + ": its screen is " + std::to_string(connection->depth) + "-bit " +

@@ -33,6 +33,10 @@ public:
     int Depth() const { return depth; }
     // 4 or 2: the bytes a pixel takes in an image for the screen.
     int BytesPerPixel() const { return bytesPerPixel; }
+    // The screen's dots per inch: the desktop's Xft.dpi, else the screen's physical size,
+    // taken to the nearest quarter step of 96 (the platform scales by such steps, and a
+    // screen's reported size is seldom exact).
+    int Dpi() const { return dpi; }
     int Width() const { return width; }
     int Height() const { return height; }
 
@@ -45,6 +49,7 @@ private:
     ::Visual* visual = nullptr;
     int depth = 0;
     int bytesPerPixel = 4;
+    int dpi = 96;
     int width = 0;
     int height = 0;
 };

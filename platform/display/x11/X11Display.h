@@ -52,6 +52,7 @@ public:
     const char* Name() const override { return "x11"; }
     SIZE ScreenSize() const override;
     RECT WorkArea() const override;
+    int Dpi() const override { return DpiSetting(connection->Dpi()); }
     void CreateSurface(HWND window, const RECT& screenRect) override;
     void DestroySurface(HWND window) override;
     void ConfigureSurface(HWND window, const RECT& screenRect, bool visible) override;

@@ -11,6 +11,7 @@
 // The commands go to the dialog as WM_COMMAND with BN_CLICKED, as a click would send them.
 // Every other message is translated and dispatched as the program's own loop would do.
 #include "platform/win32/WinKernel.h"
+#include "platform/gdi/LogicalDpi.h"
 #include "platform/user/model/CallFailure.h"
 #include "platform/user/model/DialogManager.h"
 #include "platform/user/model/UserLock.h"
@@ -139,8 +140,9 @@ BOOL WINAPI MapDialogRect(HWND hDlg, LPRECT lpRect)
 
 LONG WINAPI GetDialogBaseUnits()
 {
-    // The system font's: 8 pixels wide, 16 high at 96 dots per inch.
-    return MAKELONG(8, 16);
+    // The system font's: 8 pixels wide, 16 high at 96 dots per inch, and in proportion at another.
+    const int dpi = plat::gdi::LogicalDpi();
+    return MAKELONG(MulDiv(8, dpi, plat::gdi::kDefaultDpi), MulDiv(16, dpi, plat::gdi::kDefaultDpi));
 }
 
 BOOL WINAPI IsDialogMessageA(HWND hDlg, LPMSG lpMsg)

@@ -12,6 +12,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <cstring>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -515,6 +516,49 @@ TEST_P(X11SixteenBitTest, PixelsArePackedIntoTheScreensFormat)
     for (std::uint32_t& p : expected) p &= 0xF8FCF8;  // what 5, 6 and 5 bits keep
     EXPECT_EQ(ReadPixels(window, RECT{0, 0, 300, 280}), expected);
     EXPECT_EQ(backend->BytesSent() - before, (300u * 280 + 31u * 17) * 2) << "two bytes a pixel";
+}
+
+// The DPI fonts and dialogs follow: the desktop's Xft.dpi, else the screen's size in steps
+// of a quarter of 96, and ANIMORA_DPI over both.
+TEST(X11Display, TheDpiIsTheDesktopsElseTheScreensUnlessTheSettingSaysOtherwise)
+{
+    SKIP_WITHOUT_XVFB();
+    struct Case {
+        const char* serverDpi;
+        const char* resources;  // RESOURCE_MANAGER of the root window, as xrdb leaves it
+        const char* setting;    // ANIMORA_DPI
+        int dpi;
+    } const cases[] = {
+        {"96", nullptr, nullptr, 96},
+        {"100", nullptr, nullptr, 96},  // Xvfb's own default: a screen size a little off
+        {"192", nullptr, nullptr, 192},
+        {"96", "Xcursor.size:\t24\nXft.dpi:\t144\n", nullptr, 144},
+        {"96", "Xft.dpi: 192\n", "120", 120},
+        {"192", nullptr, "nonsense", 192},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("-dpi ") + c.serverDpi + (c.resources ? ", resources" : "") +
+                     (c.setting ? std::string(", ANIMORA_DPI=") + c.setting : ""));
+        // -noreset: the server keeps the property when the client that set it leaves.
+        fixture::XvfbServer server({"-dpi", c.serverDpi, "-noreset"});
+        ASSERT_TRUE(server.Running()) << server.Why();
+        if (c.resources) {
+            ::Display* x = XOpenDisplay(server.Name().c_str());
+            ASSERT_TRUE(x);
+            XChangeProperty(x, DefaultRootWindow(x), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(c.resources), static_cast<int>(std::strlen(c.resources)));
+            XCloseDisplay(x);
+        }
+        if (c.setting) {
+            setenv("ANIMORA_DPI", c.setting, 1);
+        } else {
+            unsetenv("ANIMORA_DPI");
+        }
+        auto backend = X11Display::Connect(server.Name().c_str(), nullptr);
+        ASSERT_TRUE(backend);
+        EXPECT_EQ(backend->Dpi(), c.dpi);
+        unsetenv("ANIMORA_DPI");
+    }
 }
 
 TEST(X11Display, RefusesAScreenItCannotDrawTo)
