@@ -537,6 +537,60 @@ TEST_F(ProgramAt192DpiTest, TheMainDialogsClientAreaIsTwiceItsSize)
     EXPECT_TRUE(found) << "the banner shows its frames at their own size";
 }
 
+// The screen as the program ended, kept for scripts/demo: the main dialog as it last showed,
+// not the About box closed before it.
+class ProgramKeepingItsLastScreenTest : public ProgramOnXTest {
+protected:
+    std::vector<std::string> ProgramEnvironment() const override
+    {
+        auto environment = ProgramOnXTest::ProgramEnvironment();
+        environment.push_back("ANIMORA_X11_LAST_SCREEN=" + Path());
+        return environment;
+    }
+    std::string Path() const { return opener.Scratch() + "/last-screen.ppm"; }
+};
+
+TEST_F(ProgramKeepingItsLastScreenTest, ItIsTheScreenTheMomentTheLastWindowWent)
+{
+    ASSERT_TRUE(MoveTo({4, 4}));
+    ASSERT_TRUE(Key("Return"));
+    const XWindow about = WaitForWindow(kAboutCaption);
+    ASSERT_NE(about, 0u);
+    const RECT aboutRect = *screen->Rect(about);
+    ASSERT_TRUE(Key("Escape"));
+    ASSERT_TRUE(fixture::PollUntil([&] { return screen->WindowsNamed(kAboutCaption).empty(); }, kShortWait));
+    const RECT caption{mainRect.left, mainRect.top, mainRect.right, mainRect.top + 12};
+    auto captionBefore = screen->Grab(caption);
+    ASSERT_TRUE(captionBefore);
+    ASSERT_TRUE(Key("Escape"));
+    ASSERT_EQ(ProgramExit(kShortWait), 0);
+
+    std::FILE* file = std::fopen(Path().c_str(), "rb");
+    ASSERT_TRUE(file) << Path();
+    int width = 0, height = 0, top = 0;
+    ASSERT_EQ(std::fscanf(file, "P6 %d %d %d", &width, &height, &top), 3);
+    std::fgetc(file);
+    std::vector<unsigned char> rgb(static_cast<std::size_t>(width) * height * 3);
+    const std::size_t read = std::fread(rgb.data(), 1, rgb.size(), file);
+    std::fclose(file);
+    ASSERT_EQ(read, rgb.size());
+    ASSERT_EQ(width, kScreenWidth);
+    const auto at = [&](POINT p) {
+        const unsigned char* c = &rgb[(static_cast<std::size_t>(p.y) * width + p.x) * 3];
+        return static_cast<COLORREF>(RGB(c[0], c[1], c[2]));
+    };
+    PixelImage kept{Width(caption), Height(caption), {}};
+    for (int y = caption.top; y < caption.bottom; ++y)
+        for (int x = caption.left; x < caption.right; ++x) kept.pixels.push_back(at({x, y}));
+    EXPECT_EQ(kept.pixels, captionBefore->pixels) << "the main dialog as it last showed";
+    // Where the About box stood beside the main dialog, the desktop.
+    const POINT beside{aboutRect.left + 2, (aboutRect.top + aboutRect.bottom) / 2};
+    ASSERT_FALSE(Inside(mainRect, beside));
+    auto desktop = screen->Grab(RECT{beside.x, beside.y, beside.x + 1, beside.y + 1});
+    ASSERT_TRUE(desktop);
+    EXPECT_EQ(at(beside), desktop->pixels[0]) << "no About box";
+}
+
 // Where the program cannot have a display it says so in one line and ends with status 1, at
 // once, as X programs do: it never runs unseen.
 TEST(ProgramWithoutADisplay, SaysWhyInOneLineAndEndsWithStatusOne)

@@ -1,6 +1,7 @@
 #include "platform/display/x11/X11Display.h"
 
 #include "platform/core/RectMath.h"
+#include "platform/display/x11/X11LastScreen.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -152,8 +153,26 @@ void X11Display::CreateSurface(HWND window, const RECT& screenRect)
     WakeLocked();
 }
 
+void X11Display::KeepScreenBeforeLeaving(HWND window)
+{
+    if (!X11LastScreen::Wanted()) return;
+    {
+        std::lock_guard lock(mutex);
+        const Surface* surface = FindLocked(window);
+        if (!surface || !surface->visible) return;
+    }
+    // Everything presented so far on the screen first; the thread never waits for USER, so
+    // waiting for it here (USER's lock held) is safe.
+    if (!Flush()) return;
+    X11LastScreen::Write(display, connection->Root(), connection->Width(), connection->Height());
+    // The round trip may have read events into Xlib's queue, where poll() cannot see them.
+    std::lock_guard lock(mutex);
+    if (XEventsQueued(display, QueuedAlready) > 0) WakeLocked();
+}
+
 void X11Display::DestroySurface(HWND window)
 {
+    KeepScreenBeforeLeaving(window);
     std::lock_guard lock(mutex);
     if (surfaces.erase(window) == 0) return;
     destroyed.push_back(window);
@@ -162,6 +181,7 @@ void X11Display::DestroySurface(HWND window)
 
 void X11Display::ConfigureSurface(HWND window, const RECT& screenRect, bool visible)
 {
+    if (!visible) KeepScreenBeforeLeaving(window);
     std::lock_guard lock(mutex);
     Surface* surface = FindLocked(window);
     if (!surface) return;

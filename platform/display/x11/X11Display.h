@@ -132,11 +132,15 @@ private:
     // Members named ...Locked expect `mutex` held.
     void WakeLocked();
     Surface* FindLocked(HWND window);
+    // The window, if shown, is about to leave the screen: the screen as it is goes to
+    // X11LastScreen when that is wanted.
+    void KeepScreenBeforeLeaving(HWND window);
 
     // The thread.
     void Run();
     void Sync();
     void Apply(const SurfaceWork& work);
+
     void MakeWindow(const SurfaceWork& work);
     void SetModalState(const XSurface& surface, bool modal);
     void SendPixels();
