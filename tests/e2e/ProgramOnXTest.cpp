@@ -454,8 +454,16 @@ TEST_F(ProgramOnXTest, APressedButtonDraggedOffRisesAndReleasedThereDoesNothing)
     const POINT on{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
     const POINT off{button.left - 10, button.bottom + 4};  // on the dialog, beside the button
     ASSERT_TRUE(MoveTo(on));
-    auto up = screen->Grab(button);
-    ASSERT_TRUE(up);
+    // The button as it stands once the dialog's first paints are done.
+    std::optional<PixelImage> up;
+    ASSERT_TRUE(fixture::PollUntil(
+        [&] {
+            auto before = screen->Grab(button);
+            std::this_thread::sleep_for(150ms);
+            up = screen->Grab(button);
+            return before && up && before->pixels == up->pixels;
+        },
+        kShortWait));
     ASSERT_TRUE(Xdotool({"mousedown", "1"}));
     auto pressed = WaitForChange(button, *up);
     ASSERT_TRUE(pressed);
