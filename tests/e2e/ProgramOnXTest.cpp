@@ -607,6 +607,24 @@ TEST(ProgramWithoutADisplay, SaysWhyInOneLineAndEndsWithStatusOne)
         GTEST_SKIP() << "end-to-end tests skipped: Xvfb is not installed (package xvfb, scripts/setup)";
     fixture::XvfbServer eightBit({"-screen", "0", "640x480x8"});
     ASSERT_TRUE(eightBit.Running()) << eightBit.Why();
+    // A server that wants a cookie the program does not have: one entry for any display
+    // (family 0xFFFF, no address, no number) with a cookie of MIT-MAGIC-COOKIE-1.
+    char authority[] = "/tmp/animora-e2e-authority-XXXXXX";
+    const int fd = mkstemp(authority);
+    ASSERT_GE(fd, 0);
+    std::string entry = {'\xFF', '\xFF', 0, 0, 0, 0, 0, 18};
+    entry += "MIT-MAGIC-COOKIE-1";
+    entry += {0, 16};
+    entry += std::string(16, '\x5A');
+    ASSERT_EQ(write(fd, entry.data(), entry.size()), static_cast<ssize_t>(entry.size()));
+    close(fd);
+    // The server reads the file again whenever it resets, so it stays until the test ends.
+    struct Remove {
+        const char* path;
+        ~Remove() { unlink(path); }
+    } const remove{authority};
+    fixture::XvfbServer locked({"-auth", authority});
+    ASSERT_TRUE(locked.Running()) << locked.Why();
     int n = 4000;  // a display with no server behind it
     while (access(("/tmp/.X11-unix/X" + std::to_string(n)).c_str(), F_OK) == 0) ++n;
     const std::string nowhere = ":" + std::to_string(n);
@@ -616,11 +634,13 @@ TEST(ProgramWithoutADisplay, SaysWhyInOneLineAndEndsWithStatusOne)
     } const cases[] = {
         {nowhere, "cannot open display \"" + nowhere + "\": no X server answers there"},
         {eightBit.Name(), "cannot use display \"" + eightBit.Name() + "\": its screen is 8-bit PseudoColor"},
+        {locked.Name(), "cannot open display \"" + locked.Name() + "\": the server refused the connection (Authorization"},
         {"", "no display: DISPLAY is not set (scripts/demo starts an X server"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("DISPLAY=" + c.display);
-        fixture::ChildProcess program(ANIMORA_DEMO_PROGRAM, {}, {"ANIMORA_DISPLAY=", "DISPLAY=" + c.display});
+        fixture::ChildProcess program(ANIMORA_DEMO_PROGRAM, {},
+                                      {"ANIMORA_DISPLAY=", "DISPLAY=" + c.display, "XAUTHORITY=/dev/null"});
         ASSERT_TRUE(program.Started());
         const auto status = program.Wait(1000);
         ASSERT_TRUE(status) << "the program ended within a second";

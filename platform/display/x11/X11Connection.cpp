@@ -113,6 +113,40 @@ int PhysicalDpi(::Display* display, int screen)
     return std::min(960, steps * 24);
 }
 
+// XOpenDisplay, with what Xlib writes on stderr meanwhile (a server's reason for refusing us,
+// "Authorization required, ...") taken into `said`, one line, so that the program says why
+// once in its own line. Written out as it came when the connection is made after all.
+::Display* OpenSaying(const char* name, std::string& said)
+{
+    std::fflush(stderr);
+    std::FILE* kept = std::tmpfile();
+    const int saved = kept ? dup(STDERR_FILENO) : -1;
+    if (saved < 0 || dup2(fileno(kept), STDERR_FILENO) < 0) {
+        if (saved >= 0) close(saved);
+        if (kept) std::fclose(kept);
+        return XOpenDisplay(name);
+    }
+    ::Display* display = XOpenDisplay(name);
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    std::string text;
+    std::rewind(kept);
+    char buffer[512];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, kept)) > 0;) text.append(buffer, n);
+    std::fclose(kept);
+    if (display) {
+        std::fputs(text.c_str(), stderr);
+        return display;
+    }
+    for (char c : text) {
+        if (c == '\n' || c == '\r') c = ' ';
+        if (c != ' ' || (!said.empty() && said.back() != ' ')) said += c;
+    }
+    while (!said.empty() && said.back() == ' ') said.pop_back();
+    return nullptr;
+}
+
 }  // namespace
 
 std::unique_ptr<X11Connection> X11Connection::Open(const char* displayName, std::string& why)
@@ -124,9 +158,11 @@ std::unique_ptr<X11Connection> X11Connection::Open(const char* displayName, std:
         return nullptr;
     }
     const std::string shown = "display \"" + std::string(named) + "\"";
-    ::Display* display = XOpenDisplay(named);
+    std::string said;
+    ::Display* display = OpenSaying(named, said);
     if (!display) {
-        why = "cannot open " + shown + ": no X server answers there, or it refused the connection";
+        why = "cannot open " + shown + ": " +
+              (said.empty() ? std::string("no X server answers there") : "the server refused the connection (" + said + ")");
         return nullptr;
     }
     std::unique_ptr<X11Connection> connection(new X11Connection);
