@@ -20,7 +20,10 @@
 // - keys go to the thread's focus window, else its active window; while Alt is down (and
 //   Ctrl is not) they come as WM_SYSKEYDOWN and WM_SYSKEYUP, the Alt key's own too, with
 //   the context bit (29) set while Alt is down;
-// - a close request becomes WM_SYSCOMMAND with SC_CLOSE, unless the window is disabled.
+// - a close request becomes WM_SYSCOMMAND with SC_CLOSE, unless the window is disabled; a
+//   window the window system lost (another client destroyed it) gets it all the same;
+// - a move the window system made becomes the window's new place (SetWindowPos), in order
+//   with the input around it, so hit testing follows where the window really is.
 #pragma once
 
 #include "platform/display/InputEvent.h"
