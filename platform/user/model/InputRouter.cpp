@@ -4,6 +4,7 @@
 
 #include "platform/user/model/CursorState.h"
 #include "platform/user/model/MessageDelivery.h"
+#include "platform/user/model/MessageTrace.h"
 #include "platform/user/model/Screen.h"
 #include "platform/user/model/ThreadQueues.h"
 #include "platform/user/model/WindowTree.h"
@@ -120,15 +121,11 @@ WPARAM ButtonFlagsLocked()
 
 UINT ButtonKey(Button button) { return button == Button::Left ? 0x01 : button == Button::Right ? 0x02 : 0x04; }
 
-MSG Message(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT at, DWORD time = 0)
+// A mouse message stamped with the time its input came in.
+MSG MouseMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT at, DWORD time)
 {
-    MSG m{};
-    m.hwnd = window;
-    m.message = message;
-    m.wParam = wParam;
-    m.lParam = lParam;
-    m.time = time ? time : GetTickCount();
-    m.pt = at;
+    MSG m = MakeMessage(window, message, wParam, lParam, at);
+    if (time) m.time = time;
     return m;
 }
 
@@ -148,7 +145,7 @@ bool TranslateCaptured(const display::InputEvent& event, HWND capture, MSG& out)
         client = POINT{p.x - origin.x, p.y - origin.y};
         StateLocked().lastPress.reset();
     }
-    out = Message(capture, ClientMessage(event), flags, MAKELPARAM(client.x, client.y), p, event.time);
+    out = MouseMessage(capture, ClientMessage(event), flags, MAKELPARAM(client.x, client.y), p, event.time);
     return true;
 }
 
@@ -212,10 +209,10 @@ bool TranslateMouse(const display::InputEvent& event, MSG& out)
 
     if (hit == HTCLIENT) {
         const UINT message = doubleClick ? DoubleClickMessage(clientMessage) : clientMessage;
-        out = Message(target, message, flags, MAKELPARAM(client.x, client.y), p, event.time);
+        out = MouseMessage(target, message, flags, MAKELPARAM(client.x, client.y), p, event.time);
     } else {
-        out = Message(target, NonClientMessage(clientMessage), static_cast<WPARAM>(hit), MAKELPARAM(p.x, p.y), p,
-                      event.time);
+        out = MouseMessage(target, NonClientMessage(clientMessage), static_cast<WPARAM>(hit), MAKELPARAM(p.x, p.y), p,
+                           event.time);
     }
     return true;
 }
@@ -238,7 +235,7 @@ bool TranslateKey(const display::InputEvent& event, bool wasDown, bool altDown, 
     const UINT message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
     POINT at{0, 0};
     GetCursorPos(&at);
-    out = Message(target, message, event.virtualKey, flags, at);
+    out = MakeMessage(target, message, event.virtualKey, flags, at);
     return true;
 }
 
@@ -330,12 +327,13 @@ bool TakeInputLocked(UserLock& lock, MessageQueue& queue, MSG& out)
             if (IsWindow(event.window) && (event.kind == Kind::Destroyed || IsWindowEnabled(event.window))) {
                 POINT at{0, 0};
                 GetCursorPos(&at);
-                out = Message(event.window, WM_SYSCOMMAND, SC_CLOSE, 0, at);
+                out = MakeMessage(event.window, WM_SYSCOMMAND, SC_CLOSE, 0, at);
                 got = true;
             }
         } else {
             got = TranslateKey(event, wasDown, altDown, controlDown, out);
         }
+        if (got) TraceInputMessage(out);
         lock.lock();
         if (got) return true;
     }
