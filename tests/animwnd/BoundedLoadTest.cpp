@@ -99,7 +99,7 @@ TEST_F(BoundedLoad, AControlSizedFarPastItsParentKeepsNoMorePixelsThanTheParentS
     EXPECT_EQ(image->height, 350);
 }
 
-TEST_F(BoundedLoad, FramesPastTheBudgetAreLeftOutAndAFirstFrameThatDoesNotFitFailsTheLoad)
+TEST_F(BoundedLoad, FramesPastTheBudgetAreLeftOutAndALoadWithNoFrameThatFitsFails)
 {
     // A side of 512 costs 1 MiB (4 bytes a pixel); the budget is 3 MiB.
     struct Case {
@@ -111,7 +111,8 @@ TEST_F(BoundedLoad, FramesPastTheBudgetAreLeftOutAndAFirstFrameThatDoesNotFitFai
         {"every frame fits", {512, 512, 512}, {512, 512, 512}},
         {"the frame past the budget is left out", {512, 512, 512, 512}, {512, 512, 512}},
         {"a smaller frame after one that does not fit still fits", {512, 512, 1024, 256}, {512, 512, 256}},
-        {"a first frame that does not fit fails the load", {1024, 16, 16}, {}},
+        {"a first frame that does not fit is left out like any other", {1024, 16, 16}, {16, 16}},
+        {"no frame fits", {1024, 2048}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -119,6 +120,7 @@ TEST_F(BoundedLoad, FramesPastTheBudgetAreLeftOutAndAFirstFrameThatDoesNotFitFai
         ASSERT_TRUE(w.AttachToControl(FreshControl()));
         w.decodedBytesBudget = 3 * kMiB;
         EXPECT_EQ(Load(w, FramesOfSides(c.sides)) != FALSE, !c.loaded.empty());
+        EXPECT_EQ(w.GetLastLoadError(), c.loaded.empty() ? AnimoraLoadError::OverBudget : AnimoraLoadError::None);
         std::vector<LONG> widths;
         for (const FrameEntry& e : w.frames) widths.push_back(e.width);
         EXPECT_EQ(widths, c.loaded);
