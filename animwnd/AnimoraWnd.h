@@ -186,6 +186,7 @@ public:
 
 private:
     BOOL LoadLocked(HGLOBAL block, DWORD size);
+    BOOL ReadFileAndLoad(LPCSTR path);
     BOOL LoadFrames(int counted);
     BOOL LoadStill(HGLOBAL block, DWORD size);
     BOOL Fail(AnimoraLoadError error);

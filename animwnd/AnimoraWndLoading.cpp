@@ -132,6 +132,16 @@ BOOL CAnimoraWnd::LoadFromBuffer(const void* data, DWORD size)
 BOOL CAnimoraWnd::LoadFromFile(LPCSTR path)
 {
     ReleaseImage();
+    try {
+        return ReadFileAndLoad(path);
+    } catch (const std::bad_alloc&) {
+        ReleaseImage();
+        return Fail(AnimoraLoadError::OutOfMemory);
+    }
+}
+
+BOOL CAnimoraWnd::ReadFileAndLoad(LPCSTR path)
+{
     // Only a plain file: a directory has no bytes, and a pipe or a device would be read
     // for as long as it gives.
     std::error_code error;
@@ -139,7 +149,7 @@ BOOL CAnimoraWnd::LoadFromFile(LPCSTR path)
     std::ifstream file(path, std::ios::binary);
     if (!file) return Fail(AnimoraLoadError::Unreadable);
     // The size first, so that a file too large is refused before anything of its size is
-    // allocated; what cannot be measured (a directory, a pipe) cannot be read either.
+    // allocated.
     file.seekg(0, std::ios::end);
     const std::streamoff length = file.tellg();
     if (!file || length < 0) return Fail(AnimoraLoadError::Unreadable);

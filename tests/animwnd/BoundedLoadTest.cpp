@@ -8,6 +8,9 @@
 #include <initializer_list>
 #include <string>
 
+#include <fstream>
+#include <sys/resource.h>
+
 namespace {
 
 using namespace harness;
@@ -202,5 +205,32 @@ TEST_F(BoundedLoad, ManyTinyFramesStopAtTheBudgetByWhatEachFrameHolds)
     EXPECT_EQ(CAnimoraWnd::DecodedCost(1, 1), 4u);
     DestroyWindow(w.m_hWnd);
 }
+
+// An address space the load cannot finish in, so that allocations fail wherever they are made
+// (the frame list's growth, the platform's picture objects, the frame streams): the call
+// returns, loaded or refused for memory, and nothing escapes it. Sanitizers reserve more
+// address space than any such limit allows.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+TEST_F(BoundedLoad, AnAllocationThatFailsNeverEscapesTheLoad)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::vector<std::uint8_t> bytes = ManyTinyFrames(1000000);
+    const auto loadInLittleMemory = [&] {
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const rlim_t limit = static_cast<rlim_t>(pages) * 4096 + (rlim_t{96} << 20);
+        const rlimit cap = {limit, limit};
+        setrlimit(RLIMIT_AS, &cap);
+        CAnimoraWnd w;
+        w.AttachToControl(FreshControl());
+        w.decodedBytesBudget = ULONGLONG{4} << 30;
+        const BOOL loaded = Load(w, bytes);
+        const AnimoraLoadError reason = w.GetLastLoadError();
+        std::_Exit(loaded ? (reason == AnimoraLoadError::None ? 0 : 2)
+                          : (reason == AnimoraLoadError::OutOfMemory && w.frames.empty() ? 0 : 3));
+    };
+    EXPECT_EXIT(loadInLittleMemory(), ::testing::ExitedWithCode(0), "");
+}
+#endif
 
 }  // namespace
