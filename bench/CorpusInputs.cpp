@@ -1,7 +1,7 @@
 #include "bench/BenchInput.h"
 #include "bench/FrameStreams.h"
-#include "tests/support/Corpus.h"
-#include "tests/support/FileBytes.h"
+#include "tools/support/Corpus.h"
+#include "tools/support/FileBytes.h"
 
 namespace bench {
 

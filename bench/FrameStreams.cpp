@@ -1,7 +1,7 @@
 #include "bench/FrameStreams.h"
 
 #include "animwnd/AnimoraWnd.h"
-#include "tests/support/ScannerPriming.h"
+#include "tools/support/ScannerPriming.h"
 
 #include <cstring>
 

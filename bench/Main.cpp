@@ -18,7 +18,7 @@
 #include "bench/RenderBenchmarks.h"
 #include "bench/Summary.h"
 #include "bench/Timings.h"
-#include "tests/support/Corpus.h"
+#include "tools/support/Corpus.h"
 
 #include <chrono>
 #include <cstdio>

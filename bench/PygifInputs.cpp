@@ -4,9 +4,9 @@
 #include "bench/Peer.h"
 #include "bench/PictureWindow.h"
 
-#include "tests/support/Corpus.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/PygifSuite.h"
+#include "tools/support/Corpus.h"
+#include "tools/support/FileBytes.h"
+#include "tools/support/PygifSuite.h"
 
 #include <system_error>
 

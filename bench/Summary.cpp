@@ -385,6 +385,13 @@ private:
         std::printf("  sent %s/s in %.1f image requests/s; the pictures change %.0f px/s (%s/s at 4 bytes a pixel)\n",
                     Bytes(x.bytesSent / x.seconds).c_str(), x.puts / x.seconds, x.changedPixelsPerSecond,
                     Bytes(x.changedPixelsPerSecond * kBytesPerPixel).c_str());
+        if (x.bytesSentHidden) {
+            std::printf("  minimised (its main dialog unmapped) for %.1f s: sent %s\n", x.hiddenSeconds,
+                        Bytes(*x.bytesSentHidden).c_str());
+        } else {
+            Problem("program under X, minimised: " + x.hiddenError);
+            std::printf("  minimised: broken: %s\n", x.hiddenError.c_str());
+        }
         std::printf("  (CPU: utime + stime of the program from /proc; bytes: the backend's own count of pixel data\n"
                     "   sent, from ANIMORA_X11_STATS, less a run that only opens and closes the About box; changed\n"
                     "   area: each frame's rectangle with what the previous frame's disposal gave back, and the whole\n"
@@ -483,16 +490,21 @@ private:
         const char* const xCpu = "the program under X: CPU < 0.5 % of one core";
         const char* const xBytes = "the program under X: bytes sent <= 1.5 x changed area";
         const char* const xPeriod = "the program under X: median period error < 1 ms";
+        const char* const xHidden = "the program under X: bytes sent while minimised = 0";
         if (r.programUnderX && r.programUnderX->ok) {
             const ProgramUnderXResult& x = *r.programUnderX;
             const double cpu = 100 * x.cpuSeconds / x.seconds;
             const double ratio = x.bytesSent / x.seconds / (x.changedPixelsPerSecond * kBytesPerPixel);
             Target(xCpu, true, cpu < kCpuPercent, Format("%.3f %%", cpu));
             Target(xBytes, x.changedPixelsPerSecond > 0, ratio <= kSentVsChanged, Format("%.2f x", ratio));
+            Target(xHidden, x.bytesSentHidden.has_value(), x.bytesSentHidden == 0.0,
+                   x.bytesSentHidden ? Format("%.0f bytes", *x.bytesSentHidden) + Format(" in %.1f s", x.hiddenSeconds)
+                                     : x.hiddenError);
         } else {
             const std::string why = r.programUnderX && !r.programUnderX->measured ? r.programUnderX->why : "";
             Target(xCpu, false, false, why);
             Target(xBytes, false, false, why);
+            Target(xHidden, false, false, why);
         }
         // The period is timed at each invalidation, inside the process: the headless playback
         // above measures it; from outside the program there is no clock on its frames.

@@ -2,7 +2,7 @@
 // seeded generator, so the bytes are the same on every run and on every machine.
 #include "bench/BenchInput.h"
 
-#include "tests/support/GifBuilder.h"
+#include "tools/support/GifBuilder.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 #include "platform/ole/Picture.h"
 #include "tests/support/BmpBuilder.h"
 #include "tests/support/HostileGifs.h"
-#include "tests/support/LzwEncoder.h"
+#include "tools/support/LzwEncoder.h"
 
 #include <initializer_list>
 #include <string>

@@ -2,8 +2,8 @@
 // interlacing, refused streams, and what stands of damaged LZW data.
 #include "platform/codecs/GifDecoder.h"
 #include "platform/codecs/GifLzw.h"
-#include "tests/support/GifBuilder.h"
-#include "tests/support/SubBlockChain.h"
+#include "tools/support/GifBuilder.h"
+#include "tools/support/SubBlockChain.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tests/support/Corpus.h"
+#include "tools/support/Corpus.h"
 
 #include <algorithm>
 #include <cstdlib>

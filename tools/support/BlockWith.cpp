@@ -1,4 +1,4 @@
-#include "tests/support/BlockWith.h"
+#include "tools/support/BlockWith.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
-#include "tests/support/GifBuilder.h"
+#include "tools/support/GifBuilder.h"
 
-#include "tests/support/SubBlockChain.h"
+#include "tools/support/SubBlockChain.h"
 
 #include <algorithm>
 #include <bit>

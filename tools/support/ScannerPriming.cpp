@@ -1,4 +1,4 @@
-#include "tests/support/ScannerPriming.h"
+#include "tools/support/ScannerPriming.h"
 
 namespace fixture {
 

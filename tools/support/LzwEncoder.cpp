@@ -1,4 +1,4 @@
-#include "tests/support/LzwEncoder.h"
+#include "tools/support/LzwEncoder.h"
 
 #include <stdexcept>
 #include <unordered_map>

@@ -1,4 +1,4 @@
-#include "tests/support/IconBuilder.h"
+#include "tools/support/IconBuilder.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "tests/support/ChildProcess.h"
+#include "tools/support/ChildProcess.h"
 
 #include <chrono>
 #include <csignal>

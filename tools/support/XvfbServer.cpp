@@ -1,6 +1,6 @@
-#include "tests/support/XvfbServer.h"
+#include "tools/support/XvfbServer.h"
 
-#include "tests/support/ChildProcess.h"
+#include "tools/support/ChildProcess.h"
 
 #include <csignal>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "tests/support/SubBlockChain.h"
+#include "tools/support/SubBlockChain.h"
 
 #include <algorithm>
 #include <stdexcept>

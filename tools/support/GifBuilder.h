@@ -14,7 +14,7 @@
 // bytes, raw bytes in place of a block, truncation, single patched bytes).
 #pragma once
 
-#include "tests/support/LzwEncoder.h"
+#include "tools/support/LzwEncoder.h"
 
 #include <cstddef>
 #include <cstdint>

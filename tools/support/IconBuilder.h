@@ -11,7 +11,7 @@
 // the colour table, the XOR rows and then the AND rows, each bottom-up and padded to 32 bits.
 #pragma once
 
-#include "tests/support/GifBuilder.h"
+#include "tools/support/GifBuilder.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "tests/support/RunningProgram.h"
+#include "tools/support/RunningProgram.h"
 
 #include "platform/testing/SyntheticInput.h"
 

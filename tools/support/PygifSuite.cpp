@@ -1,7 +1,7 @@
-#include "tests/support/PygifSuite.h"
+#include "tools/support/PygifSuite.h"
 
-#include "tests/support/Corpus.h"
-#include "tests/support/FileBytes.h"
+#include "tools/support/Corpus.h"
+#include "tools/support/FileBytes.h"
 
 #include <sstream>
 

@@ -1,6 +1,6 @@
-#include "tests/support/RunCommand.h"
+#include "tools/support/RunCommand.h"
 
-#include "tests/support/ChildProcess.h"
+#include "tools/support/ChildProcess.h"
 
 #include <csignal>
 

@@ -1,4 +1,4 @@
-#include "tests/support/FileBytes.h"
+#include "tools/support/FileBytes.h"
 
 #include <fstream>
 #include <iterator>
