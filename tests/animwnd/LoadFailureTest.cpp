@@ -5,7 +5,7 @@
 #include "platform/testing/WaitObserver.h"
 #include "platform/testing/WindowCapture.h"
 #include "tests/support/HostileGifs.h"
-#include "tests/support/LzwEncoder.h"
+#include "tools/support/LzwEncoder.h"
 
 #include <cstdio>
 #include <filesystem>
