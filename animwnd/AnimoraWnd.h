@@ -188,7 +188,6 @@ private:
     BOOL LoadLocked(HGLOBAL block, DWORD size);
     BOOL ReadFileAndLoad(LPCSTR path);
     BOOL LoadFrames(int counted);
-    BOOL LoadStill(HGLOBAL block, DWORD size);
     BOOL Fail(AnimoraLoadError error);
     ULONGLONG SingleImageCost();
     void ReadLoopCount();
