@@ -156,6 +156,21 @@ bool TranslateKey(const display::InputEvent& event, bool wasDown, MSG& out)
     return true;
 }
 
+// The window system moved a top-level window: USER follows, with the messages of a move, and
+// the display, which did it, is not asked to do it again.
+void MoveAsTheSystemDid(HWND hWnd, POINT topLeft)
+{
+    {
+        UserLock lock(UserMutex());
+        Window* window = WindowLocked(hWnd);
+        if (!window || !window->IsTopLevel()) return;
+        window->placedBySystem = topLeft;
+    }
+    SetWindowPos(hWnd, nullptr, topLeft.x, topLeft.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    UserLock lock(UserMutex());
+    if (Window* window = WindowLocked(hWnd)) window->placedBySystem.reset();
+}
+
 }  // namespace
 
 void DeliverInput(const display::InputEvent& event)
@@ -174,7 +189,7 @@ void DeliverInput(const display::InputEvent& event)
                 break;
             }
         }
-    } else if (event.kind == Kind::Close) {
+    } else if (event.kind == Kind::Close || event.kind == Kind::Moved || event.kind == Kind::Destroyed) {
         if (auto window = FindWindowLocked(event.window)) queue = QueueOfThreadLocked(window->threadId);
     } else if (auto window = FindWindowLocked(StateLocked().foreground)) {
         queue = QueueOfThreadLocked(window->threadId);
@@ -184,7 +199,10 @@ void DeliverInput(const display::InputEvent& event)
     display::InputEvent queued = event;
     if (IsMouse(event.kind)) queued.point = CursorLocked().position;
     // As on the platform, moves that pile up are read as one move to the latest point.
-    if (queued.kind == Kind::MouseMove && !queue->input.empty() && queue->input.back().kind == Kind::MouseMove) {
+    const bool sameMove = queued.kind == Kind::Moved && !queue->input.empty() &&
+                          queue->input.back().kind == Kind::Moved && queue->input.back().window == queued.window;
+    if (sameMove ||
+        (queued.kind == Kind::MouseMove && !queue->input.empty() && queue->input.back().kind == Kind::MouseMove)) {
         queue->input.back() = queued;
     } else {
         queue->input.push_back(queued);
@@ -213,8 +231,11 @@ bool TakeInputLocked(UserLock& lock, MessageQueue& queue, MSG& out)
         bool got = false;
         if (IsMouse(event.kind)) {
             got = TranslateMouse(event, out);
-        } else if (event.kind == Kind::Close) {
-            if (IsWindow(event.window) && IsWindowEnabled(event.window)) {
+        } else if (event.kind == Kind::Moved) {
+            MoveAsTheSystemDid(event.window, event.point);
+        } else if (event.kind == Kind::Close || event.kind == Kind::Destroyed) {
+            // A window taken away ends as its close would, disabled or not: it cannot stay.
+            if (IsWindow(event.window) && (event.kind == Kind::Destroyed || IsWindowEnabled(event.window))) {
                 POINT at{0, 0};
                 GetCursorPos(&at);
                 out = MakeMessage(event.window, WM_SYSCOMMAND, SC_CLOSE, 0, at);
