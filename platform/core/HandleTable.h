@@ -9,6 +9,7 @@
 // array: open addressing, at most half full, with no allocation per entry.
 #pragma once
 
+#include "platform/core/CallSite.h"
 #include "platform/core/Object.h"
 #include "platform/core/ShortLock.h"
 #include "platform/core/Trace.h"
@@ -17,7 +18,6 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <source_location>
 #include <string_view>
 #include <vector>
 
@@ -40,7 +40,7 @@ public:
     // The same for a call that fails when the lookup does: a stale handle or one of another
     // kind is said on the trace (ANIMORA_TRACE), naming the call.
     template <class T>
-    std::shared_ptr<T> Find(const void* handle, std::source_location call = std::source_location::current()) const
+    std::shared_ptr<T> Find(const void* handle, plat::CallSite call = plat::CallSite::Current()) const
     {
         auto found = Find(handle, T::kKind);
         if (!found && handle) [[unlikely]]
