@@ -304,4 +304,19 @@ TEST_F(InputTest, APushButtonKeepsTheMouseWhileHeld)
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
+
+TEST_F(InputTest, SetCursorPosPutsThePointerOnTheScreenAndNoFurther)
+{
+    struct Case {
+        POINT asked, got;
+    } cases[] = {{{40, 50}, {40, 50}}, {{-5, 3000}, {0, 1079}}, {{5000, -1}, {1919, 0}}};
+    for (const Case& c : cases) {
+        EXPECT_TRUE(SetCursorPos(c.asked.x, c.asked.y));
+        POINT at{};
+        ASSERT_TRUE(GetCursorPos(&at));
+        EXPECT_EQ(at.x, c.got.x);
+        EXPECT_EQ(at.y, c.got.y);
+    }
+}
+
 }  // namespace
