@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <thread>
 
@@ -26,7 +27,8 @@ TEST(WindowClasses, NamesIgnoreCaseAndClassesWithWindowsStay)
 
     WNDCLASSEXA info{};
     info.cbSize = sizeof info;
-    ASSERT_TRUE(GetClassInfoExA(nullptr, "usertest.CLASS", &info));
+    EXPECT_FALSE(GetClassInfoExA(nullptr, "usertest.CLASS", &info)) << "without an instance, system classes only";
+    ASSERT_TRUE(GetClassInfoExA(GetModuleHandleA(nullptr), "usertest.CLASS", &info));
     EXPECT_EQ(info.lpfnWndProc, &PlainProc);
     EXPECT_EQ(info.hbrBackground, wc.hbrBackground);
 
@@ -91,11 +93,18 @@ TEST(WindowData, TextGoesThroughTheWindowProcedure)
     EXPECT_EQ(rec.Count(w, WM_SETTEXT), 1);
     EXPECT_EQ(rec.Count(w, WM_GETTEXT), 2);
 
-    // Another thread reads the text without a message, so it never waits on this thread.
-    int length = 0;
-    std::thread([&] { length = GetWindowTextA(w, text, sizeof text); }).join();
+    // Another thread of the process asks through the same message, which this thread takes
+    // while it waits for the answer.
+    std::atomic<int> length{-1};
+    std::thread other([&] { length = GetWindowTextA(w, text, sizeof text); });
+    MSG msg;
+    for (const DWORD start = GetTickCount(); length < 0 && GetTickCount() - start < 10000;) {
+        PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+        Sleep(1);
+    }
+    other.join();
     EXPECT_EQ(length, 13);
-    EXPECT_EQ(rec.Count(w, WM_GETTEXT), 2);
+    EXPECT_EQ(rec.Count(w, WM_GETTEXT), 3);
     DestroyWindow(w);
 }
 
