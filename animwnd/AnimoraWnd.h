@@ -102,19 +102,32 @@ public:
     RECT singleImageArea = {0, 0, 0, 0};
 
     // The most decoded image bytes one load may hold. A file of a few bytes can describe
-    // thousands of frames of 65535 x 65535 pixels, so each frame's cost (its image's width x
-    // height x 4, the 32-bit pixels a decoded picture may take) is checked from its image
-    // descriptor before it is decoded: a frame past the budget is left out as if it had failed
-    // to decode, and a load whose first frame does not fit fails. Set it before a load.
+    // thousands of frames of 65535 x 65535 pixels, or millions of frames of one pixel, so each
+    // frame's cost is checked from its image descriptor before it is decoded, and a frame that
+    // does not fit what is left is left out as if it had failed to decode. Set it before a load.
     static constexpr ULONGLONG kDefaultDecodedBytesBudget = ULONGLONG{512} << 20;
     ULONGLONG decodedBytesBudget = kDefaultDecodedBytesBudget;
-    // What the pictures of the current load cost, by the same measure.
+    // What the pictures of the current load cost, by the rule below.
     ULONGLONG decodedBytes = 0;
+
+    // The budget's rule, public so that tools explain a refused load by the same measure.
+    //
+    // A still picture is charged its pixels at 4 bytes each, what a 32-bit decode may take.
+    static ULONGLONG DecodedCost(LONG width, LONG height);
+    // A frame of an animation also holds its bookkeeping: its entry in the frame list (twice,
+    // for the list's growth), its picture object and a palette of up to 256 colours. Where the
+    // picture service keeps a GIF frame as one index a pixel, the other 3 bytes of the 4 cover
+    // that bookkeeping for any frame of more than a few hundred pixels; a smaller frame is
+    // charged its indices and the bookkeeping, so a file of millions of one-pixel frames stops
+    // at the budget as one of large frames does. A frame of no pixels costs the bookkeeping.
+    static constexpr ULONGLONG kFrameBookkeepingBytes = 2 * sizeof(FrameEntry) + 512 + 256 * 4;
+    static ULONGLONG FrameCost(LONG width, LONG height);
+    // Whether a cost fits a budget of which `spent` is already taken.
+    static bool FitsDecodedBytesBudget(ULONGLONG spent, ULONGLONG cost, ULONGLONG budget);
 
 private:
     void FindSingleImageArea();
-    ULONGLONG DecodedCost(LONG width, LONG height) const;
-    bool FitsDecodedBytesBudget(ULONGLONG cost) const;
+    bool Fits(ULONGLONG cost) const { return FitsDecodedBytesBudget(decodedBytes, cost, decodedBytesBudget); }
     void FillWithBackColor(const RECT& area);
     BOOL CreateBackSurface();
     void PublishFrame();

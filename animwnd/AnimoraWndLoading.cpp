@@ -1,6 +1,7 @@
 // Loading: a resource or a memory block becomes a frame list or one picture.
 #include "animwnd/AnimoraWnd.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -106,8 +107,8 @@ BOOL CAnimoraWnd::LoadFromMemory(HGLOBAL block, DWORD size)
                 HGLOBAL frameBlock = ExtractFrameStream(streamSize, entry.delay, frameSize, position, entry.disposal);
                 if (!frameBlock) break;
 
-                const ULONGLONG cost = DecodedCost(frameSize.cx, frameSize.cy);
-                if (!FitsDecodedBytesBudget(cost)) {
+                const ULONGLONG cost = FrameCost(frameSize.cx, frameSize.cy);
+                if (!Fits(cost)) {
                     ::GlobalFree(frameBlock);
                     if (!first) continue;
                     sourceData = nullptr;
@@ -139,7 +140,7 @@ BOOL CAnimoraWnd::LoadFromMemory(HGLOBAL block, DWORD size)
                                    ? DecodedCost(singleImageArea.right - singleImageArea.left,
                                                  singleImageArea.bottom - singleImageArea.top)
                                    : DecodedCost(pictureWidth, pictureHeight);
-        if (!FitsDecodedBytesBudget(cost)) return FALSE;
+        if (!Fits(cost)) return FALSE;
         singlePicture = DecodeBlock(block, FALSE, size);
         if (!singlePicture) return FALSE;
         decodedBytes = cost;
@@ -163,7 +164,7 @@ BOOL CAnimoraWnd::LoadFromMemory(HGLOBAL block, DWORD size)
     // Other formats show their size only once decoded; their decoders refuse what the
     // platform cannot hold, and the budget still bounds what the load keeps.
     const ULONGLONG cost = DecodedCost(pictureWidth, pictureHeight);
-    if (!FitsDecodedBytesBudget(cost)) {
+    if (!Fits(cost)) {
         singlePicture->Release();
         singlePicture = nullptr;
         return FALSE;
@@ -172,15 +173,21 @@ BOOL CAnimoraWnd::LoadFromMemory(HGLOBAL block, DWORD size)
     return CreateSurface(pictureWidth, pictureHeight);
 }
 
-ULONGLONG CAnimoraWnd::DecodedCost(LONG width, LONG height) const
+ULONGLONG CAnimoraWnd::DecodedCost(LONG width, LONG height)
 {
     if (width <= 0 || height <= 0) return 0;
     return ULONGLONG{static_cast<DWORD>(width)} * static_cast<DWORD>(height) * 4;
 }
 
-bool CAnimoraWnd::FitsDecodedBytesBudget(ULONGLONG cost) const
+ULONGLONG CAnimoraWnd::FrameCost(LONG width, LONG height)
 {
-    return cost <= decodedBytesBudget && decodedBytes <= decodedBytesBudget - cost;
+    const ULONGLONG pixels = DecodedCost(width, height) / 4;
+    return std::max(pixels * 4, pixels + kFrameBookkeepingBytes);
+}
+
+bool CAnimoraWnd::FitsDecodedBytesBudget(ULONGLONG spent, ULONGLONG cost, ULONGLONG budget)
+{
+    return cost <= budget && spent <= budget - cost;
 }
 
 void CAnimoraWnd::FindSingleImageArea()

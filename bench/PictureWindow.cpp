@@ -1,7 +1,7 @@
 #include "bench/PictureWindow.h"
 
 #include "platform/ole/Picture.h"
-#include "tests/support/BlockWith.h"
+#include "tools/support/BlockWith.h"
 
 namespace bench {
 

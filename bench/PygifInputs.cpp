@@ -4,9 +4,9 @@
 #include "bench/Peer.h"
 #include "bench/PictureWindow.h"
 
-#include "tests/support/Corpus.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/PygifSuite.h"
+#include "tools/support/Corpus.h"
+#include "tools/support/FileBytes.h"
+#include "tools/support/PygifSuite.h"
 
 #include <system_error>
 
@@ -36,6 +36,7 @@ std::vector<BenchInput> ReadPygifCases(std::string& note)
         BenchInput input;
         input.name = "pygif/" + name;
         input.kind = InputKind::Tiny;
+        input.corpus = true;
         input.bytes = fixture::ReadFileBytes(path);
         Describe(input);
         const bool ours = input.frames >= 1 && window.Ready() && window.Load(input.bytes) && window.Holds(input.frames);

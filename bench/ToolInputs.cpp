@@ -3,9 +3,9 @@
 #include "bench/FrameStreams.h"
 #include "bench/SourcePixels.h"
 
-#include "tests/support/ChildProcess.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/RunCommand.h"
+#include "tools/support/ChildProcess.h"
+#include "tools/support/FileBytes.h"
+#include "tools/support/RunCommand.h"
 
 #include <stdlib.h>
 

@@ -6,10 +6,11 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 add_subdirectory(${ANIMORA_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 
-set(support ${PROJECT_SOURCE_DIR}/tests/support)
-add_library(testsupport STATIC ${support}/GifBuilder.cpp ${support}/LzwEncoder.cpp ${support}/ScannerPriming.cpp
-                               ${support}/SubBlockChain.cpp ${support}/BlockWith.cpp ${support}/BmpBuilder.cpp
-                               ${support}/FileBytes.cpp)
+set(tools_support ${PROJECT_SOURCE_DIR}/tools/support)
+add_library(testsupport STATIC ${tools_support}/GifBuilder.cpp ${tools_support}/LzwEncoder.cpp
+                               ${tools_support}/ScannerPriming.cpp ${tools_support}/SubBlockChain.cpp
+                               ${tools_support}/BlockWith.cpp ${tools_support}/FileBytes.cpp
+                               ${PROJECT_SOURCE_DIR}/tests/support/BmpBuilder.cpp)
 target_include_directories(testsupport PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(testsupport PUBLIC animwnd)
 
@@ -50,3 +51,11 @@ set_tests_properties(platform_api_tests PROPERTIES TIMEOUT 300 LABELS wine)
 
 # The program whose surfaces are compared with the stand-in's (scripts/test-windows).
 add_subdirectory(${PROJECT_SOURCE_DIR}/tests/compare ${CMAKE_BINARY_DIR}/compare)
+
+# The programs of examples/, built against the installed Windows package with its own
+# toolchain file and run under Wine.
+add_test(NAME package_examples
+         COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DEXAMPLES=${PROJECT_SOURCE_DIR}/examples
+                 -DWORK=${CMAKE_BINARY_DIR}/package-examples -DTOOLCHAIN=i686-w64-mingw32.cmake
+                 -P ${PROJECT_SOURCE_DIR}/tests/package/BuildExamples.cmake)
+set_tests_properties(package_examples PROPERTIES TIMEOUT 300 LABELS wine)

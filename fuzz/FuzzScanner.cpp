@@ -4,7 +4,7 @@
 // a heap block of exactly its size.
 #include "animwnd/AnimoraWnd.h"
 #include "tests/support/ExactBlock.h"
-#include "tests/support/ScannerPriming.h"
+#include "tools/support/ScannerPriming.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // the corpus folder as its argument; the files it writes are kept in the
 // repository.
 #include "fuzz/SeedWriter.h"
-#include "tests/support/GifBuilder.h"
+#include "tools/support/GifBuilder.h"
 
 #include <string>
 

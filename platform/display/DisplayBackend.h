@@ -80,6 +80,23 @@ public:
         (void)window;
         (void)modal;
     }
+    // The window is a dialog (a window system may place and decorate it as one). Told before
+    // the window is first shown.
+    virtual void SetSurfaceDialog(HWND window, bool dialog)
+    {
+        (void)window;
+        (void)dialog;
+    }
+    // The window's caption was pressed at `pointer` (screen coordinates) with the left button,
+    // which is still down: the window system moves the window with the pointer until the
+    // button comes up, telling USER of each move (InputEvent::Kind::Moved). False when this
+    // backend moves no windows.
+    virtual bool BeginSurfaceMove(HWND window, POINT pointer)
+    {
+        (void)window;
+        (void)pointer;
+        return false;
+    }
     // USER made this surface's window the active one: the keyboard's input belongs to it.
     virtual void ActivateSurface(HWND window) { (void)window; }
     // The pointer's shape over every surface: `cursor` names the shape for as long as the

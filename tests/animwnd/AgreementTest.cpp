@@ -4,7 +4,7 @@
 #include "tests/animwnd/ResourceLayouts.h"
 #include "tests/animwnd/ScannerHarness.h"
 
-#include "tests/support/GifBuilder.h"
+#include "tools/support/GifBuilder.h"
 #include "tests/support/GiflibReader.h"
 
 #include <string>

@@ -1,6 +1,7 @@
-// Loading: resources and memory blocks become a frame list or a single picture.
+// Loading as only the stand-in shows it: a frame list when the picture service, a block or a
+// resource call fails, and every object of a load released. What any picture service shows
+// (the frame list, single pictures, data that is no picture) is in tests/portable.
 #include "tests/animwnd/WindowHarness.h"
-#include "tests/support/BmpBuilder.h"
 
 #include <optional>
 
@@ -18,51 +19,7 @@ std::vector<std::uint8_t> FiveFrames()
     return gif.Build();
 }
 
-// Every pixel 0x808080.
-std::vector<std::uint8_t> Bmp(int width, int height) { return fixture::SolidBmp(width, height, RGB(0x80, 0x80, 0x80)); }
-
 using LoadingTest = WindowTest;
-
-TEST_F(LoadingTest, AnAnimatedGifGivesOneEntryPerFrameInFileOrder)
-{
-    CAnimoraWnd w;
-    ASSERT_TRUE(w.AttachToControl(control));
-    fixture::GifBuilder gif;
-    gif.Screen(30, 12).GlobalTable(Colours()).Loop(0).Comment("before");
-    gif.Frame({.disposal = 2, .delay = 10, .transparentIndex = 0}, SolidImage(0, 0, 30, 12, 1));
-    gif.Frame(SolidImage(3, 4, 5, 6, 2));  // no graphic control extension
-    gif.Frame({.disposal = 7, .delay = 65535}, SolidImage(29, 11, 1, 1, 3));
-    ASSERT_TRUE(Load(w, gif.Build()));
-
-    ASSERT_EQ(w.frames.size(), 3u);
-    struct Want {
-        LONG left, top, width, height;
-        DWORD delay, disposal;
-    } want[] = {{0, 0, 30, 12, 10, 2}, {3, 4, 5, 6, 0xFFFFFFFF, 0}, {29, 11, 1, 1, 65535, 7}};
-    for (std::size_t i = 0; i < 3; ++i) {
-        SCOPED_TRACE(i);
-        const FrameEntry& e = w.frames[i];
-        EXPECT_NE(e.picture, nullptr);
-        EXPECT_EQ(e.left, want[i].left);
-        EXPECT_EQ(e.top, want[i].top);
-        EXPECT_EQ(e.width, want[i].width);
-        EXPECT_EQ(e.height, want[i].height);
-        EXPECT_EQ(e.delay, want[i].delay);
-        EXPECT_EQ(e.disposal, want[i].disposal);
-    }
-    EXPECT_TRUE(w.isGif);
-    EXPECT_EQ(w.IsMultiFrameGif(), 1);
-    EXPECT_EQ(w.singlePicture, nullptr);
-    EXPECT_EQ(w.pictureWidth, 30);
-    EXPECT_EQ(w.pictureHeight, 12);
-    EXPECT_EQ(w.colorTableBytes, 24u);
-    EXPECT_EQ(w.sourceData, nullptr) << "the block is let go at the end of the load";
-    RECT r;
-    GetWindowRect(control, &r);
-    EXPECT_EQ(r.right - r.left, 30);
-    EXPECT_EQ(r.bottom - r.top, 12);
-    EXPECT_TRUE(w.surfaceReady);
-}
 
 TEST_F(LoadingTest, FramesThePictureServiceRejectsAreLeftOut)
 {
@@ -100,89 +57,6 @@ TEST_F(LoadingTest, OneDecodedFrameOfManyLoadsButNeitherAnimatesNorDraws)
     EXPECT_FALSE(Load(w, FiveFrames())) << "no frame decoded";
     EXPECT_TRUE(w.frames.empty());
     EXPECT_FALSE(w.surfaceReady);
-}
-
-TEST_F(LoadingTest, ASingleImageGifIsDecodedWholeAndDrawnWhereItsDescriptorPutsIt)
-{
-    CAnimoraWnd w;
-    ASSERT_TRUE(w.AttachToControl(control));
-    fixture::GifBuilder gif;
-    gif.Version("87a").Screen(12, 8).GlobalTable(Colours()).Image(SolidImage(4, 2, 3, 2, 1));
-    ASSERT_TRUE(Load(w, gif.Build()));
-    EXPECT_NE(w.singlePicture, nullptr);
-    EXPECT_TRUE(w.frames.empty());
-    EXPECT_EQ(w.IsMultiFrameGif(), 0);
-    EXPECT_EQ(w.pictureWidth, 12) << "the surface takes the logical screen size";
-    EXPECT_EQ(w.pictureHeight, 8);
-
-    EXPECT_EQ(w.StartAnimation(), 1);
-    RECT update;
-    EXPECT_TRUE(GetUpdateRect(control, &update, FALSE)) << "invalidated once drawn";
-    auto s = Surface(w);
-    const COLORREF menu = GetSysColor(COLOR_MENU);
-    int wrong = 0;
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 12; ++x) {
-            bool inImage = x >= 4 && x < 7 && y >= 2 && y < 4;
-            if (s.At(x, y) != (inImage ? kRed : menu)) ++wrong;
-        }
-    EXPECT_EQ(wrong, 0) << "the image lands unscaled at (4, 2)";
-}
-
-TEST_F(LoadingTest, OtherFormatsTakeTheirSizeFromThePictureInHimetric)
-{
-    struct Case {
-        int width, height;
-    } cases[] = {{96, 48}, {38, 5}};
-    for (const Case& c : cases) {
-        CAnimoraWnd w;
-        ASSERT_TRUE(w.AttachToControl(control));
-        ASSERT_TRUE(Load(w, Bmp(c.width, c.height)));
-        EXPECT_FALSE(w.isGif);
-        EXPECT_NE(w.singlePicture, nullptr);
-        EXPECT_EQ(w.pictureWidth, c.width);
-        EXPECT_EQ(w.pictureHeight, c.height);
-        EXPECT_EQ(w.StartAnimation(), 1);
-        EXPECT_EQ(Surface(w).CountOther(RGB(0x80, 0x80, 0x80)), 0) << "scaled over the whole picture area";
-        DestroyWindow(control);
-        control = CreateWindowExA(0, "static", "", WS_CHILD | SS_BLACKRECT, 0, 0, 5, 5, host, nullptr, nullptr,
-                                  nullptr);
-    }
-}
-
-TEST_F(LoadingTest, DataThatIsNoPictureFailsOnEveryPath)
-{
-    fixture::GifBuilder empty;
-    empty.Screen(35, 38).GlobalTable(16);
-    auto wrongVersion = FiveFrames();
-    wrongVersion[4] = '0';  // "GIF90a": not a GIF signature, so another format, which nobody reads
-    struct Case {
-        const char* what;
-        std::vector<std::uint8_t> bytes;
-        BOOL gif;
-    } cases[] = {
-        {"header and trailer only", empty.Build(), TRUE},
-        {"an unknown version", wrongVersion, FALSE},
-        {"a block shorter than a GIF header", {'G', 'I', 'F', '8', '9', 'a', 1, 0}, FALSE},
-        {"no bytes", {}, FALSE},
-        {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!', '!'}, FALSE},
-    };
-    for (auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        CAnimoraWnd w;
-        ASSERT_TRUE(w.AttachToControl(control));
-        EXPECT_FALSE(Load(w, c.bytes));
-        EXPECT_EQ(w.isGif, c.gif);
-        EXPECT_FALSE(w.surfaceReady);
-        EXPECT_EQ(w.singlePicture, nullptr);
-        EXPECT_TRUE(w.frames.empty());
-        EXPECT_EQ(w.sourceData, nullptr);
-        if (c.gif) {
-            EXPECT_EQ(w.pictureWidth, 35) << "the header's values stay";
-            EXPECT_EQ(w.pictureHeight, 38);
-            EXPECT_EQ(w.colorTableBytes, 48u);
-        }
-    }
 }
 
 TEST_F(LoadingTest, ABlockThatCannotBeLockedLeavesTheWindowEmpty)
@@ -237,8 +111,6 @@ TEST_F(LoadingTest, ResourcesLoadByIdAndTypeAndAMissingOneLeavesAPlayingWindowPl
     ASSERT_NE(thread, nullptr);
 
     int blocks = plat::LiveObjectCount(ObjectKind::GlobalBlock);
-    EXPECT_FALSE(w.LoadFromResource(MAKEINTRESOURCEA(999), "GIF"));
-    EXPECT_FALSE(w.LoadFromResource(MAKEINTRESOURCEA(103), RT_RCDATA));
     for (const char* failing : {"FindResourceA", "LoadResource", "GlobalAlloc", "GlobalLock", "LockResource"}) {
         SCOPED_TRACE(failing);
         plat::ArmFault(failing);

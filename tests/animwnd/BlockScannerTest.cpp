@@ -2,7 +2,7 @@
 // on a source block that ends exactly where the bytes end.
 #include "tests/animwnd/ScannerHarness.h"
 
-#include "tests/support/GifBuilder.h"
+#include "tools/support/GifBuilder.h"
 
 #include <string>
 

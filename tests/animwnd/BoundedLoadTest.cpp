@@ -3,7 +3,7 @@
 #include "platform/ole/Picture.h"
 #include "tests/support/BmpBuilder.h"
 #include "tests/support/HostileGifs.h"
-#include "tests/support/LzwEncoder.h"
+#include "tools/support/LzwEncoder.h"
 
 #include <initializer_list>
 #include <string>
@@ -38,6 +38,25 @@ std::vector<std::uint8_t> FramesOfSides(std::initializer_list<std::uint16_t> sid
     for (std::uint16_t side : sides)
         gif.Frame({.delay = 10}, {.width = side, .height = side, .minCodeSize = 2, .rawData = onePixel});
     return gif.Build();
+}
+
+// `count` frames of 1 x 1 pixel on a 1 x 1 screen: 21 bytes a frame.
+std::vector<std::uint8_t> ManyTinyFrames(int count)
+{
+    const std::vector<std::uint8_t> onePixel = fixture::LzwEncoder::PackCodes(2, std::vector<int>{4, 1, 5});
+    fixture::GifBuilder one;
+    one.Screen(1, 1).GlobalTable(Colours()).Frame(
+        {.delay = 10}, {.width = 1, .height = 1, .minCodeSize = 2, .rawData = onePixel});
+    const std::vector<std::uint8_t> single = one.Build();
+    const std::size_t head = 13 + 3 * Colours().size();
+    const std::size_t span = single.size() - head - 1;
+    std::vector<std::uint8_t> bytes(single.begin(), single.begin() + static_cast<std::ptrdiff_t>(head));
+    bytes.reserve(head + span * static_cast<std::size_t>(count) + 1);
+    for (int i = 0; i < count; ++i)
+        bytes.insert(bytes.end(), single.begin() + static_cast<std::ptrdiff_t>(head),
+                     single.begin() + static_cast<std::ptrdiff_t>(head + span));
+    bytes.push_back(0x3B);
+    return bytes;
 }
 
 class BoundedLoad : public WindowTest {
@@ -158,6 +177,28 @@ TEST_F(BoundedLoad, FilesOfAFewKilobytesDescribingGigabytesStayWithinTheDefaultB
         EXPECT_LE(HeldImageBytes(w), w.decodedBytesBudget);
         DestroyWindow(w.m_hWnd);
     }
+}
+
+TEST_F(BoundedLoad, ManyTinyFramesStopAtTheBudgetByWhatEachFrameHolds)
+{
+    // 200,000 frames of one pixel in 4 MB; at 4 bytes a frame all of them would fit in 1 MiB,
+    // though each holds far more than its pixel.
+    const std::vector<std::uint8_t> bytes = ManyTinyFrames(200000);
+    CAnimoraWnd w;
+    ASSERT_TRUE(w.AttachToControl(FreshControl()));
+    w.decodedBytesBudget = kMiB;
+    ASSERT_TRUE(Load(w, bytes));
+    const ULONGLONG each = CAnimoraWnd::FrameCost(1, 1);
+    EXPECT_GT(each, CAnimoraWnd::kFrameBookkeepingBytes);
+    EXPECT_EQ(w.frames.size(), kMiB / each);
+    EXPECT_LE(w.decodedBytes, kMiB);
+
+    // Large frames are charged their 32-bit pixels alone, and a frame of no pixels its
+    // bookkeeping.
+    EXPECT_EQ(CAnimoraWnd::FrameCost(512, 512), kMiB);
+    EXPECT_EQ(CAnimoraWnd::FrameCost(0, 7), CAnimoraWnd::kFrameBookkeepingBytes);
+    EXPECT_EQ(CAnimoraWnd::DecodedCost(1, 1), 4u);
+    DestroyWindow(w.m_hWnd);
 }
 
 }  // namespace

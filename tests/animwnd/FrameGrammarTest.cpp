@@ -8,7 +8,7 @@
 #if !defined(_WIN32)
 #include "platform/core/FaultInjection.h"
 #endif
-#include "tests/support/GifBuilder.h"
+#include "tools/support/GifBuilder.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // pin down the offsets the resources are known for without depending on the artwork.
 #pragma once
 
-#include "tests/support/GifBuilder.h"
+#include "tools/support/GifBuilder.h"
 
 #include <string>
 

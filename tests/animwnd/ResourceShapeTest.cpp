@@ -4,7 +4,7 @@
 #include "tests/animwnd/ResourceLayouts.h"
 #include "tests/animwnd/ScannerHarness.h"
 
-#include "tests/support/FileBytes.h"
+#include "tools/support/FileBytes.h"
 
 #include <filesystem>
 #include <functional>

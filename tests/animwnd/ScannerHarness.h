@@ -9,7 +9,7 @@
 #include "platform/core/Object.h"
 #endif
 #include "tests/support/ExactBlock.h"
-#include "tests/support/ScannerPriming.h"
+#include "tools/support/ScannerPriming.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,14 @@
-// A picture window on a control of a window of its own, and helpers to feed it pictures.
+// The picture window fixture with what only the stand-in can show: live object counts and
+// fault points.
 #pragma once
 
 #include "animwnd/AnimoraWnd.h"
 #include "platform/core/FaultInjection.h"
 #include "platform/core/Object.h"
 #include "platform/testing/GdiReadback.h"
-#include "tests/support/BlockWith.h"
-#include "tests/support/GifBuilder.h"
+#include "tools/support/BlockWith.h"
+#include "tools/support/GifBuilder.h"
+#include "tests/support/PictureWindowTest.h"
 
 #include <gtest/gtest.h>
 
@@ -30,42 +32,29 @@ inline std::array<int, kTrackedKinds.size()> LiveCounts()
     return counts;
 }
 
-// Colours by index: 0 transparent-grey, 1 red, 2 green, 3 blue, 4 white, 5 black, 6 yellow, 7 magenta.
-inline std::vector<fixture::Rgb> Colours()
-{
-    return {{128, 128, 128}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255},
-            {255, 255, 255}, {0, 0, 0},   {255, 255, 0}, {255, 0, 255}};
-}
-inline constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0), kBlue = RGB(0, 0, 255),
-                          kWhite = RGB(255, 255, 255), kYellow = RGB(255, 255, 0), kMagenta = RGB(255, 0, 255);
+using fixture::Colours;
+using fixture::kBlue;
+using fixture::kGreen;
+using fixture::kMagenta;
+using fixture::kRed;
+using fixture::kWhite;
+using fixture::kYellow;
 
-class WindowTest : public ::testing::Test {
+// The window fixture of every picture window test, with the stand-in's insides: no fault
+// left armed, and every object the test made gone at its end.
+class WindowTest : public fixture::PictureWindowTest {
 protected:
     void SetUp() override
     {
         plat::ClearFaults();
         baseline = LiveCounts();
-        host = CreateWindowExA(0, "static", "", WS_POPUP | WS_VISIBLE, 50, 50, 400, 300, nullptr, nullptr, nullptr,
-                               nullptr);
-        ASSERT_NE(host, nullptr);
-        control = CreateWindowExA(0, "static", "", WS_CHILD | WS_VISIBLE | SS_BLACKRECT, 10, 10, 45, 19, host,
-                                  reinterpret_cast<HMENU>(1000), nullptr, nullptr);
-        ASSERT_NE(control, nullptr);
+        fixture::PictureWindowTest::SetUp();
     }
 
     void TearDown() override
     {
         plat::ClearFaults();
-        if (host && IsWindow(host)) DestroyWindow(host);
-    }
-
-    // Loads the bytes into the window through a block that is freed right after the load.
-    BOOL Load(CAnimoraWnd& w, const std::vector<std::uint8_t>& bytes)
-    {
-        HGLOBAL block = BlockWith(bytes);
-        BOOL loaded = w.LoadFromMemory(block, static_cast<DWORD>(bytes.size()));
-        GlobalFree(block);
-        return loaded;
+        fixture::PictureWindowTest::TearDown();
     }
 
     plat::testing::PixelImage Surface(const CAnimoraWnd& w) const
@@ -83,8 +72,6 @@ protected:
     }
 
     std::array<int, kTrackedKinds.size()> baseline{};
-    HWND host = nullptr;
-    HWND control = nullptr;
 };
 
 }  // namespace harness

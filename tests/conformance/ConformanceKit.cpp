@@ -1,6 +1,6 @@
 #include "tests/conformance/ConformanceKit.h"
 
-#include "tests/support/FileBytes.h"
+#include "tools/support/FileBytes.h"
 
 #include <png.h>
 

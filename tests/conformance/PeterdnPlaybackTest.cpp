@@ -4,7 +4,7 @@
 // window's frames are the same, one for one.
 #include "tests/conformance/ConformanceKit.h"
 
-#include "tests/support/Corpus.h"
+#include "tools/support/Corpus.h"
 #include "tests/support/CorpusSkip.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "tests/conformance/ConformanceKit.h"
 
 #include "tests/support/CorpusSkip.h"
-#include "tests/support/PygifSuite.h"
+#include "tools/support/PygifSuite.h"
 
 #include <algorithm>
 #include <map>

@@ -12,7 +12,7 @@
 #include "tests/hostile/HostileFiles.h"
 #include "tests/hostile/HostileTest.h"
 #include "tests/support/LoadAndPlay.h"
-#include "tests/support/ScannerPriming.h"
+#include "tools/support/ScannerPriming.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "tests/hostile/HostileFiles.h"
 
-#include "tests/support/FileBytes.h"
+#include "tools/support/FileBytes.h"
 
 #include <algorithm>
 #include <cctype>

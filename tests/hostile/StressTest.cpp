@@ -8,8 +8,8 @@
 #include "tests/hostile/HostileFiles.h"
 #include "tests/hostile/HostileTest.h"
 #include "animwnd/AnimoraWnd.h"
-#include "tests/support/BlockWith.h"
-#include "tests/support/GifBuilder.h"
+#include "tools/support/BlockWith.h"
+#include "tools/support/GifBuilder.h"
 
 #include <cstdlib>
 #include <memory>

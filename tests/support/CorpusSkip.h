@@ -3,7 +3,7 @@
 // it first in the test body, or in SetUp.
 #pragma once
 
-#include "tests/support/Corpus.h"
+#include "tools/support/Corpus.h"
 
 #include <gtest/gtest.h>
 

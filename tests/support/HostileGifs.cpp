@@ -1,7 +1,7 @@
 #include "tests/support/HostileGifs.h"
 
-#include "tests/support/GifBuilder.h"
-#include "tests/support/LzwEncoder.h"
+#include "tools/support/GifBuilder.h"
+#include "tools/support/LzwEncoder.h"
 
 namespace fixture {
 

@@ -1,7 +1,7 @@
 #include "tests/support/LoadAndPlay.h"
 
 #include "platform/ole/Picture.h"
-#include "tests/support/BlockWith.h"
+#include "tools/support/BlockWith.h"
 
 namespace fixture {
 

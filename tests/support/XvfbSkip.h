@@ -2,7 +2,7 @@
 // returns from the function it stands in: use it first in the test body, or in SetUp.
 #pragma once
 
-#include "tests/support/XvfbServer.h"
+#include "tools/support/XvfbServer.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 
 #include "platform/user/model/CursorState.h"
 #include "platform/user/model/MessageDelivery.h"
+#include "platform/user/model/MessageTrace.h"
 #include "platform/user/model/Screen.h"
 #include "platform/user/model/ThreadQueues.h"
 #include "platform/user/model/WindowTree.h"
@@ -87,18 +88,6 @@ WPARAM ButtonFlagsLocked()
 
 UINT ButtonKey(Button button) { return button == Button::Left ? 0x01 : button == Button::Right ? 0x02 : 0x04; }
 
-MSG Message(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT at)
-{
-    MSG m{};
-    m.hwnd = window;
-    m.message = message;
-    m.wParam = wParam;
-    m.lParam = lParam;
-    m.time = GetTickCount();
-    m.pt = at;
-    return m;
-}
-
 // No lock held. Hit testing and WM_SETCURSOR for a mouse event, then its message.
 bool TranslateMouse(const display::InputEvent& event, MSG& out)
 {
@@ -143,9 +132,9 @@ bool TranslateMouse(const display::InputEvent& event, MSG& out)
     if (event.kind == Kind::ButtonDown && GetActiveWindow() != topLevel) SetActiveWindow(topLevel);
 
     if (hit == HTCLIENT) {
-        out = Message(target, clientMessage, flags, MAKELPARAM(client.x, client.y), p);
+        out = MakeMessage(target, clientMessage, flags, MAKELPARAM(client.x, client.y), p);
     } else {
-        out = Message(target, NonClientMessage(clientMessage), static_cast<WPARAM>(hit), MAKELPARAM(p.x, p.y), p);
+        out = MakeMessage(target, NonClientMessage(clientMessage), static_cast<WPARAM>(hit), MAKELPARAM(p.x, p.y), p);
     }
     return true;
 }
@@ -163,8 +152,23 @@ bool TranslateKey(const display::InputEvent& event, bool wasDown, MSG& out)
     if (!down) flags |= LPARAM{1} << 31;
     POINT at{0, 0};
     GetCursorPos(&at);
-    out = Message(target, down ? WM_KEYDOWN : WM_KEYUP, event.virtualKey, flags, at);
+    out = MakeMessage(target, down ? WM_KEYDOWN : WM_KEYUP, event.virtualKey, flags, at);
     return true;
+}
+
+// The window system moved a top-level window: USER follows, with the messages of a move, and
+// the display, which did it, is not asked to do it again.
+void MoveAsTheSystemDid(HWND hWnd, POINT topLeft)
+{
+    {
+        UserLock lock(UserMutex());
+        Window* window = WindowLocked(hWnd);
+        if (!window || !window->IsTopLevel()) return;
+        window->placedBySystem = topLeft;
+    }
+    SetWindowPos(hWnd, nullptr, topLeft.x, topLeft.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    UserLock lock(UserMutex());
+    if (Window* window = WindowLocked(hWnd)) window->placedBySystem.reset();
 }
 
 }  // namespace
@@ -185,7 +189,7 @@ void DeliverInput(const display::InputEvent& event)
                 break;
             }
         }
-    } else if (event.kind == Kind::Close) {
+    } else if (event.kind == Kind::Close || event.kind == Kind::Moved || event.kind == Kind::Destroyed) {
         if (auto window = FindWindowLocked(event.window)) queue = QueueOfThreadLocked(window->threadId);
     } else if (auto window = FindWindowLocked(StateLocked().foreground)) {
         queue = QueueOfThreadLocked(window->threadId);
@@ -195,7 +199,10 @@ void DeliverInput(const display::InputEvent& event)
     display::InputEvent queued = event;
     if (IsMouse(event.kind)) queued.point = CursorLocked().position;
     // As on the platform, moves that pile up are read as one move to the latest point.
-    if (queued.kind == Kind::MouseMove && !queue->input.empty() && queue->input.back().kind == Kind::MouseMove) {
+    const bool sameMove = queued.kind == Kind::Moved && !queue->input.empty() &&
+                          queue->input.back().kind == Kind::Moved && queue->input.back().window == queued.window;
+    if (sameMove ||
+        (queued.kind == Kind::MouseMove && !queue->input.empty() && queue->input.back().kind == Kind::MouseMove)) {
         queue->input.back() = queued;
     } else {
         queue->input.push_back(queued);
@@ -224,16 +231,20 @@ bool TakeInputLocked(UserLock& lock, MessageQueue& queue, MSG& out)
         bool got = false;
         if (IsMouse(event.kind)) {
             got = TranslateMouse(event, out);
-        } else if (event.kind == Kind::Close) {
-            if (IsWindow(event.window) && IsWindowEnabled(event.window)) {
+        } else if (event.kind == Kind::Moved) {
+            MoveAsTheSystemDid(event.window, event.point);
+        } else if (event.kind == Kind::Close || event.kind == Kind::Destroyed) {
+            // A window taken away ends as its close would, disabled or not: it cannot stay.
+            if (IsWindow(event.window) && (event.kind == Kind::Destroyed || IsWindowEnabled(event.window))) {
                 POINT at{0, 0};
                 GetCursorPos(&at);
-                out = Message(event.window, WM_SYSCOMMAND, SC_CLOSE, 0, at);
+                out = MakeMessage(event.window, WM_SYSCOMMAND, SC_CLOSE, 0, at);
                 got = true;
             }
         } else {
             got = TranslateKey(event, wasDown, out);
         }
+        if (got) TraceInputMessage(out);
         lock.lock();
         if (got) return true;
     }

@@ -13,7 +13,10 @@
 //   HTCLIENT, the non-client one (screen coordinates, the hit code in wParam) elsewhere;
 //   a button going down activates the window's top-level window first;
 // - keys go to the thread's focus window, else its active window;
-// - a close request becomes WM_SYSCOMMAND with SC_CLOSE, unless the window is disabled.
+// - a close request becomes WM_SYSCOMMAND with SC_CLOSE, unless the window is disabled; a
+//   window the window system lost (another client destroyed it) gets it all the same;
+// - a move the window system made becomes the window's new place (SetWindowPos), in order
+//   with the input around it, so hit testing follows where the window really is.
 #pragma once
 
 #include "platform/display/InputEvent.h"

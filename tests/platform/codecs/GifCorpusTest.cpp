@@ -1,11 +1,11 @@
 // The decoder against third-party GIF suites: the pygif cases with their expected canvases, and
 // the fuzzer finds and damaged files of two other projects, which must only end cleanly.
 #include "platform/codecs/GifDecoder.h"
-#include "tests/support/Corpus.h"
+#include "tools/support/Corpus.h"
 #include "tests/support/CorpusSkip.h"
-#include "tests/support/FileBytes.h"
+#include "tools/support/FileBytes.h"
 #include "tests/support/GifFileImages.h"
-#include "tests/support/PygifSuite.h"
+#include "tools/support/PygifSuite.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // interlacing, refused streams, and what stands of damaged LZW data.
 #include "platform/codecs/GifDecoder.h"
 #include "platform/codecs/GifLzw.h"
-#include "tests/support/GifBuilder.h"
-#include "tests/support/SubBlockChain.h"
+#include "tools/support/GifBuilder.h"
+#include "tools/support/SubBlockChain.h"
 
 #include <gtest/gtest.h>
 
@@ -335,12 +335,18 @@ TEST(GifDecoder, KeepsWhatDamagedCodesLeaveStanding)
         {"terminator and trailer missing", cutOff(sixPixels, 2), {1, 2, 3, 1, 2, 3}, 6},
     };
     for (const Case& c : cases) {
+        // The index buffer is not cleared when it is made: leave a block of the same size
+        // dirty for the allocator to hand out again, so that a pixel left undecoded shows
+        // what it holds.
+        {
+            std::vector<std::uint8_t> dirty(c.imagePixels + plat::codecs::kLzwOutputSlack, 0xEE);
+        }
         const IndexedImage image = DecodeOrFail(c.gif);
         ASSERT_EQ(image.indices.size(), c.imagePixels) << c.name;
         EXPECT_EQ(DecodedCount(image), c.expected.size()) << c.name;
-        EXPECT_EQ(Bytes(image.indices.begin(), image.indices.begin() + static_cast<std::ptrdiff_t>(c.expected.size())),
-                  c.expected)
-            << c.name;
+        Bytes whole = c.expected;
+        whole.resize(c.imagePixels, 0);
+        EXPECT_EQ(Bytes(image.indices.begin(), image.indices.end()), whole) << c.name << ": the undecoded rest is 0";
         EXPECT_EQ(image.rowDecoded.empty(), c.expected.size() == c.imagePixels) << c.name;
     }
 }

@@ -1,10 +1,10 @@
 // The decoder against giflib, image by image: files made at test time by ImageMagick and
 // gifsicle, and every corpus file giflib reads to the end.
 #include "platform/codecs/GifDecoder.h"
-#include "tests/support/Corpus.h"
+#include "tools/support/Corpus.h"
 #include "tests/support/CorpusSkip.h"
-#include "tests/support/FileBytes.h"
-#include "tests/support/GifBuilder.h"
+#include "tools/support/FileBytes.h"
+#include "tools/support/GifBuilder.h"
 #include "tests/support/GifFileImages.h"
 
 #include <gtest/gtest.h>

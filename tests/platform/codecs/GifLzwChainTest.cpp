@@ -3,8 +3,8 @@
 // that end inside a code. A decoder that first joined the sub-blocks into one run never met
 // the first two; here each must lose no bit, and the last must keep every whole code before it.
 #include "platform/codecs/GifLzw.h"
-#include "tests/support/GifBuilder.h"
-#include "tests/support/SubBlockChain.h"
+#include "tools/support/GifBuilder.h"
+#include "tools/support/SubBlockChain.h"
 
 #include <gtest/gtest.h>
 

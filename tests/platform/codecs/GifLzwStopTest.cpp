@@ -3,8 +3,8 @@
 // by it, so every return of the decoder must give the right one.
 #include "platform/codecs/GifDecoder.h"
 #include "platform/codecs/GifLzw.h"
-#include "tests/support/GifBuilder.h"
-#include "tests/support/SubBlockChain.h"
+#include "tools/support/GifBuilder.h"
+#include "tools/support/SubBlockChain.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "tests/platform/display/X11Fixture.h"
 
 #include "platform/win32/WinVirtualKeys.h"
-#include "tests/support/RunCommand.h"
+#include "tools/support/RunCommand.h"
 #include "tests/support/XvfbSkip.h"
 
 #include <X11/Xatom.h>
@@ -329,8 +329,8 @@ TEST_F(X11DisplayTest, PointerInputArrivesInUsersScreenCoordinates)
         XTestFakeButtonEvent(x, button, True, CurrentTime);
         XTestFakeButtonEvent(x, button, False, CurrentTime);
     }
-    // A window manager moves the window where it likes: positions stay those of USER's
-    // placement plus the point in the window.
+    // A window manager moves the window where it likes: USER hears where it went, and
+    // positions are where the pointer really is.
     XMoveWindow(x, window, 600, 500);
     XSync(x, False);
     XTestFakeMotionEvent(x, screen, 610, 505, CurrentTime);
@@ -345,7 +345,8 @@ TEST_F(X11DisplayTest, PointerInputArrivesInUsersScreenCoordinates)
         {Kind::MouseMove, Button::Left, {337, 221}},  {Kind::ButtonDown, Button::Left, {337, 221}},
         {Kind::ButtonUp, Button::Left, {337, 221}},   {Kind::ButtonDown, Button::Middle, {337, 221}},
         {Kind::ButtonUp, Button::Middle, {337, 221}}, {Kind::ButtonDown, Button::Right, {337, 221}},
-        {Kind::ButtonUp, Button::Right, {337, 221}},  {Kind::MouseMove, Button::Left, {310, 205}},
+        {Kind::ButtonUp, Button::Right, {337, 221}},  {Kind::Moved, Button::Left, {600, 500}},
+        {Kind::MouseMove, Button::Left, {610, 505}},
     };
     ASSERT_TRUE(input->WaitFor(std::size(expected)));
     const auto events = input->Events();
@@ -353,7 +354,7 @@ TEST_F(X11DisplayTest, PointerInputArrivesInUsersScreenCoordinates)
     for (std::size_t i = 0; i < events.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(events[i].kind, expected[i].kind);
-        if (events[i].kind != Kind::MouseMove) {
+        if (events[i].kind != Kind::MouseMove && events[i].kind != Kind::Moved) {
             EXPECT_EQ(events[i].button, expected[i].button);
         }
         EXPECT_EQ(events[i].point.x, expected[i].point.x);

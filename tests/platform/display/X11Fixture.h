@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/display/x11/X11Display.h"
-#include "tests/support/XvfbServer.h"
+#include "tools/support/XvfbServer.h"
 
 #include <X11/Xlib.h>
 

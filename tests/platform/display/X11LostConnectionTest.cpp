@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/display/x11/X11Display.h"
-#include "tests/support/ChildProcess.h"
-#include "tests/support/XvfbServer.h"
+#include "tools/support/ChildProcess.h"
+#include "tools/support/XvfbServer.h"
 #include "tests/support/XvfbSkip.h"
 
 #include <condition_variable>

@@ -5,9 +5,9 @@
 #include "platform/gdi/WindowDc.h"
 #include "platform/ole/PictureFactory.h"
 #include "platform/win32/win32.h"
-#include "tests/support/BlockWith.h"
+#include "tools/support/BlockWith.h"
 #include "tests/support/BmpBuilder.h"
-#include "tests/support/GifBuilder.h"
+#include "tools/support/GifBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "platform/user/model/IconObject.h"
 #include "platform/user/model/SharedIcons.h"
 #include "platform/win32/win32.h"
-#include "tests/support/IconBuilder.h"
+#include "tools/support/IconBuilder.h"
 #include "tests/support/SolidSurface.h"
 
 #include <gtest/gtest.h>

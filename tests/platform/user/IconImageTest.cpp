@@ -2,7 +2,7 @@
 // directories and the image they pick; and what is refused.
 #include "platform/user/model/IconDirectory.h"
 #include "platform/user/model/IconImage.h"
-#include "tests/support/IconBuilder.h"
+#include "tools/support/IconBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "platform/user/model/IconObject.h"
 #include "platform/user/model/Screen.h"
 #include "tests/support/DialogTemplateBuilder.h"
-#include "tests/support/XvfbServer.h"
+#include "tools/support/XvfbServer.h"
 #include "tests/support/XvfbSkip.h"
 
 #include <X11/Xatom.h>
