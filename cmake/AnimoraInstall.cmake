@@ -42,8 +42,10 @@ install(TARGETS ${ANIMORA_INSTALLED_TARGETS} EXPORT AnimoraWndTargets
 set(header_root ${CMAKE_INSTALL_INCLUDEDIR}/animora)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/animwnd/ DESTINATION ${header_root}/animwnd FILES_MATCHING PATTERN "*.h")
 if(WIN32)
-  # The real Windows headers stand behind the one platform header; the kit is the same.
-  install(FILES ${PROJECT_SOURCE_DIR}/platform/win32/win32.h DESTINATION ${header_root}/platform/win32)
+  # The real Windows headers stand behind the one platform header; the kit is the same, with
+  # the one header of the stand-in's that it reads on both platforms.
+  install(FILES ${PROJECT_SOURCE_DIR}/platform/win32/win32.h ${PROJECT_SOURCE_DIR}/platform/win32/WinDialogResults.h
+          DESTINATION ${header_root}/platform/win32)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/platform/atl/ DESTINATION ${header_root}/platform/atl
           FILES_MATCHING PATTERN "*.h")
 else()
