@@ -33,7 +33,7 @@ bool ChannelOf(ObjectKind kind, trace::Channel& channel)
 
 }  // namespace
 
-void HandleTable::TraceRefused(const void* handle, ObjectKind expected, const std::source_location& call) const
+void HandleTable::TraceRefused(const void* handle, ObjectKind expected, const plat::CallSite& call) const
 {
     trace::Channel channel{};
     if (!ChannelOf(expected, channel) || !trace::On(channel)) return;
