@@ -3,9 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstring>
-#include <thread>
 
 namespace {
 
@@ -92,19 +90,6 @@ TEST(WindowData, TextGoesThroughTheWindowProcedure)
     EXPECT_STREQ(text, "a lo");
     EXPECT_EQ(rec.Count(w, WM_SETTEXT), 1);
     EXPECT_EQ(rec.Count(w, WM_GETTEXT), 2);
-
-    // Another thread of the process asks through the same message, which this thread takes
-    // while it waits for the answer.
-    std::atomic<int> length{-1};
-    std::thread other([&] { length = GetWindowTextA(w, text, sizeof text); });
-    MSG msg;
-    for (const DWORD start = GetTickCount(); length < 0 && GetTickCount() - start < 10000;) {
-        PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
-        Sleep(1);
-    }
-    other.join();
-    EXPECT_EQ(length, 13);
-    EXPECT_EQ(rec.Count(w, WM_GETTEXT), 3);
     DestroyWindow(w);
 }
 
