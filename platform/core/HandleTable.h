@@ -9,14 +9,16 @@
 // array: open addressing, at most half full, with no allocation per entry.
 #pragma once
 
+#include "platform/core/CallSite.h"
 #include "platform/core/Object.h"
 #include "platform/core/ShortLock.h"
+#include "platform/core/Trace.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include "platform/core/CallSite.h"
+#include <string_view>
 #include <vector>
 
 namespace plat {
@@ -42,7 +44,7 @@ public:
     {
         auto found = Find(handle, T::kKind);
         if (!found && handle) [[unlikely]]
-            TraceRefused(handle, T::kKind, call);
+            TraceRefused(handle, T::kKind, trace::CallName(call.function_name()));
         return std::static_pointer_cast<T>(found);
     }
 
@@ -55,7 +57,7 @@ public:
 
     // Says on the trace that the call was refused the handle, and why: stale, or of another
     // kind. Nothing when the kind's channel is off.
-    void TraceRefused(const void* handle, ObjectKind expected, const plat::CallSite& call) const;
+    void TraceRefused(const void* handle, ObjectKind expected, std::string_view call) const;
 
     // The object behind the handle when it is of this kind, else null, without a share of
     // its ownership: only for a caller that holds a lock under which every removal of that
