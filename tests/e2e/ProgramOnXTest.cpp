@@ -383,7 +383,7 @@ protected:
         const RECT ok = Offset((*layout)->aboutOk, aboutRect->left, aboutRect->top);
         ASSERT_TRUE(ClickAt({(ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2}));
         EXPECT_TRUE(fixture::PollUntil([&] { return screen->WindowsNamed(kAboutCaption).empty(); }, kShortWait))
-            << "a click on its OK closed it";
+            << "a click on its OK closed it; the program said: " << program->Errors();
     }
 
     // A drag of the caption moves the dialog with the pointer.

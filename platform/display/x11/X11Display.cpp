@@ -522,6 +522,7 @@ void X11Display::MakeWindow(const SurfaceWork& work)
     XSurface& made = xsurfaces[work.window];
     made.xid = xid;
     made.placed = work.rect;
+    made.parent = connection->Root();
     byXid[xid] = work.window;
     std::lock_guard lock(mutex);
     if (Surface* surface = FindLocked(work.window)) surface->xid = xid;
@@ -569,6 +570,7 @@ void X11Display::Apply(const SurfaceWork& work)
         // A move the window system made, which USER now repeats, is not made again.
         if (!SameRect(work.rect, surface.placed)) {
             SetSizeHints(display, xid, work.rect);
+            surface.lastMoveSerial = NextRequest(display);
             XMoveResizeWindow(display, xid, work.rect.left, work.rect.top, SizeOf(Width(work.rect)),
                               SizeOf(Height(work.rect)));
             surface.placed = work.rect;

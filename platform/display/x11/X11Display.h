@@ -140,6 +140,8 @@ private:
         ::Window xid = 0;
         bool mapped = false;
         RECT placed{};             // where the server has it, as far as this thread knows
+        ::Window parent = 0;       // the root, or a window manager's frame
+        unsigned long lastMoveSerial = 0;  // the request number of the last move asked for
         bool modalShown = false;   // _NET_WM_STATE_MODAL asked for
         std::unique_ptr<X11Image> image;
     };
@@ -177,6 +179,7 @@ private:
     void OnProperty(const XEvent& event);
     void OnMapping(const XEvent& event);
     void OnConfigure(const XEvent& event);
+    void OnReparent(const XEvent& event);
     void OnMapState(const XEvent& event);
     void OnVisibility(const XEvent& event);
     void OnDestroyed(const XEvent& event);
