@@ -71,6 +71,14 @@ bool MoveAsTheWindowManager(HWND topLevel, POINT topLeft)
     return Feed(e);
 }
 
+bool MoveDesktopFocus(HWND topLevel)
+{
+    InputEvent e;
+    e.kind = InputEvent::Kind::Foreground;
+    e.window = topLevel;
+    return Feed(e);
+}
+
 bool DestroyFromOutside(HWND topLevel)
 {
     InputEvent e;

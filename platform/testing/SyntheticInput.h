@@ -28,6 +28,8 @@ bool RequestClose(HWND topLevel);
 // window's native window.
 bool MoveAsTheWindowManager(HWND topLevel, POINT topLeft);
 bool DestroyFromOutside(HWND topLevel);
+// The desktop's keyboard focus went to another program (null), or came back to `topLevel`.
+bool MoveDesktopFocus(HWND topLevel);
 
 // Blocks until the thread waits for messages with nothing left to hand out: sent, posted
 // and input messages all handled. False when the safety timeout runs out first (it measures

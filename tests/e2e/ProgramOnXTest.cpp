@@ -599,9 +599,15 @@ TEST_F(ProgramUnderAWindowManagerTest, MinimisedItSendsNothingAndComesBackWhole)
         },
         kShortWait))
         << "the banner shows one of its frames again";
-    auto frameAfter = screen->Grab(top);
-    ASSERT_TRUE(frameAfter);
-    EXPECT_EQ(frameAfter->pixels, frameBefore->pixels) << "the frame and caption as they were";
+    // Active again once the manager gives it the keyboard back.
+    std::optional<PixelImage> frameAfter;
+    EXPECT_TRUE(fixture::PollUntil(
+        [&] {
+            frameAfter = screen->Grab(top);
+            return frameAfter && frameAfter->pixels == frameBefore->pixels;
+        },
+        kShortWait))
+        << "the frame and caption as they were";
 }
 
 TEST_F(ProgramUnderAWindowManagerTest, EnterOpensTheAboutBoxOverADeafMainDialogAndEscClosesIt)

@@ -38,7 +38,7 @@ constexpr std::int64_t kDirectPutPixels = 256 * 256;
 std::int64_t PixelCount(const RECT& area) { return std::int64_t{Width(area)} * Height(area); }
 
 constexpr long kEventMask = ExposureMask | PointerMotionMask | ButtonPressMask | ButtonReleaseMask | KeyPressMask |
-                            KeyReleaseMask | StructureNotifyMask | VisibilityChangeMask;
+                            KeyReleaseMask | StructureNotifyMask | VisibilityChangeMask | FocusChangeMask;
 
 unsigned SizeOf(LONG extent) { return static_cast<unsigned>(std::max<LONG>(1, extent)); }
 

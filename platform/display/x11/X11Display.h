@@ -183,6 +183,9 @@ private:
     void OnMapState(const XEvent& event);
     void OnVisibility(const XEvent& event);
     void OnDestroyed(const XEvent& event);
+    void OnFocus(const XEvent& event);
+    // Tells USER when the keyboard focus came to the program's windows or left them all.
+    void ReportForeground();
 
     const std::unique_ptr<X11Connection> connection;
     ::Display* const display;
@@ -217,6 +220,8 @@ private:
     bool cursorChosen = false;
     HWND focusWanted = nullptr;  // given the focus once it is mapped
     bool leftButtonDown = false;  // as the events read so far leave it
+    HWND focusHolder = nullptr;   // the surface with the X input focus, as FocusIn/Out tell
+    bool foreground = true;       // as last reported: the program's windows have the focus
     // A caption drag this thread carries out itself (no window manager): the window and the
     // pointer's offset from its top-left corner.
     struct OwnMove {

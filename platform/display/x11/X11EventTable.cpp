@@ -33,6 +33,8 @@ void X11Display::Dispatch(const XEvent& event)
         {UnmapNotify, &X11Display::OnMapState},
         {VisibilityNotify, &X11Display::OnVisibility},
         {DestroyNotify, &X11Display::OnDestroyed},
+        {FocusIn, &X11Display::OnFocus},
+        {FocusOut, &X11Display::OnFocus},
     };
     for (const Route& route : kRoutes) {
         if (route.type == event.type) {
@@ -223,6 +225,38 @@ void X11Display::OnDestroyed(const XEvent& event)
     InputEvent input;
     input.kind = InputEvent::Kind::Destroyed;
     input.window = *window;
+    Deliver(input);
+}
+
+// Whether the program's windows have the desktop's keyboard: another program's window
+// taking it shows our active caption as inactive, as on the platform.
+void X11Display::OnFocus(const XEvent& event)
+{
+    const XFocusChangeEvent& e = event.xfocus;
+    // A grab (a manager's key binding) takes the keyboard for a moment only.
+    if (e.mode == NotifyGrab || e.mode == NotifyUngrab || e.detail == NotifyPointer) return;
+    const auto window = SurfaceOf(e.window);
+    if (!window) return;
+    if (event.type == FocusIn) {
+        focusHolder = *window;
+    } else if (focusHolder == *window) {
+        // Where it went is the server's to say: to another of ours is no loss.
+        ::Window to = 0;
+        int revert = 0;
+        XGetInputFocus(display, &to, &revert);
+        focusHolder = SurfaceOf(to).value_or(nullptr);
+    }
+    ReportForeground();
+}
+
+void X11Display::ReportForeground()
+{
+    const bool ours = focusHolder != nullptr;
+    if (ours == foreground) return;
+    foreground = ours;
+    InputEvent input;
+    input.kind = InputEvent::Kind::Foreground;
+    input.window = focusHolder;
     Deliver(input);
 }
 

@@ -508,6 +508,34 @@ TEST_F(X11DisplayTest, ACaptionDragWithoutAWindowManagerMovesTheWindowWithThePoi
     EXPECT_EQ(attributes.x, 200);
 }
 
+// The keyboard focus going to another program's window is the program's loss of the
+// foreground; focus moving between its own windows is none.
+TEST_F(X11DisplayTest, TheFocusLeavingTheProgramsWindowsAndComingBackIsReported)
+{
+    const ::Window first = Show(Handle(1), RECT{0, 0, 50, 50});
+    const ::Window second = Show(Handle(2), RECT{100, 0, 150, 50});
+    const ::Window foreign = XCreateSimpleWindow(x, DefaultRootWindow(x), 300, 0, 50, 50, 0, 0, 0);
+    XMapWindow(x, foreign);
+    XSync(x, False);
+    const auto focus = [&](::Window to) {
+        XSetInputFocus(x, to, RevertToParent, CurrentTime);
+        XSync(x, False);
+        Settle();
+    };
+    focus(first);
+    focus(second);
+    EXPECT_TRUE(input->Events().empty()) << "from one of ours to another";
+    focus(foreign);
+    focus(first);
+    ASSERT_TRUE(input->WaitFor(2));
+    const auto events = input->Events();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].kind, Kind::Foreground);
+    EXPECT_EQ(events[0].window, nullptr) << "lost";
+    EXPECT_EQ(events[1].kind, Kind::Foreground);
+    EXPECT_EQ(events[1].window, Handle(1)) << "back, to this one";
+}
+
 TEST_F(X11DisplayTest, TheWindowManagersCloseArrivesAsCloseForThatWindow)
 {
     Show(Handle(1), RECT{0, 0, 50, 50});

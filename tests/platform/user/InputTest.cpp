@@ -199,6 +199,17 @@ TEST_F(InputTest, TheWindowSystemsMovesAndLossesReachTheWindow)
     plat::testing::PumpMessages();
     EXPECT_EQ(recorder.Count(top, WM_LBUTTONDOWN), 1) << "a click lands where the window now is";
 
+    // Another program takes the keyboard: the active caption shows it, until it comes back.
+    recorder.Clear();
+    plat::testing::MoveDesktopFocus(nullptr);
+    plat::testing::PumpMessages();
+    plat::testing::MoveDesktopFocus(top);
+    plat::testing::PumpMessages();
+    std::vector<WPARAM> activations;
+    for (const usertest::Seen& seen : recorder.Log())
+        if (seen.window == top && seen.message == WM_NCACTIVATE) activations.push_back(seen.wParam);
+    EXPECT_EQ(activations, (std::vector<WPARAM>{FALSE, TRUE}));
+
     EnableWindow(top, FALSE);
     plat::testing::DestroyFromOutside(top);
     plat::testing::PumpMessages();
