@@ -7,18 +7,20 @@
 // numbers take as many digits as the frame count needs, at least four) and OUTDIR/frames.txt,
 // one line per rendered frame:
 //
-//     index left top width height disposal wait_ms
+//     file index left top width height disposal wait_ms
 //
-// index is the frame's place in the window's frame list and wait_ms the wait that followed
-// it. The player does not wait the delays out: it takes the animation thread's clock away
-// (the test platform's wait observer) and lets each wait run out as soon as the frame is
-// saved, so it runs as fast as the machine allows.
+// file is the PNG written for the frame, index the frame's place in the window's frame list
+// and wait_ms the wait that followed it. The player does not wait the delays out: it takes
+// the animation thread's clock away (the test platform's wait observer) and lets each wait run
+// out as soon as the frame is saved, so it runs as fast as the machine allows.
 //
 // Input comes from anywhere, so the player takes only a regular file (or standard input for
 // "-"), reads no more than a limit of it, and fails with one line naming the file and the
-// reason. Nothing in OUTDIR changes until the picture has loaded; then the frames of an
-// earlier run are removed, and every file is written under a temporary name and renamed, so a
-// reader never sees half a file.
+// reason. Nothing in OUTDIR changes until the first picture is ready to be written. Every file
+// is written under a temporary name and renamed, so a reader never sees half a file. The
+// player deletes only what it can show it wrote: the files an earlier frames.txt of its own
+// lists (never the input) and its own temporaries left by an interrupted run; it refuses to
+// write over any other file.
 #include "tools/PngWriter.h"
 #include "animwnd/AnimoraWnd.h"
 #include "platform/codecs/DecodedImage.h"
@@ -29,6 +31,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,17 +47,19 @@ namespace {
 
 constexpr long kMaxCount = 1000000;
 constexpr long kDefaultMaxInputMib = 256;
-constexpr long kMaxInputMibLimit = 4095;  // a load takes a 32-bit byte count
+// The largest block a picture window can be given.
+constexpr long kMaxInputMibLimit = 2048;
 
 const char* const kUsage =
     "usage: animora-play [--frames N | --loops N] [--max-input MIB] [--budget MIB] INPUT OUTDIR\n"
     "  Plays INPUT (a GIF or any picture the platform reads; a regular file, or - for standard\n"
     "  input) in a picture window and writes the window after each rendered frame as\n"
-    "  OUTDIR/frame-NNNN.png, with OUTDIR/frames.txt. Earlier frames in OUTDIR are replaced.\n"
+    "  OUTDIR/frame-NNNN.png, with OUTDIR/frames.txt. The frames an earlier run listed in\n"
+    "  OUTDIR/frames.txt are replaced; no other file there is removed or written over.\n"
     "  --frames N       stop after N rendered frames (1 to 1000000)\n"
     "  --loops N        stop after N passes over the frames (1 to 1000000, default 1)\n"
     "                   --frames and --loops exclude each other\n"
-    "  --max-input MIB  read at most MIB mebibytes of INPUT (1 to 4095, default 256)\n"
+    "  --max-input MIB  read at most MIB mebibytes of INPUT (1 to 2048, default 256)\n"
     "  --budget MIB     decoded image bytes the window may hold (1 to 4095, default 512);\n"
     "                   frames past it are left out\n";
 
@@ -132,10 +137,23 @@ int ParseOptions(int argc, char** argv, Options& options)
     return 0;
 }
 
+// The file the player reads, so that it is never deleted or written over.
+struct FileId {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool known = false;
+    bool Is(const struct stat& info) const { return known && info.st_dev == device && info.st_ino == inode; }
+};
+
 // The whole input, or nothing with the reason in `error`. Only a regular file or standard
 // input is read: a directory, a device or a FIFO without a writer would fail late or never end.
-std::optional<std::vector<std::uint8_t>> ReadInput(const std::string& path, std::size_t limit, std::string& error)
+// An input past the limit is refused as soon as that is known: at once for a file whose size
+// says so, else after the first byte past it, holding no more than the limit.
+std::optional<std::vector<std::uint8_t>> ReadInput(const std::string& path, std::size_t limit, FileId& id,
+                                                   std::string& error)
 {
+    const std::string tooLarge = "too large: larger than the input limit of " + std::to_string(limit >> 20) +
+                                 " MiB (--max-input)";
     int fd = 0;
     if (path != "-") {
         // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
@@ -144,39 +162,38 @@ std::optional<std::vector<std::uint8_t>> ReadInput(const std::string& path, std:
             error = std::strerror(errno);
             return std::nullopt;
         }
-        struct stat info{};
-        if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-            error = S_ISDIR(info.st_mode) ? "a directory, not a regular file" : "not a regular file";
-            close(fd);
-            return std::nullopt;
-        }
+    }
+    const auto finish = [&](std::string why) {
+        if (fd != 0) close(fd);
+        error = std::move(why);
+        return std::nullopt;
+    };
+    struct stat info{};
+    if (fstat(fd, &info) != 0) return finish(std::strerror(errno));
+    if (S_ISREG(info.st_mode)) id = FileId{info.st_dev, info.st_ino, true};
+    std::vector<std::uint8_t> bytes;
+    if (fd != 0) {
+        if (!S_ISREG(info.st_mode))
+            return finish(S_ISDIR(info.st_mode) ? "a directory, not a regular file" : "not a regular file");
         fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     }
-    const std::string tooLarge = "larger than the input limit of " + std::to_string(limit >> 20) + " MiB (--max-input)";
-    std::vector<std::uint8_t> bytes;
+    if (S_ISREG(info.st_mode)) {
+        if (static_cast<std::uintmax_t>(info.st_size) > limit) return finish(tooLarge);
+        bytes.reserve(static_cast<std::size_t>(info.st_size) + 1);
+    }
     for (;;) {
-        const std::size_t chunk = 1 << 16;
-        if (bytes.size() > limit) break;
         const std::size_t at = bytes.size();
-        bytes.resize(at + std::min(chunk, limit + 1 - at));
+        if (at > limit) return finish(tooLarge);
+        // Grown by hand, so that what is held never passes the limit by more than one byte.
+        if (at == bytes.capacity()) bytes.reserve(std::min(limit + 1, std::max<std::size_t>(2 * at, 1 << 16)));
+        bytes.resize(bytes.capacity());
         const ssize_t got = read(fd, bytes.data() + at, bytes.size() - at);
-        if (got < 0) {
-            if (errno == EINTR) {
-                bytes.resize(at);
-                continue;
-            }
-            error = std::strerror(errno);
-            if (fd != 0) close(fd);
-            return std::nullopt;
-        }
-        bytes.resize(at + static_cast<std::size_t>(got));
+        bytes.resize(at + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return finish(std::strerror(errno));
         if (got == 0) break;
     }
     if (fd != 0) close(fd);
-    if (bytes.size() > limit) {
-        error = tooLarge;
-        return std::nullopt;
-    }
     return bytes;
 }
 
@@ -200,8 +217,18 @@ std::string GifFailure(const std::vector<std::uint8_t>& bytes, const Options& op
     scanner.sourceData = nullptr;
     if (!first) return "no frame in the GIF";
     GlobalFree(first);
+    // The class's own rule: a frame of an animation is charged with its bookkeeping, a single
+    // frame its pixels only.
+    scanner.sourceData = bytes.data();
+    scanner.RewindBlocks();
+    int count = 0;
+    while (count < 2 && scanner.SkipFrameBlocks()) ++count;
+    scanner.sourceData = nullptr;
+    const ULONGLONG cost =
+        count >= 2 ? CAnimoraWnd::FrameCost(size.cx, size.cy) : CAnimoraWnd::DecodedCost(size.cx, size.cy);
     const auto pixels = static_cast<ULONGLONG>(size.cx) * static_cast<ULONGLONG>(size.cy);
-    if (pixels * 4 > options.budget || pixels > static_cast<ULONGLONG>(plat::codecs::kMaxPicturePixels))
+    if (!CAnimoraWnd::FitsDecodedBytesBudget(0, cost, options.budget) ||
+        pixels > static_cast<ULONGLONG>(plat::codecs::kMaxPicturePixels))
         return tooLarge(size.cx, size.cy);
     if (static_cast<ULONGLONG>(screenWidth) * static_cast<ULONGLONG>(screenHeight) >
         static_cast<ULONGLONG>(plat::codecs::kMaxPicturePixels))
@@ -221,47 +248,60 @@ bool IsFrameName(const std::string& name)
                        [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::string TemporaryName(const std::string& name) { return "." + name + ".part"; }
+// A name no one else would give a file: what an interrupted run leaves is known as the
+// player's own by its name alone.
+const std::string kTemporaryHead = ".animora-play.", kTemporaryTail = ".part";
+std::string TemporaryName(const std::string& name) { return kTemporaryHead + name + kTemporaryTail; }
+
+bool IsOwnTemporary(const std::string& name)
+{
+    if (name.size() <= kTemporaryHead.size() + kTemporaryTail.size() || name.rfind(kTemporaryHead, 0) != 0 ||
+        name.compare(name.size() - kTemporaryTail.size(), kTemporaryTail.size(), kTemporaryTail) != 0)
+        return false;
+    const std::string inner =
+        name.substr(kTemporaryHead.size(), name.size() - kTemporaryHead.size() - kTemporaryTail.size());
+    return IsFrameName(inner) || inner == "frames.txt";
+}
+
+// The frame files a frames.txt lists, when every line of it is one the player writes; none
+// when the file is not the player's (or there is none).
+std::vector<std::string> ListedFrames(const std::string& path)
+{
+    std::vector<std::string> names;
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    if (!file) return names;
+    char line[256];
+    bool ours = true;
+    while (ours && std::fgets(line, sizeof line, file)) {
+        char name[64];
+        long numbers[7];
+        char end = 0;
+        const int got = std::sscanf(line, "%63s %ld %ld %ld %ld %ld %ld %ld%c", name, &numbers[0], &numbers[1],
+                                    &numbers[2], &numbers[3], &numbers[4], &numbers[5], &numbers[6], &end);
+        ours = got == 9 && end == '\n' && IsFrameName(name);
+        if (ours) names.push_back(name);
+    }
+    ours = ours && !std::ferror(file);
+    std::fclose(file);
+    if (!ours) names.clear();
+    return names;
+}
 
 class Output {
 public:
-    explicit Output(std::string dir) : dir(std::move(dir)) {}
-
-    // Makes OUTDIR and removes what an earlier run of the player left there: only files it
-    // names itself, never anything else.
-    bool Prepare(std::string& error)
-    {
-        if (mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) {
-            error = "cannot make " + dir + ": " + std::strerror(errno);
-            return false;
-        }
-        DIR* listing = opendir(dir.c_str());
-        if (!listing) {
-            error = "cannot read " + dir + ": " + std::strerror(errno);
-            return false;
-        }
-        std::vector<std::string> stale;
-        while (const dirent* entry = readdir(listing)) {
-            const std::string name = entry->d_name;
-            const bool partial = name.size() > 6 && name[0] == '.' && name.compare(name.size() - 5, 5, ".part") == 0 &&
-                                 (IsFrameName(name.substr(1, name.size() - 6)) || name == TemporaryName("frames.txt"));
-            if (IsFrameName(name) || name == "frames.txt" || partial) stale.push_back(name);
-        }
-        closedir(listing);
-        for (const std::string& name : stale) {
-            if (unlink(Path(name).c_str()) != 0 && errno != ENOENT) {
-                error = "cannot remove " + Path(name) + ": " + std::strerror(errno);
-                return false;
-            }
-        }
-        return true;
-    }
+    Output(std::string dir, FileId input) : dir(std::move(dir)), input(input) {}
 
     // Writes the file under a temporary name and renames it into place; on failure nothing
-    // of it is left.
+    // of it is left. A file already under that name is replaced only when the player wrote it.
     template <class Write>
     bool Publish(const std::string& name, Write&& write, std::string& error)
     {
+        if (!prepared && !Prepare(error)) return false;
+        struct stat info{};
+        if (lstat(Path(name).c_str(), &info) == 0 && (!Owned(name) || input.Is(info) || !S_ISREG(info.st_mode))) {
+            error = "cannot write " + Path(name) + ": a file there that animora-play did not write";
+            return false;
+        }
         const std::string temporary = Path(TemporaryName(name));
         std::string why;
         if (!write(temporary, why)) {
@@ -274,13 +314,71 @@ public:
             unlink(temporary.c_str());
             return false;
         }
+        written.push_back(name);
         return true;
+    }
+
+    // Once the new frames.txt is in place: the earlier run's frames that this run did not
+    // write again go.
+    void RemoveEarlierFrames()
+    {
+        for (const std::string& name : earlier)
+            if (std::find(written.begin(), written.end(), name) == written.end()) RemoveOwn(name);
+    }
+
+    // After a failure: what this run wrote that no list names goes again.
+    void RemoveUnlisted()
+    {
+        for (const std::string& name : written)
+            if (std::find(earlier.begin(), earlier.end(), name) == earlier.end()) RemoveOwn(name);
     }
 
     std::string Path(const std::string& name) const { return dir + "/" + name; }
 
 private:
+    // Makes OUTDIR, reads which files an earlier run of the player listed there, and removes
+    // the temporaries an interrupted run left.
+    bool Prepare(std::string& error)
+    {
+        if (mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) {
+            error = "cannot make " + dir + ": " + std::strerror(errno);
+            return false;
+        }
+        DIR* listing = opendir(dir.c_str());
+        if (!listing) {
+            error = "cannot read " + dir + ": " + std::strerror(errno);
+            return false;
+        }
+        std::vector<std::string> stale;
+        while (const dirent* entry = readdir(listing))
+            if (IsOwnTemporary(entry->d_name)) stale.push_back(entry->d_name);
+        closedir(listing);
+        for (const std::string& name : stale) RemoveOwn(name);
+        earlier = ListedFrames(Path("frames.txt"));
+        if (!earlier.empty()) earlier.push_back("frames.txt");
+        prepared = true;
+        return true;
+    }
+
+    bool Owned(const std::string& name) const
+    {
+        return std::find(earlier.begin(), earlier.end(), name) != earlier.end() ||
+               std::find(written.begin(), written.end(), name) != written.end();
+    }
+
+    // Removes a regular file of the player's own, never the input.
+    void RemoveOwn(const std::string& name) const
+    {
+        struct stat info{};
+        if (lstat(Path(name).c_str(), &info) == 0 && S_ISREG(info.st_mode) && !input.Is(info))
+            unlink(Path(name).c_str());
+    }
+
     std::string dir;
+    FileId input;
+    bool prepared = false;
+    std::vector<std::string> earlier;  // what the earlier frames.txt listed, itself included
+    std::vector<std::string> written;  // what this run has put in place
 };
 
 bool WriteText(const std::string& path, const std::string& text, std::string& why)
@@ -311,6 +409,7 @@ struct Player {
     const CAnimoraWnd& window;
     int digits = 4;
     int written = 0;
+    std::string lastName;  // the file of the frame saved last
     std::string list;
 
     // What the window shows, or, for a picture larger than the part of the window that can be
@@ -345,6 +444,7 @@ struct Player {
         image.reset();
         char name[32];
         std::snprintf(name, sizeof name, "frame-%0*d.png", digits, ++written);
+        lastName = name;
         return output.Publish(
             name, [&](const std::string& path, std::string& why) { return WritePng(path, width, height, pixels, &why); },
             error);
@@ -352,8 +452,8 @@ struct Player {
 
     void ListFrame(int index, LONG left, LONG top, LONG width, LONG height, DWORD disposal, DWORD waitMs)
     {
-        char line[128];
-        std::snprintf(line, sizeof line, "%d %ld %ld %ld %ld %lu %lu\n", index, static_cast<long>(left),
+        char line[160];
+        std::snprintf(line, sizeof line, "%s %d %ld %ld %ld %ld %lu %lu\n", lastName.c_str(), index, static_cast<long>(left),
                       static_cast<long>(top), static_cast<long>(width), static_cast<long>(height),
                       static_cast<unsigned long>(disposal), static_cast<unsigned long>(waitMs));
         list += line;
@@ -379,10 +479,11 @@ int main(int argc, char** argv)
     const std::string inputName = input == "-" ? "standard input" : input;
 
     std::string error;
-    const auto bytes = ReadInput(input, static_cast<std::size_t>(options.maxInputMib) << 20, error);
+    FileId inputId;
+    const auto bytes = ReadInput(input, static_cast<std::size_t>(options.maxInputMib) << 20, inputId, error);
     if (!bytes) return Fail("cannot read " + inputName + ": " + error);
 
-    Output output(options.outDir);
+    Output output(options.outDir, inputId);
     CoInitialize(nullptr);
     int status = 0;
     {
@@ -399,11 +500,13 @@ int main(int argc, char** argv)
         BOOL loaded = block ? window.LoadFromMemory(block, static_cast<DWORD>(bytes->size())) : FALSE;
         GlobalFree(block);
 
-        Player player{output, window, 4, 0, {}};
+        Player player{output, window, 4, 0, {}, {}};
         if (!loaded) {
             status = Fail(inputName + ": " + (window.isGif ? GifFailure(*bytes, options) : "not a picture"));
-        } else if (!output.Prepare(error)) {
-            status = Fail(error);
+        } else if (window.pictureWidth <= 0 || window.pictureHeight <= 0) {
+            // As on the platform, a logical screen of no pixels loads; there is nothing to write.
+            status = Fail(inputName + ": an empty picture of " + std::to_string(window.pictureWidth) + " x " +
+                          std::to_string(window.pictureHeight) + ", nothing to write");
         } else {
             // The host no larger than the screen, whose display keeps a copy of it: a larger
             // picture is read from the window's surface.
@@ -439,6 +542,11 @@ int main(int argc, char** argv)
                     "frames.txt",
                     [&](const std::string& path, std::string& why) { return WriteText(path, player.list, why); }, error))
                 status = Fail(error);
+            if (status == 0) {
+                output.RemoveEarlierFrames();
+            } else {
+                output.RemoveUnlisted();
+            }
         }
         DestroyWindow(host);
         if (status == 0) std::printf("%d frame(s) written to %s\n", player.written, options.outDir.c_str());

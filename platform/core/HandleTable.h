@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <source_location>
 #include <vector>
 
 namespace plat {
@@ -34,11 +35,27 @@ public:
     // The object behind the handle when it is of this kind, else null.
     std::shared_ptr<Object> Find(const void* handle, ObjectKind kind) const;
 
+    // The same for a call that fails when the lookup does: a stale handle or one of another
+    // kind is said on the trace (ANIMORA_TRACE), naming the call.
     template <class T>
-    std::shared_ptr<T> Find(const void* handle) const
+    std::shared_ptr<T> Find(const void* handle, std::source_location call = std::source_location::current()) const
+    {
+        auto found = Find(handle, T::kKind);
+        if (!found && handle) [[unlikely]]
+            TraceRefused(handle, T::kKind, call);
+        return std::static_pointer_cast<T>(found);
+    }
+
+    // The same for a call that tries one kind and then another: its misses say nothing.
+    template <class T>
+    std::shared_ptr<T> Probe(const void* handle) const
     {
         return std::static_pointer_cast<T>(Find(handle, T::kKind));
     }
+
+    // Says on the trace that the call was refused the handle, and why: stale, or of another
+    // kind. Nothing when the kind's channel is off.
+    void TraceRefused(const void* handle, ObjectKind expected, const std::source_location& call) const;
 
     // The object behind the handle when it is of this kind, else null, without a share of
     // its ownership: only for a caller that holds a lock under which every removal of that

@@ -1,9 +1,11 @@
 #include "platform/display/x11/X11Connection.h"
 
+#include "platform/core/Trace.h"
 #include "platform/display/x11/X11Stats.h"
 
 #include <X11/Xutil.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <csignal>
@@ -16,9 +18,25 @@ namespace {
 
 thread_local X11ErrorTrap* activeTrap = nullptr;
 
-int TrapError(::Display*, XErrorEvent* error)
+std::atomic<std::uint64_t> untrappedErrors{0};
+
+int TrapError(::Display* display, XErrorEvent* error)
 {
-    if (activeTrap) activeTrap->Note(error->error_code);
+    if (activeTrap) {
+        activeTrap->Note(error->error_code);
+        if (trace::On(trace::Channel::X11))
+            trace::Line(trace::Channel::X11, "X error %d (request %d.%d, resource 0x%lx), trapped", error->error_code,
+                        error->request_code, error->minor_code, error->resourceid);
+        return 0;
+    }
+    // Not dropped: counted, and its text traced.
+    untrappedErrors.fetch_add(1, std::memory_order_relaxed);
+    if (trace::On(trace::Channel::X11)) {
+        char text[128] = "";
+        XGetErrorText(display, error->error_code, text, sizeof text);
+        trace::Line(trace::Channel::X11, "X error outside a trap: %s (request %d.%d, resource 0x%lx, serial %lu)", text,
+                    error->request_code, error->minor_code, error->resourceid, error->serial);
+    }
     return 0;
 }
 
@@ -92,6 +110,8 @@ X11Connection::~X11Connection()
 {
     if (display) XCloseDisplay(display);
 }
+
+std::uint64_t X11UntrappedErrors() { return untrappedErrors.load(std::memory_order_relaxed); }
 
 X11ErrorTrap::X11ErrorTrap() : outer(activeTrap) { activeTrap = this; }
 

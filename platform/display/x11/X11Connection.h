@@ -3,12 +3,15 @@
 //
 // Xlib reports a protocol error through a handler that by default ends the process, and a
 // window manager may well refuse a request of ours (a restack of windows it reparented, say).
-// So errors are ignored unless a thread arms an X11ErrorTrap to see them. A broken connection
+// So an error does not end the process: a thread that arms an X11ErrorTrap sees its own, and
+// any other is counted (X11UntrappedErrors) and written on the trace's x11 channel
+// (ANIMORA_TRACE=x11). A broken connection
 // has no remedy: the process ends with a message naming the program.
 #pragma once
 
 #include <X11/Xlib.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -66,6 +69,9 @@ private:
     X11ErrorTrap* outer = nullptr;
     int errorCode = 0;
 };
+
+// The protocol errors of the process so far that arrived with no trap armed.
+std::uint64_t X11UntrappedErrors();
 
 // Ends the process: the X server is gone. The transfer counts are written first (see
 // X11Stats.h). Never returns.

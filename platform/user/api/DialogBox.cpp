@@ -19,6 +19,7 @@
 // The modal loop disables the owner while it runs and enables it again before the dialog is
 // destroyed, so activation goes back to the owner. It ends when EndDialog has been called (or
 // WM_QUIT arrives: the quit is posted again for the loop outside).
+#include "platform/core/Trace.h"
 #include "platform/win32/WinGdi.h"
 #include "platform/win32/WinKernel.h"
 #include "platform/kernel/ModuleResources.h"
@@ -224,8 +225,13 @@ INT_PTR WINAPI DialogBoxIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA hDia
 {
     HWND owner = TopLevelOwner(hWndParent);
     HWND dialog = MakeDialog(hInstance, hDialogTemplate, owner, lpDialogFunc, dwInitParam);
-    if (!dialog) return -1;
+    if (!dialog) {
+        plat::trace::Line(plat::trace::Channel::Dialog, "modal dialog not made: -1");
+        return -1;
+    }
     auto state = DialogStateOf(dialog);
+    plat::trace::Line(plat::trace::Channel::Dialog, "dialog %p: modal, owner %p", static_cast<void*>(dialog),
+                      static_cast<void*>(owner));
 
     const bool disableOwner = owner && IsWindowEnabled(owner);
     if (disableOwner) EnableWindow(owner, FALSE);
@@ -261,6 +267,8 @@ INT_PTR WINAPI DialogBoxIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA hDia
         UserLock lock(UserMutex());
         result = state->result;
     }
+    plat::trace::Line(plat::trace::Channel::Dialog, "dialog %p: modal loop ends with %ld", static_cast<void*>(dialog),
+                      static_cast<long>(result));
     if (disableOwner) EnableWindow(owner, TRUE);
     if (IsWindow(dialog)) DestroyWindow(dialog);
     DestroyFont(state);
@@ -291,6 +299,8 @@ BOOL WINAPI EndDialog(HWND hDlg, INT_PTR nResult)
         }
         window->dialog->ended = true;
         window->dialog->result = nResult;
+        plat::trace::Line(plat::trace::Channel::Dialog, "dialog %p: EndDialog(%ld)", static_cast<void*>(hDlg),
+                          static_cast<long>(nResult));
     }
     // The modal loop looks at the flag before it waits for the next message.
     PostMessageA(hDlg, WM_NULL, 0, 0);

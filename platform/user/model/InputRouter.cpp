@@ -4,6 +4,7 @@
 
 #include "platform/user/model/CursorState.h"
 #include "platform/user/model/MessageDelivery.h"
+#include "platform/user/model/MessageTrace.h"
 #include "platform/user/model/Screen.h"
 #include "platform/user/model/ThreadQueues.h"
 #include "platform/user/model/WindowTree.h"
@@ -87,18 +88,6 @@ WPARAM ButtonFlagsLocked()
 
 UINT ButtonKey(Button button) { return button == Button::Left ? 0x01 : button == Button::Right ? 0x02 : 0x04; }
 
-MSG Message(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT at)
-{
-    MSG m{};
-    m.hwnd = window;
-    m.message = message;
-    m.wParam = wParam;
-    m.lParam = lParam;
-    m.time = GetTickCount();
-    m.pt = at;
-    return m;
-}
-
 // No lock held. Hit testing and WM_SETCURSOR for a mouse event, then its message.
 bool TranslateMouse(const display::InputEvent& event, MSG& out)
 {
@@ -143,9 +132,9 @@ bool TranslateMouse(const display::InputEvent& event, MSG& out)
     if (event.kind == Kind::ButtonDown && GetActiveWindow() != topLevel) SetActiveWindow(topLevel);
 
     if (hit == HTCLIENT) {
-        out = Message(target, clientMessage, flags, MAKELPARAM(client.x, client.y), p);
+        out = MakeMessage(target, clientMessage, flags, MAKELPARAM(client.x, client.y), p);
     } else {
-        out = Message(target, NonClientMessage(clientMessage), static_cast<WPARAM>(hit), MAKELPARAM(p.x, p.y), p);
+        out = MakeMessage(target, NonClientMessage(clientMessage), static_cast<WPARAM>(hit), MAKELPARAM(p.x, p.y), p);
     }
     return true;
 }
@@ -163,7 +152,7 @@ bool TranslateKey(const display::InputEvent& event, bool wasDown, MSG& out)
     if (!down) flags |= LPARAM{1} << 31;
     POINT at{0, 0};
     GetCursorPos(&at);
-    out = Message(target, down ? WM_KEYDOWN : WM_KEYUP, event.virtualKey, flags, at);
+    out = MakeMessage(target, down ? WM_KEYDOWN : WM_KEYUP, event.virtualKey, flags, at);
     return true;
 }
 
@@ -253,12 +242,13 @@ bool TakeInputLocked(UserLock& lock, MessageQueue& queue, MSG& out)
             if (IsWindow(event.window) && (event.kind == Kind::Destroyed || IsWindowEnabled(event.window))) {
                 POINT at{0, 0};
                 GetCursorPos(&at);
-                out = Message(event.window, WM_SYSCOMMAND, SC_CLOSE, 0, at);
+                out = MakeMessage(event.window, WM_SYSCOMMAND, SC_CLOSE, 0, at);
                 got = true;
             }
         } else {
             got = TranslateKey(event, wasDown, out);
         }
+        if (got) TraceInputMessage(out);
         lock.lock();
         if (got) return true;
     }

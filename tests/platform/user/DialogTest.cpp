@@ -13,6 +13,8 @@
 namespace {
 
 constexpr DWORD kButton = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+constexpr std::uint16_t kHelpId = 3;
+constexpr std::uint16_t kBannerId = 1000;
 
 // The main dialog of the demo, as its resource script writes it.
 fixture::DialogLayout DemoLike()
@@ -160,50 +162,106 @@ TEST_F(DialogTest, InitDialogsAnswerDecidesTheFirstFocus)
     }
 }
 
+// Three tab stops, so that going back and going forward reach different buttons.
+fixture::DialogLayout ThreeButtons()
+{
+    fixture::DialogLayout layout = DemoLike();
+    layout.items.insert(layout.items.begin() + 2, {kButton | BS_PUSHBUTTON, 0, 102, 70, 50, 14, kHelpId, 0x0080, "", "Help", 0});
+    return layout;
+}
+
+// Shift held down around the key.
+constexpr UINT kShifted = 0x10000;
+
 TEST_F(DialogTest, TheDialogKeys)
 {
     struct Case {
         const char* name;
         int focusId;  // 0: leave the first focus
+        int disabledId;  // 0: every button enabled
         std::vector<UINT> keys;
         std::vector<int> commands;
         int focusAfter;
     };
     const Case cases[] = {
-        {"Enter clicks the default push button", 0, {VK_RETURN}, {IDOK}, IDOK},
-        {"Enter on another push button clicks that one", IDCANCEL, {VK_RETURN}, {IDCANCEL}, IDCANCEL},
-        {"Esc sends IDCANCEL", 0, {VK_ESCAPE}, {IDCANCEL}, IDOK},
-        {"Space clicks the focused button", IDCANCEL, {VK_SPACE}, {IDCANCEL}, IDCANCEL},
-        {"Tab moves to the next tab stop", 0, {VK_TAB}, {}, IDCANCEL},
-        {"Tab goes round", 0, {VK_TAB, VK_TAB}, {}, IDOK},
+        {"Enter clicks the default push button", 0, 0, {VK_RETURN}, {IDOK}, IDOK},
+        {"Enter on another push button clicks that one", IDCANCEL, 0, {VK_RETURN}, {IDCANCEL}, IDCANCEL},
+        {"Esc sends IDCANCEL", 0, 0, {VK_ESCAPE}, {IDCANCEL}, IDOK},
+        {"Space clicks the focused button", IDCANCEL, 0, {VK_SPACE}, {IDCANCEL}, IDCANCEL},
+        {"Tab moves to the next tab stop", 0, 0, {VK_TAB}, {}, IDCANCEL},
+        {"Tab goes round", 0, 0, {VK_TAB, VK_TAB, VK_TAB}, {}, IDOK},
+        {"Shift+Tab goes back, round to the last", 0, 0, {kShifted | VK_TAB}, {}, kHelpId},
+        {"Shift+Tab twice", 0, 0, {kShifted | VK_TAB, kShifted | VK_TAB}, {}, IDCANCEL},
+        {"Tab after Tab after Shift+Tab", 0, 0, {kShifted | VK_TAB, VK_TAB, VK_TAB}, {}, IDCANCEL},
+        {"Tab passes over a disabled button", 0, IDCANCEL, {VK_TAB}, {}, kHelpId},
+        {"Shift+Tab passes over a disabled button", kHelpId, IDCANCEL, {kShifted | VK_TAB}, {}, IDOK},
+        {"Enter off the push buttons clicks the default one", kBannerId, 0, {VK_RETURN}, {IDOK}, kBannerId},
+        {"Enter does not click a disabled default button", kBannerId, IDOK, {VK_RETURN}, {}, kBannerId},
+        {"Esc does nothing while IDCANCEL is disabled", 0, IDCANCEL, {VK_ESCAPE}, {}, IDOK},
     };
     for (const Case& c : cases) {
         record = Seen{};
-        HWND dialog = Modeless(DemoLike());
+        HWND dialog = Modeless(ThreeButtons());
         ASSERT_NE(dialog, nullptr);
         ShowWindow(dialog, SW_SHOWNORMAL);
         SetActiveWindow(dialog);
         if (c.focusId) SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, c.focusId)), TRUE);
+        if (c.disabledId) EnableWindow(GetDlgItem(dialog, c.disabledId), FALSE);
         Pump();
-        for (UINT key : c.keys) plat::testing::PressKey(key);
-        Pump();
+        for (UINT key : c.keys) {
+            if (key & kShifted) plat::testing::KeyDown(VK_SHIFT);
+            plat::testing::PressKey(key & ~kShifted);
+            if (key & kShifted) plat::testing::KeyUp(VK_SHIFT);
+            Pump();
+        }
         EXPECT_EQ(record.commands, c.commands) << c.name;
         EXPECT_EQ(GetFocus(), GetDlgItem(dialog, c.focusAfter)) << c.name;
         DestroyWindow(dialog);
     }
 }
 
-TEST_F(DialogTest, ShiftTabGoesBack)
+// The default push button, as the buttons themselves report it.
+std::vector<int> ButtonsShownDefault(HWND dialog)
 {
-    HWND dialog = Modeless(DemoLike());
+    std::vector<int> ids;
+    for (int id : {IDOK, IDCANCEL, static_cast<int>(kHelpId)})
+        if (SendMessageA(GetDlgItem(dialog, id), WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) ids.push_back(id);
+    return ids;
+}
+
+TEST_F(DialogTest, TheFocusAndTheDefaultButtonOutlastADeactivation)
+{
+    HWND dialog = Modeless(ThreeButtons());
     ShowWindow(dialog, SW_SHOWNORMAL);
     SetActiveWindow(dialog);
     Pump();
-    plat::testing::KeyDown(VK_SHIFT);
+    EXPECT_EQ(ButtonsShownDefault(dialog), std::vector<int>{IDOK});
     plat::testing::PressKey(VK_TAB);
-    plat::testing::KeyUp(VK_SHIFT);
     Pump();
-    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDCANCEL));
+    ASSERT_EQ(GetFocus(), GetDlgItem(dialog, IDCANCEL));
+    EXPECT_EQ(ButtonsShownDefault(dialog), std::vector<int>{IDCANCEL}) << "the default frame follows the focus";
+
+    HWND other = CreateWindowExA(0, "static", "other", WS_POPUP | WS_VISIBLE, 400, 10, 100, 100, nullptr, nullptr,
+                                 nullptr, nullptr);
+    SetActiveWindow(other);
+    Pump();
+    EXPECT_NE(GetFocus(), GetDlgItem(dialog, IDCANCEL));
+    SetActiveWindow(dialog);
+    Pump();
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDCANCEL)) << "the dialog gets back the focus it had";
+    EXPECT_EQ(ButtonsShownDefault(dialog), std::vector<int>{IDCANCEL});
+    plat::testing::PressKey(VK_RETURN);
+    Pump();
+    EXPECT_EQ(record.commands, std::vector<int>{IDCANCEL}) << "Enter clicks the button that had the focus";
+
+    plat::testing::PressKey(VK_TAB);
+    Pump();
+    EXPECT_EQ(ButtonsShownDefault(dialog), std::vector<int>{kHelpId});
+    SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, kBannerId)), TRUE);
+    EXPECT_EQ(ButtonsShownDefault(dialog), std::vector<int>{IDOK}) << "off the buttons, the dialog's default again";
+    SendMessageA(dialog, DM_SETDEFID, kHelpId, 0);
+    EXPECT_EQ(ButtonsShownDefault(dialog), std::vector<int>{kHelpId}) << "a new default id";
+    DestroyWindow(other);
 }
 
 TEST_F(DialogTest, TheCloseBoxSendsIdCancel)

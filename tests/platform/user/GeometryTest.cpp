@@ -46,7 +46,10 @@ TEST(Geometry, SetWindowPosMovesAndSizesAChildAndReportsIt)
     EXPECT_EQ(pixels->width, 218);
     EXPECT_EQ(pixels->height, 80);
 
-    // A new size at the old place, as a picture window sizes itself: no WM_MOVE.
+    // A new size at the old place, as a picture window sizes itself: no WM_MOVE. The child
+    // is painted first, so only the resize can ask for the repaint.
+    ValidateRect(child, nullptr);
+    ASSERT_FALSE(GetUpdateRect(child, nullptr, FALSE));
     rec.Clear();
     SetWindowPos(child, nullptr, 0, 0, 50, 60, SWP_NOMOVE | SWP_NOZORDER);
     GetWindowRect(child, &r);
