@@ -5,6 +5,7 @@
 // while it delivers.
 #include "platform/display/x11/X11Display.h"
 
+#include "platform/core/Trace.h"
 #include "platform/display/x11/X11Keymap.h"
 
 #include <X11/Xutil.h>
@@ -214,6 +215,8 @@ void X11Display::OnDestroyed(const XEvent& event)
     }
     byXid.erase(e.window);
     if (ownMove && ownMove->window == *window) ownMove.reset();
+    if (trace::On(trace::Channel::X11))
+        trace::Line(trace::Channel::X11, "window %p destroyed by another client", static_cast<void*>(*window));
     {
         std::lock_guard lock(mutex);
         if (Surface* surface = FindLocked(*window)) {
@@ -254,6 +257,8 @@ void X11Display::ReportForeground()
     const bool ours = focusHolder != nullptr;
     if (ours == foreground) return;
     foreground = ours;
+    if (trace::On(trace::Channel::X11))
+        trace::Line(trace::Channel::X11, "the keyboard focus %s", ours ? "came back" : "went to another program");
     InputEvent input;
     input.kind = InputEvent::Kind::Foreground;
     input.window = focusHolder;
