@@ -578,11 +578,13 @@ TEST_F(ProgramUnderAWindowManagerTest, MinimisedItSendsNothingAndComesBackWhole)
     const auto frameBefore = screen->Grab(top);
     ASSERT_TRUE(frameBefore);
 
+    const auto shown = Stat("shown_changes");
+    ASSERT_TRUE(shown) << "the program noted its window shown";
     ASSERT_TRUE(screen->Minimise(main));
     ASSERT_TRUE(fixture::PollUntil([&] { return !screen->Viewable(main); }, kShortWait)) << "minimised";
     std::optional<long long> changes;
-    ASSERT_TRUE(fixture::PollUntil([&] { return (changes = Stat("shown_changes")) && *changes >= 2; }, kShortWait))
-        << "the program noted its window shown, then hidden";
+    ASSERT_TRUE(fixture::PollUntil([&] { return (changes = Stat("shown_changes")) > shown; }, kShortWait))
+        << "the program noted its window hidden";
     const long long hiddenAt = *Stat("bytes_sent");
     std::this_thread::sleep_for(3s);  // some thirty frames of the banner
     ASSERT_TRUE(screen->Restore(main));
