@@ -42,10 +42,13 @@ install(TARGETS ${ANIMORA_INSTALLED_TARGETS} EXPORT AnimoraWndTargets
 set(header_root ${CMAKE_INSTALL_INCLUDEDIR}/animora)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/animwnd/ DESTINATION ${header_root}/animwnd FILES_MATCHING PATTERN "*.h")
 if(WIN32)
-  # The real Windows headers stand behind the one platform header; the kit is the same.
-  install(FILES ${PROJECT_SOURCE_DIR}/platform/win32/win32.h DESTINATION ${header_root}/platform/win32)
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/platform/atl/ DESTINATION ${header_root}/platform/atl
-          FILES_MATCHING PATTERN "*.h")
+  # The real Windows headers stand behind the one platform header; the kit is the same. The
+  # kit also takes the few platform-neutral helpers beside that header, so the whole folder
+  # goes (the stand-in's declarations in it are never included on Windows).
+  foreach(folder win32 atl)
+    install(DIRECTORY ${PROJECT_SOURCE_DIR}/platform/${folder}/ DESTINATION ${header_root}/platform/${folder}
+            FILES_MATCHING PATTERN "*.h")
+  endforeach()
 else()
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/platform/ DESTINATION ${header_root}/platform FILES_MATCHING PATTERN "*.h")
 endif()
@@ -58,6 +61,10 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/AnimoraWndConfigVersion.c
                                  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/AnimoraWndConfig.cmake ${PROJECT_BINARY_DIR}/AnimoraWndConfigVersion.cmake
               ${PROJECT_SOURCE_DIR}/cmake/AnimoraResources.cmake ${PROJECT_SOURCE_DIR}/cmake/EmbedResources.cmake
-              ${PROJECT_SOURCE_DIR}/cmake/i686-w64-mingw32.cmake
         DESTINATION ${config_dir})
-install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/wine-run DESTINATION ${config_dir})
+# Installed beside the config it finds, the toolchain file belongs to the Windows package
+# alone: in the Linux one it would find the Linux libraries for a Windows build.
+if(WIN32)
+  install(FILES ${PROJECT_SOURCE_DIR}/cmake/i686-w64-mingw32.cmake DESTINATION ${config_dir})
+  install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/wine-run DESTINATION ${config_dir})
+endif()

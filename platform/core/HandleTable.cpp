@@ -1,7 +1,5 @@
 #include "platform/core/HandleTable.h"
 
-#include "platform/core/Trace.h"
-
 #include <utility>
 
 namespace plat {
@@ -33,11 +31,10 @@ bool ChannelOf(ObjectKind kind, trace::Channel& channel)
 
 }  // namespace
 
-void HandleTable::TraceRefused(const void* handle, ObjectKind expected, const std::source_location& call) const
+void HandleTable::TraceRefused(const void* handle, ObjectKind expected, std::string_view name) const
 {
     trace::Channel channel{};
     if (!ChannelOf(expected, channel) || !trace::On(channel)) return;
-    const std::string_view name = trace::CallName(call.function_name());
     const auto found = FindAny(handle);
     if (found)
         trace::Line(channel, "%.*s refused: handle %p is a %s, not a %s", static_cast<int>(name.size()), name.data(),

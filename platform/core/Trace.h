@@ -48,7 +48,7 @@ void SetChannels(unsigned channels);
 // newline are added.
 [[gnu::format(printf, 2, 3)]] void Line(Channel channel, const char* format, ...);
 
-// The bare name of the function a std::source_location names ("BitBlt" of
+// The bare name of the function a call site names ("BitBlt" of
 // "BOOL BitBlt(HDC, int, ...)"), for lines that say which call was refused.
 std::string_view CallName(const char* functionName);
 

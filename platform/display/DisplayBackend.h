@@ -26,6 +26,10 @@
 
 namespace plat::display {
 
+// ANIMORA_DPI when it holds a number from 48 to 960 (a DPI chosen for the run, whatever the
+// display says), else `otherwise`.
+int DpiSetting(int otherwise);
+
 class DisplayBackend {
 public:
     virtual ~DisplayBackend() = default;
@@ -37,6 +41,8 @@ public:
     // task bars).
     virtual SIZE ScreenSize() const = 0;
     virtual RECT WorkArea() const = 0;
+    // The screen's logical dots per inch, which fonts, dialogs and LOGPIXELSX follow.
+    virtual int Dpi() const { return DpiSetting(96); }
 
     // A top-level window came into being (hidden) or went away.
     virtual void CreateSurface(HWND window, const RECT& screenRect) = 0;

@@ -27,6 +27,7 @@ struct InputEvent {
     Button button = Button::Left;
     UINT virtualKey = 0;
     HWND window = nullptr;
+    DWORD time = 0;  // when USER took it in (GetTickCount); a backend leaves it 0
 };
 
 }  // namespace plat::display

@@ -4,7 +4,7 @@
 
 namespace plat::gdi {
 
-DcEntry::DcEntry(std::shared_ptr<DeviceContext> found, std::source_location call)
+DcEntry::DcEntry(std::shared_ptr<DeviceContext> found, plat::CallSite call)
     : dc(std::move(found)), entered(dc && dc->Enter())
 {
     if (dc && !entered && trace::On(trace::Channel::Gdi)) {

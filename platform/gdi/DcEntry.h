@@ -11,14 +11,14 @@
 #include "platform/gdi/DeviceContext.h"
 
 #include <memory>
-#include <source_location>
+#include "platform/core/CallSite.h"
 
 namespace plat::gdi {
 
 class DcEntry {
 public:
     // Null, or a DC that another thread is inside, gives an entry that is not entered.
-    explicit DcEntry(std::shared_ptr<DeviceContext> dc, std::source_location call = std::source_location::current());
+    explicit DcEntry(std::shared_ptr<DeviceContext> dc, plat::CallSite call = plat::CallSite::Current());
     ~DcEntry();
     DcEntry(const DcEntry&) = delete;
     DcEntry& operator=(const DcEntry&) = delete;

@@ -12,7 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
-#include <source_location>
+#include "platform/core/CallSite.h"
 #include <unordered_map>
 
 using plat::kernel::GlobalBlock;
@@ -44,7 +44,7 @@ std::shared_ptr<GlobalBlock> FindBlock(const void* handle)
 
 // The block behind a handle the call was given; null, with ERROR_INVALID_HANDLE, when there
 // is none.
-std::shared_ptr<GlobalBlock> FindBlockOrFail(HGLOBAL handle, std::source_location call = std::source_location::current())
+std::shared_ptr<GlobalBlock> FindBlockOrFail(HGLOBAL handle, plat::CallSite call = plat::CallSite::Current())
 {
     auto block = plat::HandleTable::Get().Find<GlobalBlock>(handle, call);
     if (!block) SetLastError(ERROR_INVALID_HANDLE);

@@ -58,6 +58,7 @@ bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p
 // and where to click on the X server.
 struct MainLayout {
     RECT window{};
+    SIZE client{};
     RECT banner{};       // relative to the window's top-left corner
     RECT aboutButton{};  // the same
     RECT aboutPictures[2]{};  // the About box's two, relative to its top-left corner
@@ -74,6 +75,9 @@ std::optional<MainLayout> HeadlessLayout()
     MainLayout layout;
     RECT banner{}, about{};
     GetWindowRect(main, &layout.window);
+    RECT client{};
+    GetClientRect(main, &client);
+    layout.client = SIZE{client.right, client.bottom};
     GetWindowRect(GetDlgItem(main, IDC_BANNER), &banner);
     GetWindowRect(GetDlgItem(main, IDOK), &about);
     layout.banner = Offset(banner, -layout.window.left, -layout.window.top);
@@ -200,7 +204,7 @@ protected:
         if (UnderAManager() && fixture::ChildProcess::FindOnPath("openbox").empty())
             GTEST_SKIP() << "window manager tests skipped: openbox is not installed (scripts/setup)";
 
-        server = std::make_unique<fixture::XvfbServer>();
+        server = std::make_unique<fixture::XvfbServer>(ServerArguments());
         ASSERT_TRUE(server->Running()) << server->Why();
         screen = std::make_unique<e2e::XScreen>(server->Name());
         ASSERT_TRUE(screen->Connected());
@@ -221,15 +225,26 @@ protected:
         // program finds its display as a user's would.
         program = std::make_unique<fixture::ChildProcess>(
             ANIMORA_DEMO_PROGRAM, std::vector<std::string>{},
-            std::vector<std::string>{"ANIMORA_DISPLAY=", "DISPLAY=" + server->Name(),
-                                     "PATH=" + opener.PathWithOpenerFirst(), "XCURSOR_PATH=" + *scratch + "/icons",
-                                     std::string("XCURSOR_THEME=") + kThemeName, "XCURSOR_SIZE=16",
-                                     "ANIMORA_X11_STATS=" + stats});
+            ProgramEnvironment());
         ASSERT_TRUE(program->Started()) << "the program started";
 
         main = WaitForWindow(kMainCaption);
         ASSERT_NE(main, 0u) << "the main dialog appeared on the X server; the program said: " << program->Errors();
         mainRect = *screen->Rect(main);
+    }
+
+    // What the test's server is given beside the usual.
+    virtual std::vector<std::string> ServerArguments() const { return {}; }
+    virtual std::vector<std::string> ProgramEnvironment() const
+    {
+        return {"ANIMORA_DISPLAY=",
+                "ANIMORA_DPI=",
+                "DISPLAY=" + server->Name(),
+                "PATH=" + opener.PathWithOpenerFirst(),
+                "XCURSOR_PATH=" + *scratch + "/icons",
+                std::string("XCURSOR_THEME=") + kThemeName,
+                "XCURSOR_SIZE=16",
+                "ANIMORA_X11_STATS=" + stats};
     }
 
     void TearDown() override
@@ -689,6 +704,229 @@ TEST_F(ProgramOnXTest, ALostConnectionEndsTheProgramWithAMessage)
     const std::string said = program->Errors();
     EXPECT_NE(*status, 0);
     EXPECT_NE(said.find("X server"), std::string::npos) << "exit status " << *status << "; it said why: " << said;
+}
+
+TEST_F(ProgramOnXTest, ADoubleClickOnTheBannerOpensTheLinkOnce)
+{
+    const RECT banner = BannerOnScreen();
+    ASSERT_TRUE(MoveTo({banner.left + 30, banner.top + 30}));
+    ASSERT_TRUE(Xdotool({"click", "--repeat", "2", "--delay", "80", "1"}));
+    ASSERT_TRUE(opener.WaitForRuns(1)) << "the first press opened the link";
+    std::this_thread::sleep_for(300ms);  // time for a second run, if the second press wrongly made one
+    EXPECT_EQ(opener.Runs().size(), 1u);
+}
+
+TEST_F(ProgramOnXTest, AltF4EndsTheProgramWithExitCodeZero)
+{
+    ASSERT_TRUE(MoveTo({4, 4}));
+    ASSERT_TRUE(Key("alt+F4"));
+    const auto status = ProgramExit(kShortWait);
+    ASSERT_TRUE(status) << "Alt+F4 ended the program";
+    EXPECT_EQ(*status, 0) << program->Errors();
+}
+
+TEST_F(ProgramOnXTest, APressedButtonDraggedOffRisesAndReleasedThereDoesNothing)
+{
+    const RECT button = Offset((*layout)->aboutButton, mainRect.left, mainRect.top);
+    const POINT on{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+    const POINT off{button.left - 10, button.bottom + 4};  // on the dialog, beside the button
+    ASSERT_TRUE(MoveTo(on));
+    // The button as it stands once the dialog's first paints are done.
+    std::optional<PixelImage> up;
+    ASSERT_TRUE(fixture::PollUntil(
+        [&] {
+            auto before = screen->Grab(button);
+            std::this_thread::sleep_for(150ms);
+            up = screen->Grab(button);
+            return before && up && before->pixels == up->pixels;
+        },
+        kShortWait));
+    ASSERT_TRUE(Xdotool({"mousedown", "1"}));
+    auto pressed = WaitForChange(button, *up);
+    ASSERT_TRUE(pressed);
+    ASSERT_NE(pressed->pixels, up->pixels) << "drawn pressed";
+    ASSERT_TRUE(MoveTo(off));
+    EXPECT_TRUE(fixture::PollUntil([&] { return screen->Grab(button)->pixels == up->pixels; }, kShortWait))
+        << "drawn up again with the pointer off it";
+    ASSERT_TRUE(MoveTo(on));
+    EXPECT_TRUE(fixture::PollUntil([&] { return screen->Grab(button)->pixels == pressed->pixels; }, kShortWait))
+        << "and pressed again over it";
+    ASSERT_TRUE(MoveTo(off));
+    ASSERT_TRUE(Xdotool({"mouseup", "1"}));
+    std::this_thread::sleep_for(300ms);  // time for an About box, if the release wrongly clicked
+    EXPECT_TRUE(screen->WindowsNamed(kAboutCaption).empty()) << "released off the button: no click";
+    EXPECT_TRUE(fixture::PollUntil([&] { return screen->Grab(button)->pixels == up->pixels; }, kShortWait));
+}
+
+// A 16-bit screen shows the program in its colours, as exactly as its bits allow.
+class ProgramOnA16BitScreenTest : public ProgramOnXTest {
+protected:
+    std::vector<std::string> ServerArguments() const override { return {"-screen", "0", "1280x1024x16"}; }
+};
+
+TEST_F(ProgramOnA16BitScreenTest, TheBannerShowsItsFramesInTheScreensColours)
+{
+    std::vector<PixelImage> frames = *bannerFrames;
+    for (PixelImage& frame : frames)
+        for (std::uint32_t& p : frame.pixels) p &= 0xF8FCF8;  // 5, 6 and 5 bits of red, green and blue
+    const RECT banner = BannerOnScreen();
+    int shown = -1;
+    EXPECT_TRUE(fixture::PollUntil(
+        [&] {
+            auto shot = screen->Grab(banner);
+            shown = shot ? e2e::FrameIndexOf(frames, *shot) : -1;
+            return shown >= 0;
+        },
+        kShortWait))
+        << "the banner shows one of its frames";
+    // The dialog's face beside the banner.
+    auto face = screen->Grab(RECT{banner.left - 3, banner.top, banner.left - 2, banner.top + 1});
+    ASSERT_TRUE(face);
+    EXPECT_EQ(face->pixels[0], GetSysColor(COLOR_3DFACE) & 0xF8FCF8);
+}
+
+// On a screen of 192 DPI the dialogs are twice their size at 96, their text set at twice the
+// pixels; the frame keeps its pixels. The 96-DPI sizes are the headless display's.
+class ProgramAt192DpiTest : public ProgramOnXTest {
+protected:
+    std::vector<std::string> ServerArguments() const override { return {"-dpi", "192"}; }
+};
+
+TEST_F(ProgramAt192DpiTest, TheMainDialogsClientAreaIsTwiceItsSize)
+{
+    const MainLayout& at96 = **layout;
+    const SIZE frame{Width(at96.window) - at96.client.cx, Height(at96.window) - at96.client.cy};
+    const SIZE client{Width(mainRect) - frame.cx, Height(mainRect) - frame.cy};
+    // Each dialog unit rounds on its own: within a pixel of twice the size.
+    EXPECT_NEAR(client.cx, 2 * at96.client.cx, 1);
+    EXPECT_NEAR(client.cy, 2 * at96.client.cy, 1);
+    // The banner keeps its picture's pixels, and its corner lies within a pixel of twice as
+    // far into the client area.
+    const POINT inset{frame.cx / 2, frame.cy - frame.cx / 2};  // left and top of the frame
+    const RECT banner96 = at96.banner;
+    const POINT corner{mainRect.left + inset.x + 2 * (banner96.left - inset.x),
+                       mainRect.top + inset.y + 2 * (banner96.top - inset.y)};
+    bool found = false;
+    fixture::PollUntil(
+        [&] {
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+                for (int dx = -1; dx <= 1 && !found; ++dx) {
+                    const RECT at{corner.x + dx, corner.y + dy, corner.x + dx + Width(banner96),
+                                  corner.y + dy + Height(banner96)};
+                    auto shot = screen->Grab(at);
+                    found = shot && e2e::FrameIndexOf(*bannerFrames, *shot) >= 0;
+                }
+            return found;
+        },
+        kShortWait);
+    EXPECT_TRUE(found) << "the banner shows its frames at their own size";
+}
+
+// The screen as the program ended, kept for scripts/demo: the main dialog as it last showed,
+// not the About box closed before it.
+class ProgramKeepingItsLastScreenTest : public ProgramOnXTest {
+protected:
+    std::vector<std::string> ProgramEnvironment() const override
+    {
+        auto environment = ProgramOnXTest::ProgramEnvironment();
+        environment.push_back("ANIMORA_X11_LAST_SCREEN=" + Path());
+        return environment;
+    }
+    std::string Path() const { return opener.Scratch() + "/last-screen.ppm"; }
+};
+
+TEST_F(ProgramKeepingItsLastScreenTest, ItIsTheScreenTheMomentTheLastWindowWent)
+{
+    ASSERT_TRUE(MoveTo({4, 4}));
+    ASSERT_TRUE(Key("Return"));
+    const XWindow about = WaitForWindow(kAboutCaption);
+    ASSERT_NE(about, 0u);
+    const RECT aboutRect = *screen->Rect(about);
+    ASSERT_TRUE(Key("Escape"));
+    ASSERT_TRUE(fixture::PollUntil([&] { return screen->WindowsNamed(kAboutCaption).empty(); }, kShortWait));
+    const RECT caption{mainRect.left, mainRect.top, mainRect.right, mainRect.top + 12};
+    auto captionBefore = screen->Grab(caption);
+    ASSERT_TRUE(captionBefore);
+    ASSERT_TRUE(Key("Escape"));
+    ASSERT_EQ(ProgramExit(kShortWait), 0);
+
+    std::FILE* file = std::fopen(Path().c_str(), "rb");
+    ASSERT_TRUE(file) << Path();
+    int width = 0, height = 0, top = 0;
+    ASSERT_EQ(std::fscanf(file, "P6 %d %d %d", &width, &height, &top), 3);
+    std::fgetc(file);
+    std::vector<unsigned char> rgb(static_cast<std::size_t>(width) * height * 3);
+    const std::size_t read = std::fread(rgb.data(), 1, rgb.size(), file);
+    std::fclose(file);
+    ASSERT_EQ(read, rgb.size());
+    ASSERT_EQ(width, kScreenWidth);
+    const auto at = [&](POINT p) {
+        const unsigned char* c = &rgb[(static_cast<std::size_t>(p.y) * width + p.x) * 3];
+        return static_cast<COLORREF>(RGB(c[0], c[1], c[2]));
+    };
+    PixelImage kept{Width(caption), Height(caption), {}};
+    for (int y = caption.top; y < caption.bottom; ++y)
+        for (int x = caption.left; x < caption.right; ++x) kept.pixels.push_back(at({x, y}));
+    EXPECT_EQ(kept.pixels, captionBefore->pixels) << "the main dialog as it last showed";
+    // Where the About box stood beside the main dialog, the desktop.
+    const POINT beside{aboutRect.left + 2, (aboutRect.top + aboutRect.bottom) / 2};
+    ASSERT_FALSE(Inside(mainRect, beside));
+    auto desktop = screen->Grab(RECT{beside.x, beside.y, beside.x + 1, beside.y + 1});
+    ASSERT_TRUE(desktop);
+    EXPECT_EQ(at(beside), desktop->pixels[0]) << "no About box";
+}
+
+// Where the program cannot have a display it says so in one line and ends with status 1, at
+// once, as X programs do: it never runs unseen.
+TEST(ProgramWithoutADisplay, SaysWhyInOneLineAndEndsWithStatusOne)
+{
+    if (!fixture::XvfbServer::Installed())
+        GTEST_SKIP() << "end-to-end tests skipped: Xvfb is not installed (package xvfb, scripts/setup)";
+    fixture::XvfbServer eightBit({"-screen", "0", "640x480x8"});
+    ASSERT_TRUE(eightBit.Running()) << eightBit.Why();
+    // A server that wants a cookie the program does not have: one entry for any display
+    // (family 0xFFFF, no address, no number) with a cookie of MIT-MAGIC-COOKIE-1.
+    char authority[] = "/tmp/animora-e2e-authority-XXXXXX";
+    const int fd = mkstemp(authority);
+    ASSERT_GE(fd, 0);
+    std::string entry = {'\xFF', '\xFF', 0, 0, 0, 0, 0, 18};
+    entry += "MIT-MAGIC-COOKIE-1";
+    entry += {0, 16};
+    entry += std::string(16, '\x5A');
+    ASSERT_EQ(write(fd, entry.data(), entry.size()), static_cast<ssize_t>(entry.size()));
+    close(fd);
+    // The server reads the file again whenever it resets, so it stays until the test ends.
+    struct Remove {
+        const char* path;
+        ~Remove() { unlink(path); }
+    } const remove{authority};
+    fixture::XvfbServer locked({"-auth", authority});
+    ASSERT_TRUE(locked.Running()) << locked.Why();
+    int n = 4000;  // a display with no server behind it
+    while (access(("/tmp/.X11-unix/X" + std::to_string(n)).c_str(), F_OK) == 0) ++n;
+    const std::string nowhere = ":" + std::to_string(n);
+    struct Case {
+        std::string display;
+        std::string said;
+    } const cases[] = {
+        {nowhere, "cannot open display \"" + nowhere + "\": no X server answers there"},
+        {eightBit.Name(), "cannot use display \"" + eightBit.Name() + "\": its screen is 8-bit PseudoColor"},
+        {locked.Name(), "cannot open display \"" + locked.Name() + "\": the server refused the connection (Authorization"},
+        {"", "no display: DISPLAY is not set (scripts/demo starts an X server"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("DISPLAY=" + c.display);
+        fixture::ChildProcess program(ANIMORA_DEMO_PROGRAM, {},
+                                      {"ANIMORA_DISPLAY=", "DISPLAY=" + c.display, "XAUTHORITY=/dev/null"});
+        ASSERT_TRUE(program.Started());
+        const auto status = program.Wait(1000);
+        ASSERT_TRUE(status) << "the program ended within a second";
+        EXPECT_EQ(*status, 1);
+        const std::string said = program.Errors();
+        EXPECT_EQ(said.find("ATLAnimoraDemo: " + c.said), 0u) << said;
+        EXPECT_NE(said.find("ANIMORA_DISPLAY=headless"), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
 }
 
 }  // namespace

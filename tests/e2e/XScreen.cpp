@@ -1,5 +1,7 @@
 #include "tests/e2e/XScreen.h"
 
+#include "tests/support/XImagePixels.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -103,7 +105,7 @@ std::optional<plat::testing::PixelImage> XScreen::Grab(const RECT& area)
     pixels.pixels.reserve(static_cast<std::size_t>(pixels.width) * pixels.height);
     for (int y = 0; y < image->height; ++y)
         for (int x = 0; x < image->width; ++x) {
-            const unsigned long p = XGetPixel(image, x, y);  // 0xRRGGBB on a depth-24 TrueColor screen
+            const std::uint32_t p = fixture::RgbOfXPixel(*image, XGetPixel(image, x, y));
             pixels.pixels.push_back(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
         }
     XDestroyImage(image);

@@ -2,6 +2,7 @@
 
 #include "platform/core/RectMath.h"
 #include "platform/core/Trace.h"
+#include "platform/display/x11/X11LastScreen.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -73,11 +74,10 @@ std::unique_ptr<X11Connection> probe;
 
 }  // namespace
 
-bool X11Display::Available()
+bool X11Display::Available(std::string& why)
 {
     std::lock_guard lock(probeMutex);
     if (probe) return true;
-    std::string why;
     probe = X11Connection::Open(nullptr, why);
     return probe != nullptr;
 }
@@ -178,8 +178,26 @@ void X11Display::CreateSurface(HWND window, const RECT& screenRect)
     WakeLocked();
 }
 
+void X11Display::KeepScreenBeforeLeaving(HWND window)
+{
+    if (!X11LastScreen::Wanted()) return;
+    {
+        std::lock_guard lock(mutex);
+        const Surface* surface = FindLocked(window);
+        if (!surface || !surface->visible) return;
+    }
+    // Everything presented so far on the screen first; the thread never waits for USER, so
+    // waiting for it here (USER's lock held) is safe.
+    if (!Flush()) return;
+    X11LastScreen::Write(display, connection->Root(), connection->Width(), connection->Height());
+    // The round trip may have read events into Xlib's queue, where poll() cannot see them.
+    std::lock_guard lock(mutex);
+    if (XEventsQueued(display, QueuedAlready) > 0) WakeLocked();
+}
+
 void X11Display::DestroySurface(HWND window)
 {
+    KeepScreenBeforeLeaving(window);
     std::lock_guard lock(mutex);
     if (surfaces.erase(window) == 0) return;
     destroyed.push_back(window);
@@ -188,6 +206,7 @@ void X11Display::DestroySurface(HWND window)
 
 void X11Display::ConfigureSurface(HWND window, const RECT& screenRect, bool visible)
 {
+    if (!visible) KeepScreenBeforeLeaving(window);
     std::lock_guard lock(mutex);
     Surface* surface = FindLocked(window);
     if (!surface) return;
@@ -647,8 +666,10 @@ void X11Display::SendPixels()
         if (!image) continue;
         for (const RECT& area : surface.damage.Take(RECT{0, 0, width, height})) {
             for (LONG y = area.top; y < area.bottom; ++y) {
-                const auto from = surface.pixels.begin() + static_cast<std::ptrdiff_t>(y) * width + area.left;
-                std::copy(from, from + Width(area), image->Row(y) + area.left);
+                const std::span<const std::uint32_t> row(
+                    surface.pixels.data() + static_cast<std::ptrdiff_t>(y) * width + area.left,
+                    static_cast<std::size_t>(Width(area)));
+                image->Store(area.left, y, row);
             }
             transfer.Put(*image, xs->second.xid, gc, area);
             any = true;

@@ -39,8 +39,8 @@ namespace plat::display {
 
 class X11Display final : public DisplayBackend {
 public:
-    // An X server answers at $DISPLAY and its screen suits us.
-    static bool Available();
+    // An X server answers at $DISPLAY and its screen suits us; else `why` says what is wrong.
+    static bool Available(std::string& why);
     static std::unique_ptr<DisplayBackend> Create(const DisplaySettings& settings);
 
     // Connects to the named server (null: $DISPLAY) and starts the backend's thread. Null,
@@ -55,6 +55,7 @@ public:
     const char* Name() const override { return "x11"; }
     SIZE ScreenSize() const override;
     RECT WorkArea() const override;
+    int Dpi() const override { return DpiSetting(connection->Dpi()); }
     void CreateSurface(HWND window, const RECT& screenRect) override;
     void DestroySurface(HWND window) override;
     void ConfigureSurface(HWND window, const RECT& screenRect, bool visible) override;
@@ -149,11 +150,15 @@ private:
     // Members named ...Locked expect `mutex` held.
     void WakeLocked();
     Surface* FindLocked(HWND window);
+    // The window, if shown, is about to leave the screen: the screen as it is goes to
+    // X11LastScreen when that is wanted.
+    void KeepScreenBeforeLeaving(HWND window);
 
     // The thread.
     void Run();
     void Sync();
     void Apply(const SurfaceWork& work);
+
     void MakeWindow(const SurfaceWork& work);
     void SetModalState(XSurface& surface, bool modal);
     void StartMove(HWND window, POINT pointer);

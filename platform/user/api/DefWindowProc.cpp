@@ -152,6 +152,22 @@ LRESULT CloseBox(HWND hWnd, UINT message, WPARAM hit)
     return 0;
 }
 
+// Alt+F4 closes the top-level window the key came to, as its system menu's Close would.
+LRESULT SystemKey(HWND hWnd, WPARAM key, LPARAM flags)
+{
+    const bool altDown = (flags >> 29) & 1;
+    if (key != VK_F4 || !altDown) return 0;
+    HWND topLevel = nullptr;
+    {
+        UserLock lock(UserMutex());
+        auto window = FindWindowLocked(hWnd);
+        if (!window) return 0;
+        topLevel = TopLevelOfLocked(*window).handle;
+    }
+    Send(topLevel, WM_SYSCOMMAND, SC_CLOSE, 0);
+    return 0;
+}
+
 // A press on the caption moves the window: the window system carries the move out, with
 // the pointer, until the button comes up.
 LRESULT CaptionPress(HWND hWnd, WPARAM hit, LPARAM lParam)
@@ -227,6 +243,7 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     case WM_NCLBUTTONDOWN: CloseBox(hWnd, Msg, wParam); return CaptionPress(hWnd, wParam, lParam);
     case WM_NCLBUTTONUP: return CloseBox(hWnd, Msg, wParam);
     case WM_SETCURSOR: return SetCursorShape(hWnd, wParam, lParam);
+    case WM_SYSKEYDOWN: return SystemKey(hWnd, wParam, lParam);
     case WM_WINDOWPOSCHANGED: ReportPosition(hWnd, reinterpret_cast<const WINDOWPOS*>(lParam)); return 0;
     case WM_SETICON: return SetIcon(hWnd, wParam, reinterpret_cast<HICON>(lParam));
     case WM_GETICON: return GetIcon(hWnd, wParam);

@@ -12,6 +12,7 @@
 // Every other message is translated and dispatched as the program's own loop would do.
 #include "platform/core/Trace.h"
 #include "platform/win32/WinKernel.h"
+#include "platform/gdi/LogicalDpi.h"
 #include "platform/user/model/CallFailure.h"
 #include "platform/user/model/DialogManager.h"
 #include "platform/user/model/UserLock.h"
@@ -150,8 +151,9 @@ BOOL WINAPI MapDialogRect(HWND hDlg, LPRECT lpRect)
 
 LONG WINAPI GetDialogBaseUnits()
 {
-    // The system font's: 8 pixels wide, 16 high at 96 dots per inch.
-    return MAKELONG(8, 16);
+    // The system font's: 8 pixels wide, 16 high at 96 dots per inch, and in proportion at another.
+    const int dpi = plat::gdi::LogicalDpi();
+    return MAKELONG(MulDiv(8, dpi, plat::gdi::kDefaultDpi), MulDiv(16, dpi, plat::gdi::kDefaultDpi));
 }
 
 BOOL WINAPI IsDialogMessageA(HWND hDlg, LPMSG lpMsg)

@@ -13,7 +13,7 @@ namespace plat::user {
 namespace {
 
 // With the lock still held, so that what the handle names is what the call saw.
-void TraceRefusedWindow(HWND handle, const std::source_location& call, const char* why)
+void TraceRefusedWindow(HWND handle, const plat::CallSite& call, const char* why)
 {
     if (!trace::On(trace::Channel::User)) return;
     const std::string_view name = trace::CallName(call.function_name());
@@ -34,7 +34,7 @@ void UnlockAndFail(UserLock& lock, DWORD error)
     SetLastError(error);
 }
 
-std::shared_ptr<Window> FindWindowOrUnlockAndFail(UserLock& lock, HWND handle, std::source_location call)
+std::shared_ptr<Window> FindWindowOrUnlockAndFail(UserLock& lock, HWND handle, plat::CallSite call)
 {
     auto window = FindWindowLocked(handle);
     if (!window) {
@@ -44,7 +44,7 @@ std::shared_ptr<Window> FindWindowOrUnlockAndFail(UserLock& lock, HWND handle, s
     return window;
 }
 
-Window* WindowOrUnlockAndFail(UserLock& lock, HWND handle, std::source_location call)
+Window* WindowOrUnlockAndFail(UserLock& lock, HWND handle, plat::CallSite call)
 {
     Window* window = WindowLocked(handle);
     if (!window) {
@@ -54,7 +54,7 @@ Window* WindowOrUnlockAndFail(UserLock& lock, HWND handle, std::source_location 
     return window;
 }
 
-std::shared_ptr<Window> FindOwnWindowOrUnlockAndFail(UserLock& lock, HWND handle, std::source_location call)
+std::shared_ptr<Window> FindOwnWindowOrUnlockAndFail(UserLock& lock, HWND handle, plat::CallSite call)
 {
     auto window = FindWindowOrUnlockAndFail(lock, handle, call);
     if (window && window->threadId != CurrentThreadId()) {

@@ -11,7 +11,7 @@
 #include "platform/user/model/Window.h"
 
 #include <memory>
-#include <source_location>
+#include "platform/core/CallSite.h"
 
 namespace plat::user {
 
@@ -21,13 +21,13 @@ void UnlockAndFail(UserLock& lock, DWORD error);
 // lock released and ERROR_INVALID_WINDOW_HANDLE set. A refusal is said on the trace's user
 // channel, naming the call.
 std::shared_ptr<Window> FindWindowOrUnlockAndFail(UserLock& lock, HWND handle,
-                                                  std::source_location call = std::source_location::current());
+                                                  plat::CallSite call = plat::CallSite::Current());
 // The same without a share of its ownership (WindowLocked): good while the lock is held.
-Window* WindowOrUnlockAndFail(UserLock& lock, HWND handle, std::source_location call = std::source_location::current());
+Window* WindowOrUnlockAndFail(UserLock& lock, HWND handle, plat::CallSite call = plat::CallSite::Current());
 
 // The same for calls that act on the calling thread's windows only: a window of another
 // thread fails with ERROR_ACCESS_DENIED.
 std::shared_ptr<Window> FindOwnWindowOrUnlockAndFail(UserLock& lock, HWND handle,
-                                                     std::source_location call = std::source_location::current());
+                                                     plat::CallSite call = plat::CallSite::Current());
 
 }  // namespace plat::user

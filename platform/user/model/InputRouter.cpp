@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace plat::user {
@@ -20,9 +22,19 @@ namespace {
 using Kind = display::InputEvent::Kind;
 using Button = display::InputEvent::Button;
 
+// The press a second one may make a double-click of.
+struct LastPress {
+    HWND window = nullptr;
+    Button button = Button::Left;
+    POINT at{0, 0};
+    DWORD time = 0;
+};
+
 struct InputState {
     HWND foreground = nullptr;
+    HWND capture = nullptr;
     std::bitset<256> keys;  // by virtual key, as delivered
+    std::optional<LastPress> lastPress;
 };
 
 InputState& StateLocked()
@@ -71,6 +83,27 @@ UINT ClientMessage(const display::InputEvent& event)
     return WM_MOUSEMOVE;
 }
 
+// The double-click twin of a button-down message (WM_LBUTTONDBLCLK for WM_LBUTTONDOWN, ...).
+UINT DoubleClickMessage(UINT downMessage) { return downMessage + 2; }
+
+// Lock held. Whether this press of a client area makes a double-click of the last one; it
+// becomes the last press itself unless it does.
+bool IsDoubleClickLocked(const Window& window, const display::InputEvent& event)
+{
+    auto& last = StateLocked().lastPress;
+    const bool twin = last && last->window == window.handle && last->button == event.button &&
+                      event.time - last->time <= kDoubleClickMillis &&
+                      std::abs(event.point.x - last->at.x) <= kDoubleClickWidth / 2 &&
+                      std::abs(event.point.y - last->at.y) <= kDoubleClickHeight / 2 &&
+                      (window.windowClass->style & CS_DBLCLKS);
+    if (twin) {
+        last.reset();
+    } else {
+        last = LastPress{window.handle, event.button, event.point, event.time};
+    }
+    return twin;
+}
+
 // The non-client twin of a client mouse message (WM_NCMOUSEMOVE for WM_MOUSEMOVE, ...).
 UINT NonClientMessage(UINT clientMessage) { return clientMessage - WM_MOUSEMOVE + WM_NCMOUSEMOVE; }
 
@@ -88,9 +121,44 @@ WPARAM ButtonFlagsLocked()
 
 UINT ButtonKey(Button button) { return button == Button::Left ? 0x01 : button == Button::Right ? 0x02 : 0x04; }
 
+// A mouse message stamped with the time its input came in.
+MSG MouseMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT at, DWORD time)
+{
+    MSG m = MakeMessage(window, message, wParam, lParam, at);
+    if (time) m.time = time;
+    return m;
+}
+
+// No lock held. A mouse event for the window that has the mouse captured: its client
+// message, wherever the pointer is.
+bool TranslateCaptured(const display::InputEvent& event, HWND capture, MSG& out)
+{
+    const POINT p = event.point;
+    WPARAM flags = 0;
+    POINT client = p;
+    {
+        UserLock lock(UserMutex());
+        auto window = FindWindowLocked(capture);
+        if (!window) return false;
+        flags = ButtonFlagsLocked();
+        const POINT origin = ClientOriginLocked(*window);
+        client = POINT{p.x - origin.x, p.y - origin.y};
+        StateLocked().lastPress.reset();
+    }
+    out = MouseMessage(capture, ClientMessage(event), flags, MAKELPARAM(client.x, client.y), p, event.time);
+    return true;
+}
+
 // No lock held. Hit testing and WM_SETCURSOR for a mouse event, then its message.
 bool TranslateMouse(const display::InputEvent& event, MSG& out)
 {
+    HWND capture = nullptr;
+    {
+        UserLock lock(UserMutex());
+        capture = CaptureLocked();
+    }
+    if (capture) return TranslateCaptured(event, capture, out);
+
     const POINT p = event.point;
     std::vector<Candidate> candidates;
     {
@@ -120,6 +188,7 @@ bool TranslateMouse(const display::InputEvent& event, MSG& out)
     HWND topLevel = nullptr;
     WPARAM flags = 0;
     POINT client = p;
+    bool doubleClick = false;
     {
         UserLock lock(UserMutex());
         auto window = FindWindowLocked(target);
@@ -128,31 +197,45 @@ bool TranslateMouse(const display::InputEvent& event, MSG& out)
         flags = ButtonFlagsLocked();
         const POINT origin = ClientOriginLocked(*window);
         client = POINT{p.x - origin.x, p.y - origin.y};
+        if (event.kind == Kind::ButtonDown) {
+            if (hit == HTCLIENT) {
+                doubleClick = IsDoubleClickLocked(*window, event);
+            } else {
+                StateLocked().lastPress.reset();
+            }
+        }
     }
     if (event.kind == Kind::ButtonDown && GetActiveWindow() != topLevel) SetActiveWindow(topLevel);
 
     if (hit == HTCLIENT) {
-        out = MakeMessage(target, clientMessage, flags, MAKELPARAM(client.x, client.y), p);
+        const UINT message = doubleClick ? DoubleClickMessage(clientMessage) : clientMessage;
+        out = MouseMessage(target, message, flags, MAKELPARAM(client.x, client.y), p, event.time);
     } else {
-        out = MakeMessage(target, NonClientMessage(clientMessage), static_cast<WPARAM>(hit), MAKELPARAM(p.x, p.y), p);
+        out = MouseMessage(target, NonClientMessage(clientMessage), static_cast<WPARAM>(hit), MAKELPARAM(p.x, p.y), p,
+                           event.time);
     }
     return true;
 }
 
-// No lock held. A key goes to the focus, else to the active window.
-bool TranslateKey(const display::InputEvent& event, bool wasDown, MSG& out)
+// No lock held. A key goes to the focus, else to the active window. `altDown` and
+// `controlDown` as the event leaves them.
+bool TranslateKey(const display::InputEvent& event, bool wasDown, bool altDown, bool controlDown, MSG& out)
 {
     HWND target = GetFocus();
     if (!target) target = GetActiveWindow();
     if (!target) return false;
     const bool down = event.kind == Kind::KeyDown;
-    // Repeat count 1; bit 30 the key's previous state, bit 31 set for a release.
+    // Repeat count 1; bit 29 Alt held; bit 30 the key's previous state, bit 31 set for a release.
     LPARAM flags = 1;
+    if (altDown) flags |= LPARAM{1} << 29;
     if (wasDown) flags |= LPARAM{1} << 30;
     if (!down) flags |= LPARAM{1} << 31;
+    // Alt with Ctrl is AltGr on many keyboards: keys as usual.
+    const bool system = (altDown || event.virtualKey == VK_MENU) && !controlDown;
+    const UINT message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
     POINT at{0, 0};
     GetCursorPos(&at);
-    out = MakeMessage(target, down ? WM_KEYDOWN : WM_KEYUP, event.virtualKey, flags, at);
+    out = MakeMessage(target, message, event.virtualKey, flags, at);
     return true;
 }
 
@@ -183,7 +266,9 @@ void DeliverInput(const display::InputEvent& event)
         cursor.position = POINT{std::clamp<LONG>(event.point.x, 0, screen.cx - 1),
                                 std::clamp<LONG>(event.point.y, 0, screen.cy - 1)};
         cursor.placed = true;
+        if (auto captured = FindWindowLocked(StateLocked().capture)) queue = QueueOfThreadLocked(captured->threadId);
         for (const auto& top : DesktopLocked().children) {
+            if (queue) break;
             if ((top->style & WS_VISIBLE) && Contains(ScreenRectLocked(*top), cursor.position)) {
                 queue = QueueOfThreadLocked(top->threadId);
                 break;
@@ -198,6 +283,7 @@ void DeliverInput(const display::InputEvent& event)
     if (!queue || queue->retired) return;
 
     display::InputEvent queued = event;
+    queued.time = GetTickCount();
     if (IsMouse(event.kind)) queued.point = CursorLocked().position;
     // As on the platform, moves that pile up are read as one move to the latest point.
     const bool sameMove = queued.kind == Kind::Moved && !queue->input.empty() &&
@@ -221,12 +307,15 @@ bool TakeInputLocked(UserLock& lock, MessageQueue& queue, MSG& out)
         // the message it handles left.
         bool wasDown = false;
         auto& keys = StateLocked().keys;
+        const bool key = event.kind == Kind::KeyDown || event.kind == Kind::KeyUp;
         if (event.kind == Kind::ButtonDown || event.kind == Kind::ButtonUp) {
             keys[ButtonKey(event.button)] = event.kind == Kind::ButtonDown;
-        } else if ((event.kind == Kind::KeyDown || event.kind == Kind::KeyUp) && event.virtualKey < 256) {
+        } else if (key && event.virtualKey < 256) {
             wasDown = keys[event.virtualKey];
             keys[event.virtualKey] = event.kind == Kind::KeyDown;
         }
+        const bool altDown = keys[VK_MENU];
+        const bool controlDown = keys[VK_CONTROL];
 
         lock.unlock();
         bool got = false;
@@ -246,7 +335,7 @@ bool TakeInputLocked(UserLock& lock, MessageQueue& queue, MSG& out)
                 got = true;
             }
         } else {
-            got = TranslateKey(event, wasDown, out);
+            got = TranslateKey(event, wasDown, altDown, controlDown, out);
         }
         if (got) TraceInputMessage(out);
         lock.lock();
@@ -263,5 +352,14 @@ void SetForegroundLocked(HWND window)
 }
 
 bool KeyDownLocked(UINT virtualKey) { return virtualKey < 256 && StateLocked().keys[virtualKey]; }
+
+HWND CaptureLocked()
+{
+    HWND& capture = StateLocked().capture;
+    if (capture && !FindWindowLocked(capture)) capture = nullptr;
+    return capture;
+}
+
+void SetCaptureLocked(HWND window) { StateLocked().capture = window; }
 
 }  // namespace plat::user

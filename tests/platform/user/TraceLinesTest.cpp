@@ -49,6 +49,7 @@ TEST(TraceLines, RefusedCallsSayWhichCallAndWhy)
         {"a brush for a DC", Channel::Gdi, [&] { GetPixel(reinterpret_cast<HDC>(brush), 0, 0); },
          "is a brush, not a device context"},
         {"a freed block", Channel::Kernel, [&] { GlobalLock(block); }, "animora:kernel: GlobalLock refused: handle"},
+        {"a block for an event", Channel::Kernel, [&] { SetEvent(block); }, "animora:kernel: SetEvent refused: handle"},
         {"a destroyed window", Channel::User, [&] { GetParent(window); },
          "animora:user: GetParent refused: window"},
         {"a brush for a window", Channel::User, [&] { GetParent(reinterpret_cast<HWND>(brush)); },
