@@ -5,6 +5,8 @@
 #include "platform/gdi/LogicalDpi.h"
 
 #include <cstring>
+#include <map>
+#include <mutex>
 
 namespace plat::gdi {
 
@@ -26,7 +28,7 @@ LOGFONTA Request(LONG height, LONG weight, const char* face)
 LOGFONTA SystemFontRequest() { return Request((16 * plat::gdi::LogicalDpi() + 48) / 96, FW_BOLD, "System"); }
 
 // The default font of menus and dialogs, documented as Tahoma at 8 points: -11 at 96 DPI.
-LOGFONTA GuiFontRequest() { return Request(-((8 * plat::gdi::LogicalDpi() + 36) / 72), FW_NORMAL, "Tahoma"); }
+LOGFONTA GuiFontRequest(int dpi) { return Request(-((8 * dpi + 36) / 72), FW_NORMAL, "Tahoma"); }
 
 }  // namespace
 
@@ -54,7 +56,7 @@ StockObjects::StockObjects()
 
     systemFont = std::make_shared<Font>(SystemFontRequest(), permanent);
     systemFontHandle = static_cast<HFONT>(table.Add(systemFont));
-    guiFont = std::make_shared<Font>(GuiFontRequest(), permanent);
+    guiFont = std::make_shared<Font>(GuiFontRequest(plat::gdi::LogicalDpi()), permanent);
     guiFontHandle = static_cast<HFONT>(table.Add(guiFont));
 }
 
@@ -64,6 +66,27 @@ HGDIOBJ StockObjects::Handle(int index) const
     if (index == SYSTEM_FONT) return systemFontHandle;
     if (index == DEFAULT_GUI_FONT) return guiFontHandle;
     return nullptr;
+}
+
+HFONT GuiFontForDpi(int dpi)
+{
+    const StockObjects& stock = StockObjects::Get();
+    const HFONT stockFont = static_cast<HFONT>(stock.Handle(DEFAULT_GUI_FONT));
+    const LOGFONTA wanted = GuiFontRequest(dpi);
+    if (wanted.lfHeight == stock.GuiFont()->Request().lfHeight) return stockFont;
+    static std::mutex mutex;
+    static std::map<int, HFONT> fonts;
+    std::lock_guard lock(mutex);
+    HFONT& font = fonts[dpi];
+    if (!font) {
+        try {
+            font = static_cast<HFONT>(HandleTable::Get().Add(std::make_shared<Font>(wanted, PermanentObject{})));
+        } catch (const std::bad_alloc&) {
+            fonts.erase(dpi);
+            return stockFont;
+        }
+    }
+    return font;
 }
 
 }  // namespace plat::gdi

@@ -32,6 +32,8 @@ public:
     // The font every new DC holds (SYSTEM_FONT).
     HFONT SystemFontHandle() const { return systemFontHandle; }
     const std::shared_ptr<Font>& SystemFont() const { return systemFont; }
+    // DEFAULT_GUI_FONT, made at the logical DPI of its first use.
+    const std::shared_ptr<Font>& GuiFont() const { return guiFont; }
 
 private:
     StockObjects();
@@ -47,5 +49,10 @@ private:
     std::shared_ptr<Font> guiFont;
     HFONT guiFontHandle = nullptr;
 };
+
+// DEFAULT_GUI_FONT at another DPI, for what USER draws at a window's own DPI: the stock
+// object itself where it has that size, else a font of the same request at that DPI, made
+// once and kept like a stock object. Any thread.
+HFONT GuiFontForDpi(int dpi);
 
 }  // namespace plat::gdi

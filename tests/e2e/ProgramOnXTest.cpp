@@ -786,26 +786,52 @@ TEST_F(ProgramOnA16BitScreenTest, TheBannerShowsItsFramesInTheScreensColours)
 }
 
 // On a screen of 192 DPI the dialogs are twice their size at 96, their text set at twice the
-// pixels; the frame keeps its pixels. The 96-DPI sizes are the headless display's.
+// pixels, and so is the frame: the caption, the frame's sides and the close box. The 96-DPI
+// sizes are the headless display's.
 class ProgramAt192DpiTest : public ProgramOnXTest {
 protected:
     std::vector<std::string> ServerArguments() const override { return {"-dpi", "192"}; }
 };
 
-TEST_F(ProgramAt192DpiTest, TheMainDialogsClientAreaIsTwiceItsSize)
+TEST_F(ProgramAt192DpiTest, TheMainDialogAndItsFrameAreTwiceTheirSize)
 {
     const MainLayout& at96 = **layout;
-    const SIZE frame{Width(at96.window) - at96.client.cx, Height(at96.window) - at96.client.cy};
-    const SIZE client{Width(mainRect) - frame.cx, Height(mainRect) - frame.cy};
-    // Each dialog unit rounds on its own: within a pixel of twice the size.
-    EXPECT_NEAR(client.cx, 2 * at96.client.cx, 1);
-    EXPECT_NEAR(client.cy, 2 * at96.client.cy, 1);
+    const SIZE frame96{Width(at96.window) - at96.client.cx, Height(at96.window) - at96.client.cy};
+    const int side96 = frame96.cx / 2;  // each side of the frame; the caption is the rest of the top
+    const int caption96 = frame96.cy - frame96.cx;
+    // The window is the client area, within a pixel of twice its size (each dialog unit
+    // rounds on its own), with twice the frame around it.
+    EXPECT_NEAR(Width(mainRect), 2 * at96.client.cx + 2 * frame96.cx, 1);
+    EXPECT_NEAR(Height(mainRect), 2 * at96.client.cy + 2 * frame96.cy, 1);
+
+    // Seen from outside: down a column of the caption clear of its text and close box, the
+    // frame's side, then the caption bar, then the client area.
+    const LONG column = mainRect.left + Width(mainRect) * 3 / 4;
+    std::optional<PixelImage> strip;
+    COLORREF bar = 0;
+    int barTop = -1, barRows = 0;
+    EXPECT_TRUE(fixture::PollUntil(
+        [&] {
+            strip = screen->Grab(RECT{column, mainRect.top, column + 1, mainRect.top + 4 * (side96 + caption96)});
+            if (!strip) return false;
+            bar = strip->pixels[2 * side96 + caption96];  // the middle of the caption at twice the size
+            barTop = -1, barRows = 0;
+            for (int y = 0; y < strip->height; ++y)
+                if (strip->pixels[y] == bar) {
+                    if (barTop < 0) barTop = y;
+                    ++barRows;
+                } else if (barTop >= 0) {
+                    break;
+                }
+            return barTop == 2 * side96 && barRows == 2 * caption96;
+        },
+        kShortWait))
+        << "the caption bar starts " << barTop << " pixels down and is " << barRows << " high";
+
     // The banner keeps its picture's pixels, and its corner lies within a pixel of twice as
-    // far into the client area.
-    const POINT inset{frame.cx / 2, frame.cy - frame.cx / 2};  // left and top of the frame
+    // far into the window, frame and all.
     const RECT banner96 = at96.banner;
-    const POINT corner{mainRect.left + inset.x + 2 * (banner96.left - inset.x),
-                       mainRect.top + inset.y + 2 * (banner96.top - inset.y)};
+    const POINT corner{mainRect.left + 2 * banner96.left, mainRect.top + 2 * banner96.top};
     bool found = false;
     fixture::PollUntil(
         [&] {

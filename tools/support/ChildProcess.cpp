@@ -162,4 +162,10 @@ std::string ChildProcess::Errors()
     return errText;
 }
 
+std::string ChildProcess::Output()
+{
+    if (out >= 0) ReadAvailable(out, outText);
+    return outText;
+}
+
 }  // namespace fixture

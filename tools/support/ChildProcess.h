@@ -42,6 +42,8 @@ public:
     std::optional<int> Wait(int millis);
     // What it wrote on standard error so far.
     std::string Errors();
+    // What it wrote on standard output so far.
+    std::string Output();
 
 private:
     pid_t pid = -1;

@@ -1,48 +1,47 @@
 #include "platform/user/model/NonClientLayout.h"
 
 #include "platform/win32/WinGdi.h"
+#include "platform/win32/WinKernel.h"
+#include "platform/gdi/LogicalDpi.h"
+#include "platform/gdi/StockObjects.h"
 #include "platform/gdi/WindowDc.h"
 
 #include "platform/core/RectMath.h"
 #include "platform/user/model/IconObject.h"
+#include "platform/user/model/Screen.h"
 #include "platform/user/model/WindowTree.h"
 
 #include <algorithm>
 
 namespace plat::user {
 
+int ScaledToDpi(int pixelsAt96, int dpi) { return MulDiv(pixelsAt96, dpi, gdi::kDefaultDpi); }
+
 NonClientInsets NonClientFor(DWORD style, DWORD exStyle, bool child)
 {
     NonClientInsets insets;
     if (child) return insets;
+    Screen();
+    const int dpi = gdi::LogicalDpi();
+    insets.dpi = dpi;
     int frame = 0;
     if ((style & (WS_DLGFRAME | WS_THICKFRAME)) || (exStyle & WS_EX_DLGMODALFRAME)) {
-        frame = kFrameWidth;
+        frame = ScaledToDpi(kFrameWidth, dpi);
     } else if (style & WS_BORDER) {
-        frame = kBorderWidth;
+        frame = ScaledToDpi(kBorderWidth, dpi);
     }
     insets.left = insets.right = insets.bottom = insets.top = frame;
     if ((style & WS_CAPTION) == WS_CAPTION) {
-        insets.caption = kCaptionHeight;
-        insets.top += kCaptionHeight;
+        insets.caption = ScaledToDpi(kCaptionHeight, dpi);
+        insets.top += insets.caption;
     }
     return insets;
 }
 
-RECT CloseBoxRect(const Window& window)
-{
-    const NonClientInsets& in = window.insets;
-    if (in.caption <= 0 || !(window.style & WS_SYSMENU)) return RECT{0, 0, 0, 0};
-    // A square two pixels inside the caption bar, at its right end.
-    const int side = in.caption - 4;
-    const int top = in.top - in.caption + 2;
-    const int right = window.Width() - in.right - 2;
-    return RECT{right - side, top, right, top + side};
-}
-
 namespace {
 
-constexpr int kCaptionIconSize = 16;  // SM_CXSMICON
+// A length of the caption's parts at 96 DPI, at the window's.
+int Scaled(const Window& window, int pixelsAt96) { return ScaledToDpi(pixelsAt96, window.insets.dpi); }
 
 RECT Inset(const RECT& r, LONG by) { return RECT{r.left + by, r.top + by, r.right - by, r.bottom - by}; }
 
@@ -51,11 +50,25 @@ RECT CaptionIconRect(const Window& window)
 {
     const NonClientInsets& in = window.insets;
     if (in.caption <= 0 || (!window.smallIcon && !window.bigIcon)) return RECT{0, 0, 0, 0};
-    const int top = in.top - in.caption + (in.caption - kCaptionIconSize) / 2;
-    return RECT{in.left + 2, top, in.left + 2 + kCaptionIconSize, top + kCaptionIconSize};
+    const int size = Scaled(window, kSmallIconSize);
+    const int top = in.top - in.caption + (in.caption - size) / 2;
+    const int left = in.left + Scaled(window, 2);
+    return RECT{left, top, left + size, top + size};
 }
 
 }  // namespace
+
+RECT CloseBoxRect(const Window& window)
+{
+    const NonClientInsets& in = window.insets;
+    if (in.caption <= 0 || !(window.style & WS_SYSMENU)) return RECT{0, 0, 0, 0};
+    // A square two pixels (at 96 DPI) inside the caption bar, at its right end.
+    const int margin = Scaled(window, 2);
+    const int side = in.caption - 2 * margin;
+    const int top = in.top - in.caption + margin;
+    const int right = window.Width() - in.right - margin;
+    return RECT{right - side, top, right, top + side};
+}
 
 LRESULT HitTestNonClientLocked(const Window& window, POINT p)
 {
@@ -86,13 +99,13 @@ public:
             std::fill(patch.Row(y) + part.left, patch.Row(y) + part.right, pixel);
     }
 
-    // A raised (or sunken) edge one pixel wide just inside `area`.
-    void Edge(const RECT& area, COLORREF topLeft, COLORREF bottomRight)
+    // A raised (or sunken) edge `width` pixels wide just inside `area`.
+    void Edge(const RECT& area, COLORREF topLeft, COLORREF bottomRight, int width)
     {
-        Fill(RECT{area.left, area.top, area.right, area.top + 1}, topLeft);
-        Fill(RECT{area.left, area.top, area.left + 1, area.bottom}, topLeft);
-        Fill(RECT{area.left, area.bottom - 1, area.right, area.bottom}, bottomRight);
-        Fill(RECT{area.right - 1, area.top, area.right, area.bottom}, bottomRight);
+        Fill(RECT{area.left, area.top, area.right, area.top + width}, topLeft);
+        Fill(RECT{area.left, area.top, area.left + width, area.bottom}, topLeft);
+        Fill(RECT{area.left, area.bottom - width, area.right, area.bottom}, bottomRight);
+        Fill(RECT{area.right - width, area.top, area.right, area.bottom}, bottomRight);
     }
 
     // An icon's straight-alpha pixels scaled (nearest) into `area` and blended on.
@@ -134,13 +147,14 @@ void PaintCaptionText(const Window& window, const std::shared_ptr<gdi::PixelBuff
     const RECT box = CloseBoxRect(window);
     const RECT icon = CaptionIconRect(window);
     const int top = in.top - in.caption;
-    const LONG left = icon.right > icon.left ? icon.right + 3 : in.left + 4;
-    RECT text{left, top, (box.right > box.left ? box.left : window.Width() - in.right) - 2, top + in.caption};
+    const LONG left = icon.right > icon.left ? icon.right + Scaled(window, 3) : in.left + Scaled(window, 4);
+    RECT text{left, top, (box.right > box.left ? box.left : window.Width() - in.right) - Scaled(window, 2),
+              top + in.caption};
     if (text.right <= text.left) return;
     // The DC's (0, 0) is the window's top-left corner, wherever the patch starts.
     HDC dc = gdi::CreateWindowDc(patch, POINT{-patchOrigin.x, -patchOrigin.y}, RECT{0, 0, patch->Width(), patch->Height()});
     if (!dc) return;
-    SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    SelectObject(dc, gdi::GuiFontForDpi(in.dpi));
     SetTextColor(dc, GetSysColor(window.captionActive ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
     SetBkMode(dc, TRANSPARENT);
     DrawTextA(dc, window.text.c_str(), -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
@@ -154,18 +168,21 @@ void PaintCloseBox(const Window& window, PatchPainter& painter)
     const bool pressed = window.closeBoxPressed;
     painter.Fill(box, GetSysColor(COLOR_BTNFACE));
     // A push button's face: raised, or sunken while the press lasts.
+    const int line = Scaled(window, 1);
     if (pressed) {
-        painter.Edge(box, GetSysColor(COLOR_3DDKSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
-        painter.Edge(Inset(box, 1), GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_3DLIGHT));
+        painter.Edge(box, GetSysColor(COLOR_3DDKSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT), line);
+        painter.Edge(Inset(box, line), GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_3DLIGHT), line);
     } else {
-        painter.Edge(box, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_3DDKSHADOW));
-        painter.Edge(Inset(box, 1), GetSysColor(COLOR_3DLIGHT), GetSysColor(COLOR_BTNSHADOW));
+        painter.Edge(box, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_3DDKSHADOW), line);
+        painter.Edge(Inset(box, line), GetSysColor(COLOR_3DLIGHT), GetSysColor(COLOR_BTNSHADOW), line);
     }
-    // A cross two pixels thick, inset by a quarter of the box, one pixel on when pressed.
+    // A cross two pixels thick, inset by a quarter of the box, one pixel on when pressed
+    // (at 96 DPI).
     const COLORREF ink = GetSysColor(COLOR_BTNTEXT);
-    const int side = box.right - box.left, inset = side / 4, shift = pressed ? 1 : 0;
+    const int side = box.right - box.left, inset = side / 4, shift = pressed ? line : 0;
+    const int thickness = Scaled(window, 2);
     for (int i = inset; i < side - inset; ++i) {
-        for (int thick = 0; thick < 2; ++thick) {
+        for (int thick = 0; thick < thickness; ++thick) {
             const int x1 = box.left + i + thick, x2 = box.right - 1 - i - thick, y = box.top + i;
             if (x1 < box.right - inset) painter.Fill(RECT{x1 + shift, y + shift, x1 + shift + 1, y + shift + 1}, ink);
             if (x2 >= box.left + inset) painter.Fill(RECT{x2 + shift, y + shift, x2 + shift + 1, y + shift + 1}, ink);
@@ -191,10 +208,12 @@ void PaintNonClientLocked(const Window& window, const std::shared_ptr<gdi::Pixel
     const RECT whole{0, 0, w, h};
     painter.Fill(whole, GetSysColor(COLOR_BTNFACE));
     // A dark outline, and inside it a light edge: one of the two stands out against any
-    // desktop, and against a window of the same grey beneath.
+    // desktop, and against a window of the same grey beneath. Each is a pixel at 96 DPI.
     const int frame = std::min({in.left, in.right, in.bottom});
-    if (frame >= 1) painter.Edge(whole, GetSysColor(COLOR_WINDOWFRAME), GetSysColor(COLOR_WINDOWFRAME));
-    if (frame >= 2) painter.Edge(Inset(whole, 1), GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW));
+    const int line = Scaled(window, 1);
+    if (frame >= line) painter.Edge(whole, GetSysColor(COLOR_WINDOWFRAME), GetSysColor(COLOR_WINDOWFRAME), line);
+    if (frame >= 2 * line)
+        painter.Edge(Inset(whole, line), GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW), line);
     if (in.caption > 0) {
         const int top = in.top - in.caption;
         const RECT bar{in.left, top, w - in.right, top + in.caption};

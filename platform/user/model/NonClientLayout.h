@@ -10,6 +10,10 @@
 // DS_MODALFRAME is a dialog template style: the dialog manager turns it into
 // WS_EX_DLGMODALFRAME when it creates the window, as on the platform.
 // - with WS_SYSMENU as well, a close box sits at the caption's right end.
+// Every length above is the platform's at 96 DPI; a window's frame has them at the logical
+// DPI it was made at (GetDeviceCaps(LOGPIXELSX)), scaled by DPI / 96 as GetSystemMetrics
+// answers them to a program aware of the system DPI, so a dialog whose client area doubles
+// at 192 DPI gets a caption, frame, icon and close box of twice the pixels too.
 // The frame is drawn in COLOR_BTNFACE inside an outline (COLOR_WINDOWFRAME) and a raised
 // edge; the caption in COLOR_ACTIVECAPTION or COLOR_INACTIVECAPTION as WM_NCACTIVATE last
 // said, with the window's icon (the small one, else the big one, at 16 x 16) at its left and
@@ -24,10 +28,18 @@
 
 namespace plat::user {
 
+// At 96 DPI.
 inline constexpr int kCaptionHeight = 20;  // SM_CYCAPTION
-inline constexpr int kFrameWidth = 3;      // SM_CXDLGFRAME, SM_CYDLGFRAME
+inline constexpr int kFrameWidth = 3;      // SM_CXDLGFRAME, SM_CXFRAME and their SM_CY twins
 inline constexpr int kBorderWidth = 1;     // SM_CXBORDER, SM_CYBORDER
+inline constexpr int kSmallIconSize = 16;  // SM_CXSMICON, SM_CYSMICON: the caption's icon
+inline constexpr int kIconSize = 32;       // SM_CXICON, SM_CYICON
 
+// A length given at 96 DPI, at `dpi` (MulDiv's rounding, as the platform scales its metrics).
+int ScaledToDpi(int pixelsAt96, int dpi);
+
+// The frame of a window made now, at the logical DPI (top-level windows open the display
+// first: it decides the DPI).
 NonClientInsets NonClientFor(DWORD style, DWORD exStyle, bool child);
 
 // The close box in the window's own coordinates (0, 0 = its top-left corner); empty when the

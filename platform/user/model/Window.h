@@ -29,6 +29,7 @@ struct NonClientInsets {
     int right = 0;
     int bottom = 0;
     int caption = 0;  // the caption's height, part of `top`
+    int dpi = 96;     // the logical DPI these were measured at; the caption's parts follow it
 };
 
 struct WindowProperty {
