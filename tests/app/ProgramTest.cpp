@@ -466,12 +466,21 @@ TEST_P(EndingTest, EndsWithExitCodeZero)
         break;
     }
     case 3: plat::testing::RequestClose(main); break;
+    case 4: plat::testing::DestroyFromOutside(main); break;
+    case 5: {
+        // The About box goes with the main dialog it belongs to, pictures and all.
+        HWND about = OpenAbout();
+        ASSERT_NE(about, nullptr);
+        plat::testing::DestroyFromOutside(main);
+        break;
+    }
     default: FAIL();
     }
     EXPECT_EQ(program->WaitForExit(), std::optional<int>(0));
 }
 
-// Exit, Esc, the close box and the window manager's close.
-INSTANTIATE_TEST_SUITE_P(Ways, EndingTest, ::testing::Values(0, 1, 2, 3));
+// Exit, Esc, the close box, the window manager's close, and the main dialog taken away by
+// another client, alone and with the About box open.
+INSTANTIATE_TEST_SUITE_P(Ways, EndingTest, ::testing::Values(0, 1, 2, 3, 4, 5));
 
 }  // namespace

@@ -437,6 +437,19 @@ protected:
         EXPECT_EQ(*status, 0) << program->Errors();
     }
 
+    // Another client destroys the main dialog while the About box is open: the About box
+    // goes with the dialog it belongs to, and the program ends with 0 at once.
+    void ExpectTheLostMainDialogToTakeTheAboutBoxAlong()
+    {
+        ASSERT_TRUE(MoveTo({4, 4}));
+        ASSERT_TRUE(Key("Return"));
+        ASSERT_NE(WaitForWindow(kAboutCaption), 0u);
+        ASSERT_TRUE(screen->Destroy(main));
+        const auto status = ProgramExit(kShortWait);
+        ASSERT_TRUE(status) << "the main dialog's loss ended the program with the About box open";
+        EXPECT_EQ(*status, 0) << program->Errors();
+    }
+
     static std::vector<PixelImage>* bannerFrames;
     static std::optional<MainLayout>* layout;
     static std::string* scratch;
@@ -558,6 +571,16 @@ TEST_F(ProgramOnXTest, DestroyedFromOutsideEachDialogEndsAsItsCloseWould)
 TEST_F(ProgramUnderAWindowManagerTest, DestroyedFromOutsideEachDialogEndsAsItsCloseWould)
 {
     ExpectDestroyedDialogsToEndAsTheirCloseWould();
+}
+
+TEST_F(ProgramOnXTest, DestroyedFromOutsideTheMainDialogTakesTheOpenAboutBoxAlong)
+{
+    ExpectTheLostMainDialogToTakeTheAboutBoxAlong();
+}
+
+TEST_F(ProgramUnderAWindowManagerTest, DestroyedFromOutsideTheMainDialogTakesTheOpenAboutBoxAlong)
+{
+    ExpectTheLostMainDialogToTakeTheAboutBoxAlong();
 }
 
 TEST_F(ProgramUnderAWindowManagerTest, TheManagersMovesAreWhereTheProgramThinksItsWindowsAre)

@@ -18,8 +18,9 @@
 // 6. A dialog whose template has WS_VISIBLE is shown; a modal one always is.
 //
 // The modal loop disables the owner while it runs and enables it again before the dialog is
-// destroyed, so activation goes back to the owner. It ends when EndDialog has been called (or
-// WM_QUIT arrives: the quit is posted again for the loop outside).
+// destroyed, so activation goes back to the owner. It ends when EndDialog has been called, when
+// the dialog is destroyed under it (its owner's destruction takes it along), or when WM_QUIT
+// arrives (the quit is posted again for the loop outside).
 #include "platform/core/Trace.h"
 #include "platform/win32/WinGdi.h"
 #include "platform/win32/WinKernel.h"

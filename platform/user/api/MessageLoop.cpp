@@ -5,7 +5,9 @@
 // keyboard, turned into messages as they are read), the quit request, then
 // WM_PAINT for a window of the thread whose update region is not empty. WM_PAINT is made
 // afresh on every look while the window stays invalid, so a window whose paint handler does
-// not validate it is asked again.
+// not validate it is asked again. Between the posted messages and the input, a look that
+// takes any message destroys what is left of a window the window system took away once its
+// close has run (InputRouter).
 #include "platform/win32/WinKernel.h"
 #include "platform/user/model/Screen.h"
 #include "platform/user/model/CallFailure.h"
@@ -68,6 +70,7 @@ Found RunSentThenLookLocked(UserLock& lock, MessageQueue& queue, const Filter& f
 {
     while (RunIncomingLocked(lock, queue)) {
     }
+    const bool everything = !filter.window && filter.first == 0 && filter.last == 0;
     for (auto it = queue.posted.begin(); it != queue.posted.end(); ++it) {
         if (!filter.Number(it->message) && it->message != WM_QUIT) continue;
         if (!WindowMatchesLocked(filter, it->hwnd)) continue;
@@ -75,9 +78,22 @@ Found RunSentThenLookLocked(UserLock& lock, MessageQueue& queue, const Filter& f
         if (remove) queue.posted.erase(it);
         return out.message == WM_QUIT ? Found::Quit : Found::Message;
     }
+    // A window the window system took away, still there once its close and what the close
+    // posted (a dialog's IDCANCEL) were handled, goes now, on a look that takes every message
+    // as a loop makes it. The look hands out WM_NULL then, so a modal loop whose dialog went
+    // with it sees that at once and ends.
+    if (remove && everything && !queue.takenAway.empty()) {
+        const HWND window = queue.takenAway.front();
+        queue.takenAway.pop_front();
+        lock.unlock();
+        DestroyWindow(window);
+        lock.lock();
+        out = Stamped(nullptr, WM_NULL, 0, 0);
+        return Found::Message;
+    }
     // Input is turned into messages only for a look at every message, as the modal loops of
     // dialogs and the program's own loop make.
-    if (!filter.window && filter.first == 0 && filter.last == 0 && !queue.input.empty()) {
+    if (everything && !queue.input.empty()) {
         MSG input{};
         if (TakeInputLocked(lock, queue, input)) {
             // A look that leaves the message queued keeps it first in line for the next look.

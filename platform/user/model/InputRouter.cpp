@@ -319,6 +319,7 @@ bool TakeInputLocked(UserLock& lock, MessageQueue& queue, MSG& out)
 
         lock.unlock();
         bool got = false;
+        bool takenAway = false;
         if (IsMouse(event.kind)) {
             got = TranslateMouse(event, out);
         } else if (event.kind == Kind::Moved) {
@@ -327,18 +328,23 @@ bool TakeInputLocked(UserLock& lock, MessageQueue& queue, MSG& out)
             // The active window's caption shows whether the program has the keyboard.
             if (HWND active = GetActiveWindow()) Send(active, WM_NCACTIVATE, event.window ? TRUE : FALSE, 0);
         } else if (event.kind == Kind::Close || event.kind == Kind::Destroyed) {
-            // A window taken away ends as its close would, disabled or not: it cannot stay.
+            // A window taken away ends as its close would, disabled or not: it cannot stay, so
+            // what its close leaves of it (a dialog whose modal loop waits under another's, a
+            // window that ignores the close) is destroyed on the next look, with the windows
+            // it owns.
             if (IsWindow(event.window) && (event.kind == Kind::Destroyed || IsWindowEnabled(event.window))) {
                 POINT at{0, 0};
                 GetCursorPos(&at);
                 out = MakeMessage(event.window, WM_SYSCOMMAND, SC_CLOSE, 0, at);
                 got = true;
+                takenAway = event.kind == Kind::Destroyed;
             }
         } else {
             got = TranslateKey(event, wasDown, altDown, controlDown, out);
         }
         if (got) TraceInputMessage(out);
         lock.lock();
+        if (takenAway && FindWindowLocked(event.window)) queue.takenAway.push_back(event.window);
         if (got) return true;
     }
     return false;

@@ -36,6 +36,7 @@ void MessageQueue::MarkValidLocked(HWND window) { std::erase(invalidWindows, win
 void MessageQueue::ForgetWindowLocked(HWND window)
 {
     std::erase_if(posted, [&](const MSG& m) { return m.hwnd == window; });
+    std::erase(takenAway, window);
     MarkValidLocked(window);
     if (focus == window) focus = nullptr;
     if (active == window) active = nullptr;

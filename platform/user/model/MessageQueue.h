@@ -48,6 +48,9 @@ public:
     int quitCode = 0;
     // Windows of this thread whose update region is not empty, oldest first.
     std::vector<HWND> invalidWindows;
+    // Windows the window system took away whose close has been handed out: what the close
+    // left of one is destroyed on the next look, since it cannot stay.
+    std::deque<HWND> takenAway;
 
     // Keyboard focus and the active window, as seen by this thread.
     HWND focus = nullptr;

@@ -308,6 +308,76 @@ TEST_F(DialogTest, TheModalLoopDisablesTheOwnerUntilTheDialogEnds)
     DestroyWindow(owner);
 }
 
+// A modal dialog that opens another on IDOK, owned by it; what each destroyed, in order.
+struct Nesting {
+    const std::uint32_t* innerTemplate = nullptr;
+    HWND outer = nullptr;
+    HWND inner = nullptr;
+    std::vector<HWND> destroyed;
+};
+Nesting* nesting = nullptr;
+
+INT_PTR CALLBACK InnerProcedure(HWND hDlg, UINT message, WPARAM wParam, LPARAM)
+{
+    switch (message) {
+    case WM_INITDIALOG: nesting->inner = hDlg; return TRUE;
+    case WM_COMMAND: EndDialog(hDlg, LOWORD(wParam)); return TRUE;
+    case WM_DESTROY: nesting->destroyed.push_back(hDlg); return FALSE;
+    default: return FALSE;
+    }
+}
+
+INT_PTR CALLBACK OuterProcedure(HWND hDlg, UINT message, WPARAM wParam, LPARAM)
+{
+    switch (message) {
+    case WM_INITDIALOG: nesting->outer = hDlg; return TRUE;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK) {
+            DialogBoxIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(nesting->innerTemplate), hDlg,
+                                    &InnerProcedure, 0);
+        } else {
+            EndDialog(hDlg, LOWORD(wParam));
+        }
+        return TRUE;
+    case WM_DESTROY: nesting->destroyed.push_back(hDlg); return FALSE;
+    default: return FALSE;
+    }
+}
+
+// The window system takes away a dialog while the modal dialog it owns runs: the owned one
+// goes with it, destroyed first, its modal loop ends under it, and the owner's loop ends as
+// its close would.
+TEST_F(DialogTest, ADialogTakenAwayTakesTheModalDialogItOwnsAlong)
+{
+    bytes = fixture::BuildDialogTemplate(DemoLike());
+    Nesting record;
+    record.innerTemplate = bytes.data();
+    nesting = &record;
+
+    const DWORD ui = GetCurrentThreadId();
+    bool innerOpened = false, innerGoneAtOnce = false;
+    std::thread driver([&] {
+        ASSERT_TRUE(plat::testing::WaitUntilSettled(ui));
+        plat::testing::PressKey(VK_RETURN);  // the outer dialog's IDOK opens the inner one
+        ASSERT_TRUE(plat::testing::WaitUntilSettled(ui));
+        innerOpened = IsWindow(record.inner) && GetWindow(record.inner, GW_OWNER) == record.outer;
+        plat::testing::DestroyFromOutside(record.outer);
+        plat::testing::WaitUntilSettled(ui);
+        innerGoneAtOnce = !IsWindow(record.inner);
+        // Left behind, the inner dialog would hold both loops: Esc frees the test.
+        if (!innerGoneAtOnce) plat::testing::PressKey(VK_ESCAPE);
+    });
+    const INT_PTR result = DialogBoxIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(bytes.data()), nullptr,
+                                                   &OuterProcedure, 0);
+    driver.join();
+    nesting = nullptr;
+    ASSERT_TRUE(innerOpened);
+    EXPECT_TRUE(innerGoneAtOnce) << "the owned dialog went with its owner";
+    EXPECT_EQ(result, IDCANCEL) << "the owner ended as its close would";
+    EXPECT_EQ(record.destroyed, (std::vector<HWND>{record.inner, record.outer})) << "the owned dialog first";
+    EXPECT_FALSE(IsWindow(record.outer));
+}
+
 TEST_F(DialogTest, BadTemplatesMakeNoDialog)
 {
     EXPECT_EQ(DialogBoxIndirectParamA(nullptr, nullptr, nullptr, &Procedure, 0), -1);
