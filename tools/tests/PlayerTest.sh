@@ -149,6 +149,10 @@ printf 'my own list\n' > "$work/taken/frames.txt"
 rm "$work/taken/frame-0002.png"
 "$player" "$source/res/credit.gif" "$work/taken" >/dev/null 2>&1
 check "a frames.txt the player did not write is not its list" test "$(cat "$work/taken/frames.txt")" = "my own list"
+printf 'notes.txt 0 0 0 1 1 0 100\n' > "$work/taken/frames.txt"
+printf 'mine' > "$work/taken/notes.txt"
+"$player" "$source/res/credit.gif" "$work/taken" >/dev/null 2>&1
+check "a list of the player's form naming other files is not its list" test "$(cat "$work/taken/notes.txt")" = mine
 
 # Files appear under their names only by a rename, whole; the temporaries an interrupted run
 # left are cleaned, and only the player's own.
