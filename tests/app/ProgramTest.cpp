@@ -9,6 +9,7 @@
 #include "platform/testing/WaitObserver.h"
 #include "platform/testing/WindowCapture.h"
 #include "tests/support/DialogTemplateBuilder.h"
+#include "tests/support/TestWatchdog.h"
 #include "tools/support/RunningProgram.h"
 
 #include <gtest/gtest.h>
