@@ -37,8 +37,15 @@ LRESULT CAnimoraWnd::OnPaint(UINT, WPARAM, LPARAM, BOOL&)
 
     // The whole picture, whatever the update rectangle: the paint DC clips the copy.
     if (surfaceDc) {
+        const SIZE extent = SurfaceExtent();
         std::lock_guard<std::mutex> guard(surfaceLock);
-        ::BitBlt(dc, 0, 0, pictureWidth, pictureHeight, surfaceDc, 0, 0, SRCCOPY);
+        ::BitBlt(dc, 0, 0, extent.cx, extent.cy, surfaceDc, 0, 0, SRCCOPY);
+    } else {
+        // No picture: the control shows as an empty one on its dialog, not what was on the
+        // screen before (the picture of a load that has since failed).
+        RECT client = {0, 0, 0, 0};
+        ::GetClientRect(m_hWnd, &client);
+        ::FillRect(dc, &client, reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1)));
     }
     ::EndPaint(m_hWnd, &paint);
     return 0;
@@ -57,6 +64,7 @@ void CAnimoraWnd::StopAnimation()
         ::CloseHandle(animationThread);
         animationThread = nullptr;
     }
+    playing = false;
     ::ResetEvent(stopEvent);
     exitRequested = FALSE;
 }
@@ -114,4 +122,13 @@ void CAnimoraWnd::ReleaseImage()
     backColor = 0xFFFFFF;
     singleImageArea = RECT{0, 0, 0, 0};
     decodedBytes = 0;
+    surfaceWidth = 0;
+    surfaceHeight = 0;
+    drawArea = RECT{0, 0, 0, 0};
+    scaled = false;
+    shownFrame = 0;
+    loopCount = 0;
+    loopsPlayed = 0;
+    loopsEnded = false;
+    notifyTarget = nullptr;
 }

@@ -1,7 +1,8 @@
 // CAnimoraWnd: shows a picture, and plays an animated GIF, inside an existing control.
 //
 // The window takes over a control of a dialog (AttachToControl), loads an image into it
-// (LoadFromResource, LoadFromMemory) and shows it (StartAnimation). A GIF with two or more
+// (LoadFromResource, LoadFromMemory, LoadFromBuffer, LoadFromFile) and shows it
+// (StartAnimation). A GIF with two or more
 // frames is split in memory into one single-frame GIF stream per frame; the picture service
 // decodes each, and a worker thread renders frame after frame into an off-screen surface
 // that the paint handler copies to the window. Anything else is decoded whole and drawn once.
@@ -12,6 +13,7 @@
 
 #include "platform/win32/win32.h"
 #include "platform/atl/AtlKit.h"
+#include "animwnd/AnimoraLoadError.h"
 #include "animwnd/FrameEntry.h"
 #include "animwnd/GifBlockKind.h"
 
@@ -47,16 +49,36 @@ public:
     BOOL SkipFrameBlocks();
     HGLOBAL ExtractFrameStream(DWORD& streamSize, DWORD& delay, SIZE& size, POINT& position, DWORD& disposal);
 
-    // Loading.
+    // Loading. Each returns nonzero when loaded, 0 when not; GetLastLoadError then tells why.
+    // A failed load leaves the window empty (it repaints as a control without a picture),
+    // except where LoadFromResource cannot find or copy its resource: that one leaves what the
+    // window held, still playing.
+    //
+    // LoadFromMemory reads `size` bytes of a movable global block that stays the caller's: it
+    // is locked for the call and unlocked before it returns, and nothing of it is kept, so the
+    // caller frees it whenever it likes once the call has returned.
     BOOL LoadFromResource(LPCSTR name, LPCSTR type);
     BOOL LoadFromMemory(HGLOBAL block, DWORD size);
+    // Copies the caller's bytes into a block of the window's own; the caller keeps its buffer.
+    BOOL LoadFromBuffer(const void* data, DWORD size);
+    // Reads the whole file into a block of the window's own.
+    BOOL LoadFromFile(LPCSTR path);
     int IsMultiFrameGif() const;
+    AnimoraLoadError GetLastLoadError() const { return lastLoadError; }
+    const char* GetLastLoadErrorText() const { return AnimoraLoadErrorText(lastLoadError); }
 
     // Off-screen surface.
     BOOL CreateSurface(int width, int height);
 
-    // Animation.
+    // Animation. StartAnimation on a window that is already playing does nothing and returns 1.
     int StartAnimation();
+    // Whether the animation thread is playing: from StartAnimation on an animated GIF until
+    // StopAnimation, or until the last frame of a counted loop is shown.
+    bool IsPlaying() const { return playing; }
+    // Frames of the loaded picture: those of an animated GIF, 1 for a still picture, 0 for none.
+    int GetFrameCount() const;
+    // The index of the frame shown last (0 before the first).
+    int GetCurrentFrame() const { return shownFrame; }
     static unsigned WINAPI AnimationThreadProc(void* parameter);
     void RunAnimation();
 
@@ -101,6 +123,24 @@ public:
     // Where a single-frame GIF's image lies on its logical screen (empty when unknown).
     RECT singleImageArea = {0, 0, 0, 0};
 
+    // With keepControlSize: the surface has the control's client size, and the picture is
+    // drawn scaled into drawArea on it.
+    int surfaceWidth = 0;
+    int surfaceHeight = 0;
+    RECT drawArea = {0, 0, 0, 0};
+    bool scaled = false;
+
+    // Read by the user interface thread while the animation thread writes them.
+    std::atomic<bool> playing{false};
+    std::atomic<int> shownFrame{0};
+    // Passes of the animation completed since the load (with honourLoopCount), and whether the
+    // counted loops have ended, so that a new start plays them again from the first frame.
+    DWORD loopsPlayed = 0;
+    bool loopsEnded = false;
+    HWND notifyTarget = nullptr;
+    UINT frameShownMessage = 0;
+    UINT loopsEndedMessage = 0;
+
     // The most decoded image bytes one load may hold. A file of a few bytes can describe
     // thousands of frames of 65535 x 65535 pixels, or millions of frames of one pixel, so each
     // frame's cost is checked from its image descriptor before it is decoded, and a frame that
@@ -125,7 +165,37 @@ public:
     // Whether a cost fits a budget of which `spent` is already taken.
     static bool FitsDecodedBytesBudget(ULONGLONG spent, ULONGLONG cost, ULONGLONG budget);
 
+    // Opt-in settings, all off by default. Set them before a load.
+    //
+    // Play an animated GIF as many times as its NETSCAPE2.0 extension says and rest on its last
+    // frame (a count of 0, or no extension, plays for ever, as without the setting).
+    BOOL honourLoopCount = FALSE;
+    // Post FrameShownMessage() to the control's parent after each frame is shown (wParam the
+    // frame's index, lParam the control's window) and LoopsEndedMessage() once when a counted
+    // loop has ended (wParam the last frame's index, lParam the control's window).
+    BOOL notifyParent = FALSE;
+    // Keep the control's own size and draw the picture scaled to fit inside its client area,
+    // its aspect kept and centred, in place of resizing the control to the picture.
+    BOOL keepControlSize = FALSE;
+    static UINT FrameShownMessage();
+    static UINT LoopsEndedMessage();
+
+    // What the file's NETSCAPE2.0 extension asks: plays of the animation, 0 for ever.
+    DWORD loopCount = 0;
+    AnimoraLoadError lastLoadError = AnimoraLoadError::None;
+
 private:
+    BOOL LoadLocked(HGLOBAL block, DWORD size);
+    BOOL ReadFileAndLoad(LPCSTR path);
+    BOOL LoadFrames(int counted);
+    BOOL Fail(AnimoraLoadError error);
+    ULONGLONG SingleImageCost();
+    void ReadLoopCount();
+    RECT ToSurface(const RECT& pictureArea) const;
+    SIZE SurfaceExtent() const;
+    void Notify(UINT message, int frame);
+    void SaveArea(const FrameEntry& e);
+    void EndLoops();
     void FindSingleImageArea();
     bool Fits(ULONGLONG cost) const { return FitsDecodedBytesBudget(decodedBytes, cost, decodedBytesBudget); }
     void FillWithBackColor(const RECT& area);

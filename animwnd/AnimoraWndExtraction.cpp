@@ -6,6 +6,7 @@
 // and extraction must stop at the same blocks, or the frame list would not match the count
 // that chose the animated path.
 #include "animwnd/AnimoraWnd.h"
+#include "animwnd/LittleEndian.h"
 
 #include <cstring>
 
@@ -17,8 +18,6 @@ bool EndsFrame(GifBlockKind kind)
 }
 
 bool EndsWalk(GifBlockKind kind) { return kind == GifBlockKind::Trailer || kind == GifBlockKind::Unrecognised; }
-
-WORD WordAt(const BYTE* data) { return static_cast<WORD>(data[0] | (data[1] << 8)); }
 
 }  // namespace
 
@@ -60,7 +59,7 @@ HGLOBAL CAnimoraWnd::ExtractFrameStream(DWORD& streamSize, DWORD& delay, SIZE& s
 
     if (kind == GifBlockKind::GraphicControlExtension) {
         // A later graphic control extension of the same frame does not override the first.
-        delay = WordAt(sourceData + spanStart + 4);
+        delay = ReadLittleEndianWord(sourceData + spanStart + 4);
         disposal = (sourceData[spanStart + 3] >> 2) & 7;
         if (!SkipBlock()) return nullptr;
         for (kind = BlockKindAt(); !EndsFrame(kind); kind = BlockKindAt()) {
@@ -75,10 +74,10 @@ HGLOBAL CAnimoraWnd::ExtractFrameStream(DWORD& streamSize, DWORD& delay, SIZE& s
     if (!SkipBlock()) return nullptr;
     if (kind == GifBlockKind::ImageDescriptor) {
         const BYTE* descriptor = sourceData + finalBlock;
-        size.cx = WordAt(descriptor + 5);
-        size.cy = WordAt(descriptor + 7);
-        position.x = WordAt(descriptor + 1);
-        position.y = WordAt(descriptor + 3);
+        size.cx = ReadLittleEndianWord(descriptor + 5);
+        size.cy = ReadLittleEndianWord(descriptor + 7);
+        position.x = ReadLittleEndianWord(descriptor + 1);
+        position.y = ReadLittleEndianWord(descriptor + 3);
     }
     const DWORD span = blockOffset - spanStart;
 

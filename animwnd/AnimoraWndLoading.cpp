@@ -1,52 +1,96 @@
-// Loading: a resource or a memory block becomes a frame list or one picture.
+// Loading: a resource, a file, a buffer or a memory block becomes a frame list or one picture.
 #include "animwnd/AnimoraWnd.h"
+#include "animwnd/LittleEndian.h"
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <new>
 
 namespace {
 
-// Has the picture service decode `byteCount` bytes of the block; null when it refuses. With
-// `owned` the stream takes the block and frees it on release; when no stream can be made,
-// such a block is freed here.
-IPicture* DecodeBlock(HGLOBAL block, BOOL owned, DWORD byteCount)
+// The largest source the class takes: the scanner measures blocks in signed 32-bit lengths,
+// and a global block of more is not to be had on every platform.
+constexpr ULONGLONG kMaxSourceBytes = 0x7FFFFFFF;
+
+// Has the picture service decode `byteCount` bytes of the block into `picture` (null when it
+// refuses) and gives its result. With `owned` the stream takes the block and frees it on
+// release; when no stream can be made, such a block is freed here.
+HRESULT DecodeBlock(HGLOBAL block, BOOL owned, DWORD byteCount, IPicture*& picture)
 {
+    picture = nullptr;
     IStream* stream = nullptr;
-    if (::CreateStreamOnHGlobal(block, owned, &stream) != S_OK || !stream) {
+    HRESULT hr = ::CreateStreamOnHGlobal(block, owned, &stream);
+    if (hr != S_OK || !stream) {
         // A stream that came back all the same owns the block; its release frees it.
         if (stream)
             stream->Release();
         else if (owned)
             ::GlobalFree(block);
-        return nullptr;
+        return hr == S_OK ? E_FAIL : hr;
     }
-    IPicture* picture = nullptr;
-    HRESULT hr = ::OleLoadPicture(stream, static_cast<LONG>(byteCount), FALSE, IID_IPicture,
-                                  reinterpret_cast<LPVOID*>(&picture));
+    hr = ::OleLoadPicture(stream, static_cast<LONG>(byteCount), FALSE, IID_IPicture,
+                          reinterpret_cast<LPVOID*>(&picture));
     stream->Release();
     if (hr != S_OK) {
         // Only an exact zero counts as success; anything else leaves no picture behind.
         if (picture) picture->Release();
-        return nullptr;
+        picture = nullptr;
+        return hr == S_OK ? E_FAIL : hr;
     }
-    return picture;
+    return S_OK;
+}
+
+AnimoraLoadError DecodeFailure(HRESULT hr)
+{
+    return hr == E_OUTOFMEMORY ? AnimoraLoadError::OutOfMemory : AnimoraLoadError::NotAPicture;
+}
+
+bool HasGifSignature(const BYTE* data, DWORD size)
+{
+    return size >= 6 && std::memcmp(data, "GIF", 3) == 0 &&
+           (std::memcmp(data + 3, "87a", 3) == 0 || std::memcmp(data + 3, "89a", 3) == 0);
 }
 
 }  // namespace
+
+const char* AnimoraLoadErrorText(AnimoraLoadError error)
+{
+    switch (error) {
+    case AnimoraLoadError::None: return "no error";
+    case AnimoraLoadError::NotAPicture: return "not a picture";
+    case AnimoraLoadError::Truncated: return "truncated before any frame";
+    case AnimoraLoadError::OverBudget: return "over the decoded-bytes budget";
+    case AnimoraLoadError::TooLarge: return "too large";
+    case AnimoraLoadError::OutOfMemory: return "out of memory";
+    case AnimoraLoadError::NoWindow: return "no window attached";
+    case AnimoraLoadError::Unreadable: return "cannot be read";
+    }
+    return "unknown error";
+}
+
+BOOL CAnimoraWnd::Fail(AnimoraLoadError error)
+{
+    lastLoadError = error;
+    // The picture this window showed is gone: it must not stay on the screen.
+    if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+    return FALSE;
+}
 
 BOOL CAnimoraWnd::LoadFromResource(LPCSTR name, LPCSTR type)
 {
     HINSTANCE instance = atlkit::Module().GetResourceInstance();
     HRSRC info = ::FindResourceA(instance, name, type);
-    if (!info) return FALSE;
+    if (!info) return lastLoadError = AnimoraLoadError::Unreadable, FALSE;
     HGLOBAL resource = ::LoadResource(instance, info);
-    if (!resource) return FALSE;
+    if (!resource) return lastLoadError = AnimoraLoadError::Unreadable, FALSE;
 
     DWORD size = ::SizeofResource(instance, info);
     HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_NODISCARD, size);
     if (!block) {
         ::FreeResource(resource);
-        return FALSE;
+        return lastLoadError = AnimoraLoadError::OutOfMemory, FALSE;
     }
     void* target = ::GlobalLock(block);
     const void* bytes = ::LockResource(resource);
@@ -54,7 +98,7 @@ BOOL CAnimoraWnd::LoadFromResource(LPCSTR name, LPCSTR type)
         if (target) ::GlobalUnlock(block);
         ::GlobalFree(block);
         ::FreeResource(resource);
-        return FALSE;
+        return lastLoadError = target ? AnimoraLoadError::Unreadable : AnimoraLoadError::OutOfMemory, FALSE;
     }
     std::memcpy(target, bytes, size);
     ::FreeResource(resource);
@@ -65,93 +109,165 @@ BOOL CAnimoraWnd::LoadFromResource(LPCSTR name, LPCSTR type)
     return loaded;
 }
 
+BOOL CAnimoraWnd::LoadFromBuffer(const void* data, DWORD size)
+{
+    ReleaseImage();
+    if (!data && size) return Fail(AnimoraLoadError::NotAPicture);
+    if (size > kMaxSourceBytes) return Fail(AnimoraLoadError::TooLarge);
+    // A block of at least one byte, so that an empty buffer is refused as data, not as memory.
+    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, std::max<DWORD>(size, 1));
+    if (!block) return Fail(AnimoraLoadError::OutOfMemory);
+    void* target = ::GlobalLock(block);
+    if (!target) {
+        ::GlobalFree(block);
+        return Fail(AnimoraLoadError::OutOfMemory);
+    }
+    if (size) std::memcpy(target, data, size);
+    ::GlobalUnlock(block);
+    BOOL loaded = LoadFromMemory(block, size);
+    ::GlobalFree(block);
+    return loaded;
+}
+
+BOOL CAnimoraWnd::LoadFromFile(LPCSTR path)
+{
+    ReleaseImage();
+    try {
+        return ReadFileAndLoad(path);
+    } catch (const std::bad_alloc&) {
+        ReleaseImage();
+        return Fail(AnimoraLoadError::OutOfMemory);
+    }
+}
+
+BOOL CAnimoraWnd::ReadFileAndLoad(LPCSTR path)
+{
+    // Only a plain file: a directory has no bytes, and a pipe or a device would be read
+    // for as long as it gives.
+    std::error_code error;
+    if (!path || !std::filesystem::is_regular_file(path, error)) return Fail(AnimoraLoadError::Unreadable);
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return Fail(AnimoraLoadError::Unreadable);
+    // The size first, so that a file too large is refused before anything of its size is
+    // allocated.
+    file.seekg(0, std::ios::end);
+    const std::streamoff length = file.tellg();
+    if (!file || length < 0) return Fail(AnimoraLoadError::Unreadable);
+    if (static_cast<ULONGLONG>(length) > kMaxSourceBytes) return Fail(AnimoraLoadError::TooLarge);
+    file.seekg(0, std::ios::beg);
+    const DWORD size = static_cast<DWORD>(length);
+
+    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, std::max<DWORD>(size, 1));
+    if (!block) return Fail(AnimoraLoadError::OutOfMemory);
+    char* target = static_cast<char*>(::GlobalLock(block));
+    if (!target) {
+        ::GlobalFree(block);
+        return Fail(AnimoraLoadError::OutOfMemory);
+    }
+    file.read(target, static_cast<std::streamsize>(size));
+    const bool whole = static_cast<std::streamoff>(file.gcount()) == length;
+    ::GlobalUnlock(block);
+    if (!whole) {
+        ::GlobalFree(block);
+        return Fail(AnimoraLoadError::Unreadable);
+    }
+    BOOL loaded = LoadFromMemory(block, size);
+    ::GlobalFree(block);
+    return loaded;
+}
+
 BOOL CAnimoraWnd::LoadFromMemory(HGLOBAL block, DWORD size)
 {
     ReleaseImage();
+    lastLoadError = AnimoraLoadError::None;
+    // Without a window there is nothing to size, draw for or invalidate.
+    if (!m_hWnd || !::IsWindow(m_hWnd)) return Fail(AnimoraLoadError::NoWindow);
 
     const BYTE* data = static_cast<const BYTE*>(::GlobalLock(block));
-    if (!data) return FALSE;
+    if (!data) return Fail(AnimoraLoadError::NotAPicture);
     sourceData = data;
     sourceSize = size;
 
+    BOOL loaded = FALSE;
+    try {
+        loaded = LoadLocked(block, size);
+    } catch (const std::bad_alloc&) {
+        // An allocation the class made (the frame list's growth) or one the platform let
+        // through: the load fails, and nothing of it stays.
+        if (sourceData) {
+            sourceData = nullptr;
+            ::GlobalUnlock(block);
+        }
+        ReleaseImage();
+        return Fail(AnimoraLoadError::OutOfMemory);
+    }
+    if (!loaded) {
+        if (lastLoadError == AnimoraLoadError::None) lastLoadError = AnimoraLoadError::NotAPicture;
+        return Fail(lastLoadError);
+    }
+    return TRUE;
+}
+
+// Runs with the block locked and sourceData set; every path clears sourceData and unlocks the
+// block before it decodes the caller's block whole or creates the surface.
+BOOL CAnimoraWnd::LoadLocked(HGLOBAL block, DWORD size)
+{
+    const auto unlock = [&] {
+        sourceData = nullptr;
+        ::GlobalUnlock(block);
+    };
+
     // A block too short for the header and logical screen descriptor cannot be a GIF; it
     // goes the way of every other format and is refused there.
-    bool gif = size >= 13 && std::memcmp(data, "GIF", 3) == 0 &&
-               (std::memcmp(data + 3, "87a", 3) == 0 || std::memcmp(data + 3, "89a", 3) == 0);
-
-    if (gif) {
+    const BYTE* data = sourceData;
+    if (size >= 13 && HasGifSignature(data, size)) {
         isGif = TRUE;
         BYTE packed = data[10];
         if (packed & 0x80) colorTableBytes = 3u << ((packed & 7) + 1);
-        pictureWidth = data[6] | (data[7] << 8);
-        pictureHeight = data[8] | (data[9] << 8);
+        pictureWidth = ReadLittleEndianWord(data + 6);
+        pictureHeight = ReadLittleEndianWord(data + 8);
 
         RewindBlocks();
         int count = 0;
         while (SkipFrameBlocks()) ++count;
 
         if (count == 0) {
-            sourceData = nullptr;
-            ::GlobalUnlock(block);
+            // The walk stopped at the end of the data or on a block cut off by it, or at
+            // something that is no frame (the trailer, a byte of no block).
+            const bool cutOff = blockOffset >= sourceSize || BlockLengthAt() == 0;
+            unlock();
+            lastLoadError = cutOff ? AnimoraLoadError::Truncated : AnimoraLoadError::NotAPicture;
             return FALSE;
         }
 
         if (count >= 2) {
-            RewindBlocks();
-            for (bool first = true;; first = false) {
-                DWORD streamSize = 0;
-                FrameEntry entry;
-                // A plain text frame has no image descriptor; it is drawn over the logical screen.
-                SIZE frameSize = {pictureWidth, pictureHeight};
-                POINT position = {0, 0};
-                HGLOBAL frameBlock = ExtractFrameStream(streamSize, entry.delay, frameSize, position, entry.disposal);
-                if (!frameBlock) break;
-
-                const ULONGLONG cost = FrameCost(frameSize.cx, frameSize.cy);
-                if (!Fits(cost)) {
-                    ::GlobalFree(frameBlock);
-                    if (!first) continue;
-                    sourceData = nullptr;
-                    ::GlobalUnlock(block);
-                    return FALSE;
-                }
-                entry.picture = DecodeBlock(frameBlock, TRUE, streamSize);
-                if (!entry.picture) continue;
-                decodedBytes += cost;
-
-                entry.width = frameSize.cx;
-                entry.height = frameSize.cy;
-                entry.left = position.x;
-                entry.top = position.y;
-                frames.push_back(entry);
-            }
-            sourceData = nullptr;
-            ::GlobalUnlock(block);
-            if (frames.empty()) return FALSE;
+            ReadLoopCount();
+            const BOOL anyFrame = LoadFrames(count);
+            unlock();
+            if (!anyFrame) return FALSE;
             return CreateSurface(pictureWidth, pictureHeight);
         }
 
         // One frame: the picture service decodes the whole file; the surface keeps the
         // logical screen size.
         FindSingleImageArea();
-        sourceData = nullptr;
-        ::GlobalUnlock(block);
-        const ULONGLONG cost = singleImageArea.right > singleImageArea.left
-                                   ? DecodedCost(singleImageArea.right - singleImageArea.left,
-                                                 singleImageArea.bottom - singleImageArea.top)
-                                   : DecodedCost(pictureWidth, pictureHeight);
-        if (!Fits(cost)) return FALSE;
-        singlePicture = DecodeBlock(block, FALSE, size);
-        if (!singlePicture) return FALSE;
+        const ULONGLONG cost = SingleImageCost();
+        unlock();
+        if (!Fits(cost)) return lastLoadError = AnimoraLoadError::OverBudget, FALSE;
+        const HRESULT hr = DecodeBlock(block, FALSE, size, singlePicture);
+        if (!singlePicture) return lastLoadError = DecodeFailure(hr), FALSE;
         decodedBytes = cost;
         return CreateSurface(pictureWidth, pictureHeight);
     }
 
     // Any other format, decoded whole at the picture's own size.
-    sourceData = nullptr;
-    ::GlobalUnlock(block);
-    singlePicture = DecodeBlock(block, FALSE, size);
-    if (!singlePicture) return FALSE;
+    unlock();
+    const HRESULT hr = DecodeBlock(block, FALSE, size, singlePicture);
+    if (!singlePicture) {
+        // A GIF header cut off before its screen descriptor ends reads as nothing else.
+        lastLoadError = HasGifSignature(data, size) ? AnimoraLoadError::Truncated : DecodeFailure(hr);
+        return FALSE;
+    }
 
     OLE_XSIZE_HIMETRIC himetricWidth = 0;
     OLE_YSIZE_HIMETRIC himetricHeight = 0;
@@ -167,10 +283,71 @@ BOOL CAnimoraWnd::LoadFromMemory(HGLOBAL block, DWORD size)
     if (!Fits(cost)) {
         singlePicture->Release();
         singlePicture = nullptr;
+        lastLoadError = AnimoraLoadError::OverBudget;
         return FALSE;
     }
     decodedBytes = cost;
     return CreateSurface(pictureWidth, pictureHeight);
+}
+
+// The frames of an animated GIF, each decoded when its cost fits what is left of the budget;
+// false when none was decoded, with the reason set.
+BOOL CAnimoraWnd::LoadFrames(int counted)
+{
+    // No frame can cost less than its bookkeeping: once that no longer fits, no later frame
+    // can, and the rest of the file need not be read.
+    const ULONGLONG cheapest = FrameCost(0, 0);
+    bool overBudget = false, outOfMemory = false;
+    int extracted = 0;
+    RewindBlocks();
+    for (;;) {
+        if (!Fits(cheapest)) {
+            overBudget = true;
+            break;
+        }
+        DWORD streamSize = 0;
+        FrameEntry entry;
+        // A plain text frame has no image descriptor; it is drawn over the logical screen.
+        SIZE frameSize = {pictureWidth, pictureHeight};
+        POINT position = {0, 0};
+        HGLOBAL frameBlock = ExtractFrameStream(streamSize, entry.delay, frameSize, position, entry.disposal);
+        if (!frameBlock) {
+            // Counting and extraction stop at the same block: short of the count, the
+            // extraction failed on its allocation alone.
+            if (extracted < counted) outOfMemory = true;
+            break;
+        }
+        ++extracted;
+
+        const ULONGLONG cost = FrameCost(frameSize.cx, frameSize.cy);
+        if (!Fits(cost)) {
+            // Left out as a frame that cannot be decoded; a later, smaller one may still fit.
+            ::GlobalFree(frameBlock);
+            overBudget = true;
+            continue;
+        }
+        const HRESULT hr = DecodeBlock(frameBlock, TRUE, streamSize, entry.picture);
+        if (!entry.picture) {
+            if (hr == E_OUTOFMEMORY) outOfMemory = true;
+            continue;
+        }
+        entry.width = frameSize.cx;
+        entry.height = frameSize.cy;
+        entry.left = position.x;
+        entry.top = position.y;
+        try {
+            frames.push_back(entry);
+        } catch (...) {
+            entry.picture->Release();
+            throw;
+        }
+        decodedBytes += cost;
+    }
+    if (!frames.empty()) return TRUE;
+    lastLoadError = overBudget    ? AnimoraLoadError::OverBudget
+                    : outOfMemory ? AnimoraLoadError::OutOfMemory
+                                  : AnimoraLoadError::NotAPicture;
+    return FALSE;
 }
 
 ULONGLONG CAnimoraWnd::DecodedCost(LONG width, LONG height)
@@ -190,6 +367,51 @@ bool CAnimoraWnd::FitsDecodedBytesBudget(ULONGLONG spent, ULONGLONG cost, ULONGL
     return cost <= budget && spent <= budget - cost;
 }
 
+ULONGLONG CAnimoraWnd::SingleImageCost()
+{
+    // The picture service decodes the first image of the file, reading every extension before
+    // it as a label and a chain of sub-blocks, whatever the frame grammar made of those
+    // blocks: the charge is that image's own size. Without one, the logical screen's.
+    const DWORD start = blockOffset;
+    ULONGLONG cost = DecodedCost(pictureWidth, pictureHeight);
+    for (RewindBlocks(); blockOffset < sourceSize;) {
+        const BYTE introducer = sourceData[blockOffset];
+        if (introducer == 0x2C) {
+            if (sourceSize - blockOffset >= 9)
+                cost = DecodedCost(ReadLittleEndianWord(sourceData + blockOffset + 5),
+                                   ReadLittleEndianWord(sourceData + blockOffset + 7));
+            break;
+        }
+        if (introducer != 0x21) break;
+        int length = BlockLengthAt();
+        if (length < 0 && blockOffset + 2 < sourceSize) {
+            const int chain = SubBlockChainLength(blockOffset + 2);
+            length = chain > 0 ? chain + 2 : 0;
+        }
+        if (length <= 0) break;
+        blockOffset += static_cast<DWORD>(length);
+    }
+    blockOffset = start;
+    return cost;
+}
+
+void CAnimoraWnd::ReadLoopCount()
+{
+    // NETSCAPE2.0 (or its twin ANIMEXTS1.0): a sub-block of 3 bytes, 1 and a 16-bit count.
+    loopCount = 0;
+    for (RewindBlocks(); BlockKindAt() != GifBlockKind::Trailer;) {
+        if (BlockKindAt() == GifBlockKind::ApplicationExtension && BlockLengthAt() >= 19) {
+            const BYTE* at = sourceData + blockOffset;
+            if ((std::memcmp(at + 3, "NETSCAPE2.0", 11) == 0 || std::memcmp(at + 3, "ANIMEXTS1.0", 11) == 0) &&
+                at[14] == 3 && at[15] == 1) {
+                loopCount = ReadLittleEndianWord(at + 16);
+                return;
+            }
+        }
+        if (!SkipBlock()) return;
+    }
+}
+
 void CAnimoraWnd::FindSingleImageArea()
 {
     // The picture service decodes a GIF at its image's own size, so the one image must be
@@ -200,8 +422,8 @@ void CAnimoraWnd::FindSingleImageArea()
         GifBlockKind kind = BlockKindAt();
         if (kind == GifBlockKind::ImageDescriptor && BlockLengthAt() > 0) {
             const BYTE* d = sourceData + blockOffset;
-            LONG left = d[1] | (d[2] << 8), top = d[3] | (d[4] << 8);
-            LONG width = d[5] | (d[6] << 8), height = d[7] | (d[8] << 8);
+            LONG left = ReadLittleEndianWord(d + 1), top = ReadLittleEndianWord(d + 3);
+            LONG width = ReadLittleEndianWord(d + 5), height = ReadLittleEndianWord(d + 7);
             singleImageArea = RECT{left, top, left + width, top + height};
             return;
         }
@@ -210,3 +432,9 @@ void CAnimoraWnd::FindSingleImageArea()
 }
 
 int CAnimoraWnd::IsMultiFrameGif() const { return isGif && frames.size() >= 2 ? 1 : 0; }
+
+int CAnimoraWnd::GetFrameCount() const
+{
+    if (!frames.empty()) return static_cast<int>(std::min<std::size_t>(frames.size(), 0x7FFFFFFF));
+    return singlePicture ? 1 : 0;
+}

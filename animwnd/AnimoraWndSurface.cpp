@@ -3,33 +3,80 @@
 
 BOOL CAnimoraWnd::CreateSurface(int width, int height)
 {
-    // The window takes the picture's size first; a failure below leaves it resized.
-    ::SetWindowPos(m_hWnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+    // The window takes the picture's size first; a failure below leaves it resized. With
+    // keepControlSize the window keeps its size and the surface takes its client area.
+    scaled = keepControlSize != FALSE;
+    int surfaceW = width, surfaceH = height;
+    if (scaled) {
+        RECT client = {0, 0, 0, 0};
+        ::GetClientRect(m_hWnd, &client);
+        surfaceW = client.right - client.left;
+        surfaceH = client.bottom - client.top;
+    } else {
+        ::SetWindowPos(m_hWnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+    }
 
     HDC windowDc = ::GetDC(m_hWnd);
-    if (!windowDc) return FALSE;
+    if (!windowDc) {
+        lastLoadError = AnimoraLoadError::OutOfMemory;
+        return FALSE;
+    }
 
     surfaceDc = ::CreateCompatibleDC(windowDc);
     if (!surfaceDc) {
         ::ReleaseDC(m_hWnd, windowDc);
+        lastLoadError = AnimoraLoadError::OutOfMemory;
         return FALSE;
     }
     // Compatible with the window, not with the fresh memory DC, whose bitmap is monochrome.
-    surfaceBitmap = ::CreateCompatibleBitmap(windowDc, width, height);
+    surfaceBitmap = ::CreateCompatibleBitmap(windowDc, surfaceW, surfaceH);
     if (!surfaceBitmap) {
         ::ReleaseDC(m_hWnd, windowDc);
         ::DeleteDC(surfaceDc);
         surfaceDc = nullptr;
+        // A size the display cannot make a bitmap of.
+        lastLoadError = AnimoraLoadError::TooLarge;
         return FALSE;
     }
     surfacePrevObject = ::SelectObject(surfaceDc, surfaceBitmap);
+    surfaceWidth = surfaceW;
+    surfaceHeight = surfaceH;
+
+    // The picture's place on the surface: all of it, or the largest rectangle of the
+    // picture's aspect that fits the control, centred.
+    drawArea = RECT{0, 0, width, height};
+    if (scaled && width > 0 && height > 0) {
+        int drawW = surfaceW, drawH = ::MulDiv(height, surfaceW, width);
+        if (drawH > surfaceH) {
+            drawH = surfaceH;
+            drawW = ::MulDiv(width, surfaceH, height);
+        }
+        const int left = (surfaceW - drawW) / 2, top = (surfaceH - drawH) / 2;
+        drawArea = RECT{left, top, left + drawW, top + drawH};
+    }
 
     backColor = ::GetSysColor(COLOR_BTNFACE);
     // The surface starts in the menu colour (system-colour brush form: index + 1).
-    RECT all = {0, 0, width, height};
+    RECT all = {0, 0, surfaceW, surfaceH};
     ::FillRect(surfaceDc, &all, reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_MENU + 1)));
 
     ::ReleaseDC(m_hWnd, windowDc);
     surfaceReady = TRUE;
     return TRUE;
+}
+
+SIZE CAnimoraWnd::SurfaceExtent() const
+{
+    return scaled ? SIZE{surfaceWidth, surfaceHeight} : SIZE{pictureWidth, pictureHeight};
+}
+
+RECT CAnimoraWnd::ToSurface(const RECT& r) const
+{
+    if (!scaled || pictureWidth <= 0 || pictureHeight <= 0) return r;
+    // Each edge is mapped alone, so that frames that meet on the picture meet on the surface.
+    const int drawW = drawArea.right - drawArea.left, drawH = drawArea.bottom - drawArea.top;
+    return RECT{drawArea.left + ::MulDiv(r.left, drawW, pictureWidth),
+                drawArea.top + ::MulDiv(r.top, drawH, pictureHeight),
+                drawArea.left + ::MulDiv(r.right, drawW, pictureWidth),
+                drawArea.top + ::MulDiv(r.bottom, drawH, pictureHeight)};
 }

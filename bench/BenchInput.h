@@ -18,6 +18,12 @@ enum class InputKind {
     Other,           // shown, not judged (the small test animations of a corpus suite)
 };
 
+// The classes the corpus's real files are judged in against the fastest peers, by size and by
+// compressed bytes a pixel of all frames.
+enum class CorpusClass { PhotoLike, Flat, Tiny };
+inline constexpr std::size_t kTinyBytes = 4096;
+inline constexpr double kPhotoBytesPerPixel = 0.25;
+
 struct BenchInput {
     std::string name;
     std::vector<std::uint8_t> bytes;
@@ -27,6 +33,13 @@ struct BenchInput {
     int screenHeight = 0;
     int frames = 0;
     std::int64_t framePixels = 0;  // sum of the frames' image descriptor areas
+    std::int64_t localTableBytes = 0;  // sum of the frames' local colour tables
+    CorpusClass judged = CorpusClass::Flat;
+    // A real file of the corpus that every decoder loads whole: judged in its class against
+    // Wuffs and libnsgif.
+    bool corpus = false;
+    // Shown input by input in the tables; the corpus's many files show only in their classes.
+    bool listed = true;
 };
 
 // The five made-up animations (banner, screencast, photo, interlaced, local tables).
@@ -45,6 +58,14 @@ std::vector<BenchInput> MakeToolInputs(std::string& note);
 // The cases of the corpus's pygif suite that the picture window and giflib both load, as the
 // tiny files; `note` says in a line what was left out, and why.
 std::vector<BenchInput> ReadPygifCases(std::string& note);
+
+// Every GIF of the corpus's libnsgif and gdk-pixbuf suites, unjudged and unlisted until
+// MarkJudgedCorpus has seen them; `note` says in a line when the suites are missing.
+std::vector<BenchInput> ReadCorpusFiles(std::string& note);
+
+// Marks as judged corpus files those of `inputs` from the corpus that the window loads whole
+// and every GIF peer decodes with the same frame count; returns how many were left out.
+int MarkJudgedCorpus(std::vector<BenchInput>& inputs);
 
 // The two small animations the About dialog plays, for the playback run.
 BenchInput MakeSmallAnimation(int width, int height, int frames, std::uint16_t delay, std::uint32_t seed);

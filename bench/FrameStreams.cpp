@@ -1,6 +1,7 @@
 #include "bench/FrameStreams.h"
 
 #include "animwnd/AnimoraWnd.h"
+#include "bench/TargetRules.h"
 #include "tools/support/ScannerPriming.h"
 
 #include <cstring>
@@ -39,6 +40,25 @@ std::vector<FrameStream> ExtractFrameStreams(const std::vector<std::uint8_t>& gi
     return streams;
 }
 
+namespace {
+
+// The byte size of the local colour table of a single-frame stream's image; 0 when it has none.
+std::int64_t LocalTableBytes(const std::vector<std::uint8_t>& s)
+{
+    if (s.size() < 13) return 0;
+    std::size_t at = 13 + ((s[10] & 0x80) ? 3u << ((s[10] & 7) + 1) : 0u);
+    while (at < s.size() && s[at] == 0x21) {
+        at += 2;
+        while (at < s.size() && s[at] != 0) at += s[at] + 1u;
+        ++at;
+    }
+    if (at + 10 > s.size() || s[at] != 0x2C) return 0;
+    const std::uint8_t packed = s[at + 9];
+    return (packed & 0x80) ? std::int64_t{3} << ((packed & 7) + 1) : 0;
+}
+
+}  // namespace
+
 void Describe(BenchInput& input)
 {
     const auto& b = input.bytes;
@@ -48,10 +68,13 @@ void Describe(BenchInput& input)
     }
     input.frames = 0;
     input.framePixels = 0;
+    input.localTableBytes = 0;
     for (const FrameStream& stream : ExtractFrameStreams(b)) {
         ++input.frames;
         input.framePixels += static_cast<std::int64_t>(stream.width) * stream.height;
+        input.localTableBytes += LocalTableBytes(stream.bytes);
     }
+    input.judged = ClassOf(input.bytes.size(), input.framePixels);
 }
 
 }  // namespace bench

@@ -22,7 +22,8 @@ struct FrameStream {
 // Every frame the window's extraction finds, in file order; empty for a file that is no GIF.
 std::vector<FrameStream> ExtractFrameStreams(const std::vector<std::uint8_t>& gif);
 
-// Fills in the screen size, the frame count and the frames' pixel count.
+// Fills in the screen size, the frame count, the frames' pixel count and local colour tables,
+// and the class the file would be judged in (whether it is judged is the caller's business).
 void Describe(BenchInput& input);
 
 }  // namespace bench

@@ -145,8 +145,14 @@ std::vector<BenchInput> MakeInputs(const BenchOptions& options, RunResults& resu
     std::string note;
     for (BenchInput& in : ReadPygifCases(note)) inputs.push_back(std::move(in));
     if (!note.empty()) Note(results, note);
+    note.clear();
+    for (BenchInput& in : ReadCorpusFiles(note)) inputs.push_back(std::move(in));
+    if (!note.empty()) Note(results, note);
     if (!options.only.empty())
         std::erase_if(inputs, [&](const BenchInput& in) { return in.name.find(options.only) == std::string::npos; });
+    if (const int left = MarkJudgedCorpus(inputs))
+        Note(results, std::to_string(left) + " of the corpus's files are not judged against the fastest peers: damaged files "
+                                             "that the window, giflib, Wuffs or libnsgif does not read whole");
     return inputs;
 }
 
@@ -157,6 +163,7 @@ bool RunSuite(const BenchOptions& options)
     RunResults results;
     results.inputs = MakeInputs(options, results);
     for (const Peer& peer : Peers()) results.peerNames.push_back(peer.name);
+    for (const std::string& line : PeersLeftOut()) Note(results, line);
     if (!PixbufAvailable()) Note(results, "gdk-pixbuf is not built in or has no GIF loader: left out");
 
     // The standing window is as large as the screen, so it shows the whole of any picture
@@ -197,8 +204,9 @@ bool RunSuite(const BenchOptions& options)
         start = std::chrono::steady_clock::now();
         std::fprintf(stderr, "memory probes: ");
         for (const BenchInput& in : results.inputs) {
-            if (in.kind == InputKind::Tiny) continue;
             results.memory[in.name][kOurs] = ProbeMemory(in, kOurs);
+            // The many small and unlisted files are probed for our own limit only.
+            if (in.kind == InputKind::Tiny || !in.listed) continue;
             for (const std::string& peer : results.peerNames) results.memory[in.name][peer] = ProbeMemory(in, peer);
             std::fputc('.', stderr);
         }

@@ -1,6 +1,7 @@
 // The other GIF decoders the window is measured against, each through its public API and on
-// the same bytes: giflib's DGifSlurp, stb_image's stbi_load_gif_from_memory and, where it is
-// installed, gdk-pixbuf's animation loader.
+// the same bytes: giflib's DGifSlurp, stb_image's stbi_load_gif_from_memory, where it is
+// installed gdk-pixbuf's animation loader, and where the peers' folder holds them (built from
+// there by path) Wuffs, into an indexed canvas and into a BGRA one with disposal, and libnsgif.
 #pragma once
 
 #include <cstddef>
@@ -32,6 +33,13 @@ PeerDecode DecodeWithStb(std::span<const std::uint8_t> bytes, int expectedFrames
 // Not ok when gdk-pixbuf is not built in or has no GIF loader.
 PeerDecode DecodeWithPixbuf(std::span<const std::uint8_t> bytes, int expectedFrames);
 bool PixbufAvailable();
+PeerDecode DecodeWithWuffsIndexed(std::span<const std::uint8_t> bytes, int expectedFrames);
+PeerDecode DecodeWithWuffsBgra(std::span<const std::uint8_t> bytes, int expectedFrames);
+PeerDecode DecodeWithNsgif(std::span<const std::uint8_t> bytes, int expectedFrames);
+
+inline constexpr const char* kWuffs = "wuffs-indexed";
+inline constexpr const char* kWuffsBgra = "wuffs-bgra";
+inline constexpr const char* kNsgif = "libnsgif";
 
 // stb_image (Debian's 2022 build) keeps a pointer to the canvas two frames back across the
 // realloc that grows its output, and reads through it for a frame with disposal 3. When the
@@ -45,5 +53,7 @@ void KeepAllocationsOnTheHeap();
 
 // The peers built into this program, in table order.
 std::vector<Peer> Peers();
+// One line for each peer this build left out, saying where it was looked for.
+std::vector<std::string> PeersLeftOut();
 
 }  // namespace bench

@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -50,9 +51,11 @@ std::optional<double> CpuSecondsOf(pid_t pid)
 struct SentFigures {
     double bytes = 0;
     double puts = 0;
+    double shownChanges = 0;
 };
 
-// The backend's figures, written when the program ends: "bytes_sent N" and "puts N".
+// The backend's figures, written when the program ends and whenever one of its windows comes
+// into or goes out of view: "bytes_sent N", "puts N", "shown_changes N".
 std::optional<SentFigures> ReadStats(const std::string& path)
 {
     std::ifstream in(path);
@@ -63,6 +66,7 @@ std::optional<SentFigures> ReadStats(const std::string& path)
     while (in >> name >> value) {
         if (name == "bytes_sent") figures.bytes = value, bytes = true;
         if (name == "puts") figures.puts = value, puts = true;
+        if (name == "shown_changes") figures.shownChanges = value;
     }
     if (!bytes || !puts) return std::nullopt;
     return figures;
@@ -152,6 +156,36 @@ public:
         return true;
     }
 
+    // Starts the program, unmaps its main dialog for `span` from outside (what a window
+    // manager's minimise does to it) and maps it again: the bytes sent between the two, as the
+    // program counted them when it saw each change.
+    bool RunHidden(std::chrono::duration<double> span, std::string& error, double& sent)
+    {
+        const std::string stats = scratch + "/x11-hidden-stats.txt";
+        std::filesystem::remove(stats);
+        ProgramProcess program({"ANIMORA_DISPLAY=", "DISPLAY=" + server.Name(), "ANIMORA_X11_STATS=" + stats});
+        if (program.Pid() <= 0) return error = "the program did not start", false;
+        if (!Shown(kMainCaption)) return error = "the main dialog did not appear", false;
+        std::this_thread::sleep_for(500ms);  // painted and playing
+        const std::string window = "%1";     // xdotool's first window of the search
+        const auto changesReach = [&](double count, std::optional<SentFigures>& figures) {
+            return fixture::PollUntil(
+                [&] { return (figures = ReadStats(stats)) && figures->shownChanges >= count; }, 5s, 20ms);
+        };
+        std::optional<SentFigures> before, after;
+        if (!changesReach(1, before)) return error = "the program wrote no shown_changes to ANIMORA_X11_STATS", false;
+        const double shown = before->shownChanges;
+        if (!Xdotool({"search", "--onlyvisible", "--name", "^" + std::string(kMainCaption) + "$", "windowunmap", window}) ||
+            !changesReach(shown + 1, before))
+            return error = "the main dialog could not be unmapped", false;
+        std::this_thread::sleep_for(span);
+        if (!Xdotool({"search", "--name", "^" + std::string(kMainCaption) + "$", "windowmap", window}) ||
+            !changesReach(shown + 2, after))
+            return error = "the main dialog could not be mapped again", false;
+        sent = after->bytes - before->bytes;
+        return true;
+    }
+
     std::string scratch = (std::filesystem::temp_directory_path() / ("animora-bench-x11-" + std::to_string(::getpid()))).string();
 
 private:
@@ -187,6 +221,12 @@ ProgramUnderXResult RunProgramUnderX(double seconds)
         result.seconds = seconds;
         result.bytesSent = whole.bytes - baseline.bytes;
         result.puts = whole.puts - baseline.puts;
+        const double hidden = std::min(seconds, 5.0);
+        double sent = 0;
+        if (session.RunHidden(std::chrono::duration<double>(hidden), result.hiddenError, sent)) {
+            result.hiddenSeconds = hidden;
+            result.bytesSentHidden = sent;
+        }
     }
     std::error_code ignoredError;
     std::filesystem::remove_all(session.scratch, ignoredError);

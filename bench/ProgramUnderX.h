@@ -3,6 +3,7 @@
 // would see it: the process's CPU time and the pixel bytes it sends to the server.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace bench {
@@ -17,6 +18,12 @@ struct ProgramUnderXResult {
     double bytesSent = 0;        // pixel bytes sent to the server over the span
     double puts = 0;             // image requests over the span
     double changedPixelsPerSecond = 0;  // of the three pictures, from their files
+    // A run of its own: the main dialog unmapped (as a window manager's minimise leaves it)
+    // for `hiddenSeconds` while its banner plays on; the pixel bytes sent meanwhile. Absent
+    // when that run failed (`hiddenError` says why).
+    double hiddenSeconds = 0;
+    std::optional<double> bytesSentHidden;
+    std::string hiddenError;
 };
 
 ProgramUnderXResult RunProgramUnderX(double seconds);

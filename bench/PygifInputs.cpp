@@ -36,6 +36,7 @@ std::vector<BenchInput> ReadPygifCases(std::string& note)
         BenchInput input;
         input.name = "pygif/" + name;
         input.kind = InputKind::Tiny;
+        input.corpus = true;
         input.bytes = fixture::ReadFileBytes(path);
         Describe(input);
         const bool ours = input.frames >= 1 && window.Ready() && window.Load(input.bytes) && window.Holds(input.frames);

@@ -2,6 +2,7 @@
 
 #include "bench/LoadBenchmarks.h"
 #include "bench/LookupLoops.h"
+#include "bench/Peer.h"
 #include "bench/Statistics.h"
 #include "bench/TargetRules.h"
 
@@ -62,7 +63,7 @@ const char* KindName(InputKind kind)
 
 void Target(const std::string& what, bool measured, bool met, const std::string& figure)
 {
-    std::printf("  %-66s %-12s %s\n", what.c_str(), measured ? (met ? "met" : "not met") : "not measured",
+    std::printf("  %-84s %-12s %s\n", what.c_str(), measured ? (met ? "met" : "not met") : "not measured",
                 figure.c_str());
 }
 
@@ -75,6 +76,7 @@ public:
         Inputs();
         Load();
         TinyLoad();
+        CorpusClasses();
         Memory();
         Render();
         RenderCalls();
@@ -129,6 +131,7 @@ private:
         std::printf("  %-56s %-10s %10s %9s %6s %10s\n", "input", "kind", "bytes", "screen", "frames", "frame Mpx");
         std::size_t tiny = 0, tinyBytes = 0;
         for (const BenchInput& in : r.inputs) {
+            if (!in.listed) continue;
             if (in.kind == InputKind::Tiny) {
                 ++tiny;
                 tinyBytes += in.bytes.size();
@@ -147,7 +150,7 @@ private:
         std::printf("\nLoad: the whole file into frames (median of the rounds; spread: the fastest and slowest round)\n");
         std::printf("  %-48s %11s %11s %9s %9s %14s\n", "input / decoder", "time", "spread", "MB/s", "Mpx/s", "x giflib");
         for (const BenchInput& in : r.inputs) {
-            if (in.kind == InputKind::Tiny) continue;
+            if (in.kind == InputKind::Tiny || !in.listed) continue;
             CheckOurs(in);
             std::printf("  %s\n", in.name.c_str());
             for (const std::string& who : LoadRows()) {
@@ -201,6 +204,121 @@ private:
         }
     }
 
+    // The peer's time over this one's, round by round.
+    std::optional<Spread> Versus(const BenchInput& in, const std::string& peer, const std::string& who) const
+    {
+        return r.timings.Ratio(LoadBenchmarkName(in, peer), LoadBenchmarkName(in, who));
+    }
+
+    // One decoder against one peer over the judged corpus files of a class.
+    struct ClassFigure {
+        Tally versus;
+        int behind = 0;  // files where the decoder is slower than the peer
+    };
+
+    ClassFigure OverClass(CorpusClass judged, const std::string& peer, const std::string& who) const
+    {
+        ClassFigure f;
+        for (const BenchInput& in : r.inputs)
+            if (in.corpus && in.judged == judged)
+                if (const auto v = Versus(in, peer, who)) {
+                    f.versus.Add(v->median, in.name);
+                    if (v->median < 1) ++f.behind;
+                }
+        return f;
+    }
+
+    static const char* ClassName(CorpusClass judged)
+    {
+        switch (judged) {
+        case CorpusClass::PhotoLike: return "photo-like";
+        case CorpusClass::Flat: return "flat";
+        case CorpusClass::Tiny: return "tiny";
+        }
+        return "";
+    }
+
+    static std::string ClassText(const ClassFigure& f)
+    {
+        if (!f.versus.Any()) return "n/a";
+        const auto worst = f.versus.Lowest();
+        return Format("%.2fx", f.versus.Median()) + Format(" [%.2fx ", worst.first) + worst.second + "], " +
+               std::to_string(f.behind) + " behind";
+    }
+
+    bool HavePeer(const std::string& name) const
+    {
+        return std::find(r.peerNames.begin(), r.peerNames.end(), name) != r.peerNames.end();
+    }
+
+    void CorpusClasses()
+    {
+        std::printf("\nThe corpus's real files against the fastest peers, by class (the peer's time over ours, round by\n"
+                    "round, median over the class [worst file], files where ours is behind)\n");
+        for (const BenchInput& in : r.inputs)
+            if (!in.listed) CheckOurs(in);
+        for (const CorpusClass judged : {CorpusClass::PhotoLike, CorpusClass::Flat, CorpusClass::Tiny}) {
+            int files = 0;
+            for (const BenchInput& in : r.inputs) files += in.corpus && in.judged == judged;
+            std::printf("  %s: %d files\n", ClassName(judged), files);
+            if (!files) continue;
+            for (const char* peer : {kWuffs, kNsgif, "giflib"}) {
+                if (!HavePeer(peer)) continue;
+                for (const std::string& who : LoadRows()) {
+                    if (who == peer) continue;
+                    std::printf("    %-46s vs %-14s %s\n", LoadLabel(who).c_str(), peer,
+                                ClassText(OverClass(judged, peer, who)).c_str());
+                }
+            }
+        }
+        std::printf("  (photo-like: >= %zu bytes and >= %.2f compressed bytes a frame pixel; flat: fewer bytes a\n"
+                    "   pixel; tiny: under %zu bytes. A file is judged when the window, giflib, Wuffs and libnsgif\n"
+                    "   all read it whole, with the same frames.)\n",
+                    kTinyBytes, kPhotoBytesPerPixel, kTinyBytes);
+    }
+
+    void PeerTargets()
+    {
+        if (!HavePeer(kWuffs)) {
+            Target("load >= Wuffs (indexed) on the corpus's real files", false, false, "Wuffs is not built in");
+            return;
+        }
+        const CorpusClass classes[] = {CorpusClass::PhotoLike, CorpusClass::Flat, CorpusClass::Tiny};
+        for (const char* who : {kOurs, kFresh}) {
+            const std::string mode = std::string_view(who) == kOurs ? "reused window" : "fresh window";
+            Tally all;
+            int behind = 0;
+            for (const CorpusClass judged : classes) {
+                const ClassFigure f = OverClass(judged, kWuffs, who);
+                behind += f.behind;
+                const auto worst = f.versus.Lowest();
+                if (f.versus.Any()) all.Add(worst.first, worst.second);
+            }
+            const auto worst = all.Lowest();
+            Target("load >= Wuffs (indexed), every judged corpus file, " + mode, all.Any(), behind == 0,
+                   all.Any() ? std::to_string(behind) + Format(" behind (worst: %.2fx, ", worst.first) + worst.second + ")" : "");
+            for (const CorpusClass judged : classes) {
+                const double goal = LoadTargetVsWuffs(judged);
+                const ClassFigure f = OverClass(judged, kWuffs, who);
+                Target(Format("load >= %.1fx Wuffs, ", goal) + ClassName(judged) + " files (class median), " + mode,
+                       f.versus.Any(), f.versus.Median() >= goal, ClassText(f));
+            }
+            if (HavePeer(kNsgif)) {
+                const ClassFigure f = OverClass(CorpusClass::Tiny, kNsgif, who);
+                Target(Format("load >= %.1fx libnsgif, tiny files (class median), ", kTinyVsNsgif) + mode, f.versus.Any(),
+                       f.versus.Median() >= kTinyVsNsgif, ClassText(f));
+            }
+        }
+        Tally bare;
+        for (const CorpusClass judged : classes) {
+            const ClassFigure f = OverClass(judged, kWuffs, kBare);
+            if (f.versus.Any()) bare.Add(f.versus.Median(), ClassName(judged));
+        }
+        const auto worst = bare.Lowest();
+        Target(Format("bare decoder >= %.1fx Wuffs (indexed), every class's median", kBareVsWuffs), bare.Any(),
+               worst.first >= kBareVsWuffs, bare.Any() ? Format("%.2fx (worst: ", worst.first) + worst.second + ")" : "");
+    }
+
     const MemoryFigures* Mem(const BenchInput& in, const std::string& who) const
     {
         auto a = r.memory.find(in.name);
@@ -212,14 +330,16 @@ private:
     void Memory()
     {
         if (r.memory.empty()) return;
-        std::printf("\nMemory of one load (each decoder in a process of its own)\n");
+        std::printf("\nMemory of one load (each decoder in a process of its own; the tiny and the unlisted corpus files are\n"
+                    "probed for our limit only, and shown only in the target)\n");
         std::printf("  %-34s %10s %10s %10s %10s %10s %10s %10s %8s\n", "input / decoder", "held", "heap", "heap peak",
                     "win image", "peak-img", "limit", "peak RSS", "heap/stb");
         for (const BenchInput& in : r.inputs) {
             auto a = r.memory.find(in.name);
             if (a == r.memory.end()) continue;
-            std::printf("  %s\n", in.name.c_str());
             if (!Mem(in, kOurs) && a->second.count(kOurs)) Problem("memory of " + in.name + ": " + a->second.at(kOurs).error);
+            if (in.kind == InputKind::Tiny || !in.listed) continue;
+            std::printf("  %s\n", in.name.c_str());
             const MemoryFigures* stb = Mem(in, "stb_image");
             std::vector<std::string> rows{kOurs};
             rows.insert(rows.end(), r.peerNames.begin(), r.peerNames.end());
@@ -237,7 +357,7 @@ private:
                             Bytes(static_cast<double>(f->heap)).c_str(), Bytes(static_cast<double>(f->heapPeak)).c_str(),
                             ours ? Bytes(static_cast<double>(f->windowImage)).c_str() : "",
                             ours ? Bytes(static_cast<double>(f->heapPeak - f->windowImage)).c_str() : "",
-                            ours ? Bytes(PeakHeapLimit(in.framePixels, in.screenWidth, in.screenHeight)).c_str() : "",
+                            ours ? Bytes(PeakHeapLimit(in)).c_str() : "",
                             Bytes(static_cast<double>(f->peakRss)).c_str(),
                             ours && stb && stb->heap > 0 ? Format("%.3f", heap / static_cast<double>(stb->heap)).c_str() : "");
                 if (ours)
@@ -253,7 +373,7 @@ private:
                     "   the platform stand-in keeps for the control (width x height x 4 of its buffer, read from its\n"
                     "   window model before and after), which the real platform keeps in the window system, so\n"
                     "   peak-img = heap peak minus win image, and heap/stb = (heap - win image) / stb_image's heap;\n"
-                    "   limit: frame pixels + 4 x screen pixels + 64 KiB; peak RSS: above the probe's baseline. The\n"
+                    "   limit: frame pixels + local colour tables + 4 x screen pixels + 64 B a frame + 64 KiB; peak RSS: above the probe's baseline. The\n"
                     "   caller's block is made before the baseline, as a caller makes it before calling.)\n");
     }
 
@@ -385,6 +505,13 @@ private:
         std::printf("  sent %s/s in %.1f image requests/s; the pictures change %.0f px/s (%s/s at 4 bytes a pixel)\n",
                     Bytes(x.bytesSent / x.seconds).c_str(), x.puts / x.seconds, x.changedPixelsPerSecond,
                     Bytes(x.changedPixelsPerSecond * kBytesPerPixel).c_str());
+        if (x.bytesSentHidden) {
+            std::printf("  minimised (its main dialog unmapped) for %.1f s: sent %s\n", x.hiddenSeconds,
+                        Bytes(*x.bytesSentHidden).c_str());
+        } else {
+            Problem("program under X, minimised: " + x.hiddenError);
+            std::printf("  minimised: broken: %s\n", x.hiddenError.c_str());
+        }
         std::printf("  (CPU: utime + stime of the program from /proc; bytes: the backend's own count of pixel data\n"
                     "   sent, from ANIMORA_X11_STATS, less a run that only opens and closes the About box; changed\n"
                     "   area: each frame's rectangle with what the previous frame's disposal gave back, and the whole\n"
@@ -435,19 +562,25 @@ private:
     {
         std::printf("\nTargets\n");
         LoadTargets();
+        PeerTargets();
 
         Tally peak, versusStb;
         for (const BenchInput& in : r.inputs) {
             const MemoryFigures* f = Mem(in, kOurs);
             if (!f) continue;
             peak.Add(static_cast<double>(f->heapPeak - f->windowImage) /
-                         PeakHeapLimit(in.framePixels, in.screenWidth, in.screenHeight),
+                         PeakHeapLimit(in),
                      in.name);
             if (const MemoryFigures* s = Mem(in, "stb_image"); s && s->heap > 0 && in.frames >= kMemoryVsStbMinFrames)
                 versusStb.Add(static_cast<double>(f->heap - f->windowImage) / static_cast<double>(s->heap), in.name);
         }
-        Target("peak heap beyond win image <= frame px + 4 x screen px + 64 KiB", peak.Any(),
-               peak.Highest().first <= 1, Worst(peak, "%.3f of the limit", false));
+        std::size_t over = 0;
+        for (const BenchInput& in : r.inputs)
+            if (const MemoryFigures* f = Mem(in, kOurs); f && static_cast<double>(f->heapPeak - f->windowImage) > PeakHeapLimit(in))
+                ++over;
+        Target("peak heap beyond win image <= frame px + LCTs + 4 x screen px + 64 B/frame + 64 KiB", peak.Any(),
+               peak.Highest().first <= 1,
+               Worst(peak, "%.3f of the limit", false) + ", " + std::to_string(over) + " of " + std::to_string(peak.Count()) + " inputs over");
         Target("heap after a load <= 1/3 of stb_image's (inputs of 8+ frames)", versusStb.Any(),
                versusStb.Highest().first <= kMemoryVsStb, Worst(versusStb, "%.3f of stb_image's", false));
 
@@ -483,16 +616,21 @@ private:
         const char* const xCpu = "the program under X: CPU < 0.5 % of one core";
         const char* const xBytes = "the program under X: bytes sent <= 1.5 x changed area";
         const char* const xPeriod = "the program under X: median period error < 1 ms";
+        const char* const xHidden = "the program under X: bytes sent while minimised = 0";
         if (r.programUnderX && r.programUnderX->ok) {
             const ProgramUnderXResult& x = *r.programUnderX;
             const double cpu = 100 * x.cpuSeconds / x.seconds;
             const double ratio = x.bytesSent / x.seconds / (x.changedPixelsPerSecond * kBytesPerPixel);
             Target(xCpu, true, cpu < kCpuPercent, Format("%.3f %%", cpu));
             Target(xBytes, x.changedPixelsPerSecond > 0, ratio <= kSentVsChanged, Format("%.2f x", ratio));
+            Target(xHidden, x.bytesSentHidden.has_value(), x.bytesSentHidden == 0.0,
+                   x.bytesSentHidden ? Format("%.0f bytes", *x.bytesSentHidden) + Format(" in %.1f s", x.hiddenSeconds)
+                                     : x.hiddenError);
         } else {
             const std::string why = r.programUnderX && !r.programUnderX->measured ? r.programUnderX->why : "";
             Target(xCpu, false, false, why);
             Target(xBytes, false, false, why);
+            Target(xHidden, false, false, why);
         }
         // The period is timed at each invalidation, inside the process: the headless playback
         // above measures it; from outside the program there is no clock on its frames.

@@ -217,6 +217,22 @@ BenchInput LocalTables()
     return Finish("local-tables", gif);
 }
 
+// A thousand small frames, each with a transparent colour, over a small screen: what a load
+// keeps for each frame beside its pixels decides its memory.
+BenchInput ThousandFrames()
+{
+    constexpr int kWidth = 64, kHeight = 64, kSide = 16;
+    GifBuilder gif;
+    gif.Screen(kWidth, kHeight).GlobalTable(16).Loop(0);
+    Random random(1000);
+    for (int i = 0; i < 1000; ++i) {
+        ImageSpec image = SolidImage(random.Below(kWidth - kSide + 1), random.Below(kHeight - kSide + 1), kSide, kSide);
+        for (auto& p : image.pixels) p = static_cast<std::uint8_t>(random.Below(16));
+        gif.Frame({.disposal = 1, .delay = 4, .transparentIndex = 0}, image);
+    }
+    return Finish("thousand-frames", gif, InputKind::Other);
+}
+
 }  // namespace
 
 std::vector<BenchInput> MakeSyntheticInputs()
@@ -227,6 +243,7 @@ std::vector<BenchInput> MakeSyntheticInputs()
     inputs.push_back(Photo());
     inputs.push_back(Interlaced());
     inputs.push_back(LocalTables());
+    inputs.push_back(ThousandFrames());
     return inputs;
 }
 

@@ -17,10 +17,30 @@ double LoadTargetVsGiflib(InputKind kind)
     return 0;
 }
 
-double PeakHeapLimit(std::int64_t framePixels, int screenWidth, int screenHeight)
+double PeakHeapLimit(const BenchInput& in)
 {
-    const double screenPixels = static_cast<double>(screenWidth) * static_cast<double>(screenHeight);
-    return 1.0 * (static_cast<double>(framePixels) + 4 * screenPixels) + 64 * 1024;
+    const double screenPixels = static_cast<double>(in.screenWidth) * static_cast<double>(in.screenHeight);
+    return static_cast<double>(in.framePixels) + static_cast<double>(in.localTableBytes) + 4 * screenPixels +
+           64.0 * in.frames + 64 * 1024;
+}
+
+CorpusClass ClassOf(std::size_t bytes, std::int64_t framePixels)
+{
+    if (bytes < kTinyBytes) return CorpusClass::Tiny;
+    // Every frame's pixels count: a pixel that a frame leaves to the ones before costs nothing.
+    if (framePixels > 0 && static_cast<double>(bytes) >= kPhotoBytesPerPixel * static_cast<double>(framePixels))
+        return CorpusClass::PhotoLike;
+    return CorpusClass::Flat;
+}
+
+double LoadTargetVsWuffs(CorpusClass judged)
+{
+    switch (judged) {
+    case CorpusClass::PhotoLike: return 1.5;
+    case CorpusClass::Flat: return 1.5;
+    case CorpusClass::Tiny: return 1.0;
+    }
+    return 0;
 }
 
 bool RenderJudged(std::int64_t framePixels, int frames)

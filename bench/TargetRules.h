@@ -16,8 +16,19 @@ namespace bench {
 double LoadTargetVsGiflib(InputKind kind);
 
 // Peak heap growth allowed during a load, beyond the platform's own window image: one byte
-// for every frame pixel, four for every pixel of the logical screen (the surface), and 64 KiB.
-double PeakHeapLimit(std::int64_t framePixels, int screenWidth, int screenHeight);
+// for every frame pixel, the file's local colour tables, four bytes for every pixel of the
+// logical screen (the surface), 64 bytes a frame and 64 KiB.
+double PeakHeapLimit(const BenchInput& input);
+
+// The class a file of the corpus is judged in: tiny under kTinyBytes, else photo-like from
+// kPhotoBytesPerPixel compressed bytes a frame pixel, else flat.
+CorpusClass ClassOf(std::size_t bytes, std::int64_t framePixels);
+
+// Load against the fastest peers on the corpus's real files: every file at least as fast as
+// Wuffs into an indexed canvas, and the class medians at least these.
+double LoadTargetVsWuffs(CorpusClass judged);
+inline constexpr double kTinyVsNsgif = 1.0;
+inline constexpr double kBareVsWuffs = 1.5;
 
 // Memory against stb_image is judged where frame storage decides, not the one 32-bit surface.
 inline constexpr int kMemoryVsStbMinFrames = 8;

@@ -52,6 +52,7 @@ set(owner_WinKernel.h kernel)
 set(owner_WinGdi.h gdi)
 set(owner_WinOle.h ole)
 set(owner_WinUser.h user)
+set(owner_WinDialogResults.h user)
 set(owner_WinShell.h shell)
 set(owner_win32.h win32)
 

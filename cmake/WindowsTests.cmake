@@ -30,3 +30,11 @@ set_tests_properties(windows_tests PROPERTIES TIMEOUT 300 LABELS wine)
 
 # The program whose surfaces are compared with the stand-in's (scripts/test-windows).
 add_subdirectory(${PROJECT_SOURCE_DIR}/tests/compare ${CMAKE_BINARY_DIR}/compare)
+
+# The programs of examples/, built against the installed Windows package with its own
+# toolchain file and run under Wine.
+add_test(NAME package_examples
+         COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DEXAMPLES=${PROJECT_SOURCE_DIR}/examples
+                 -DWORK=${CMAKE_BINARY_DIR}/package-examples -DTOOLCHAIN=i686-w64-mingw32.cmake
+                 -P ${PROJECT_SOURCE_DIR}/tests/package/BuildExamples.cmake)
+set_tests_properties(package_examples PROPERTIES TIMEOUT 300 LABELS wine)

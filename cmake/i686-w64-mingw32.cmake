@@ -18,6 +18,17 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
-# Programs built here run under Wine on Linux (scripts/wine-run sets up the prefix and the
-# display it needs).
-get_filename_component(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run ABSOLUTE)
+# Installed with the Windows package (beside its config), the file also makes the package
+# found: a program configured with this toolchain needs no CMAKE_PREFIX_PATH.
+if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/AnimoraWndConfig.cmake)
+  get_filename_component(animora_prefix ${CMAKE_CURRENT_LIST_DIR}/../../.. ABSOLUTE)
+  list(APPEND CMAKE_FIND_ROOT_PATH ${animora_prefix})
+endif()
+
+# Programs built here run under Wine on Linux (wine-run: the caller sets up the prefix and the
+# display it needs, as scripts/test-windows does).
+if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/wine-run)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run)
+else()
+  get_filename_component(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run ABSOLUTE)
+endif()

@@ -15,6 +15,7 @@
 #include "platform/testing/WindowCapture.h"
 #include "tools/support/RunningProgram.h"
 #include "tools/PngWriter.h"
+#include "tools/ToolUsage.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -68,10 +69,13 @@ bool Screenshot(const std::string& path, std::initializer_list<HWND> windows)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: animora-tour OUTDIR\n");
-        return 2;
-    }
+    const tools::ToolUsage usage{
+        "usage: animora-tour OUTDIR\n"
+        "Takes the demo through a short tour on the headless display (the main dialog, Enter for the\n"
+        "About box, Esc, Esc) and writes a screenshot of each step into OUTDIR: 1-main-dialog.png,\n"
+        "2-about-box.png, 3-back.png.\n",
+        1, 1};
+    if (auto exitCode = tools::CheckToolArguments({argv, static_cast<std::size_t>(argc)}, usage)) return *exitCode;
     const std::string out = argv[1];
     ::mkdir(out.c_str(), 0777);
     // The tour gives its input to the headless screen and photographs it, wherever it runs.

@@ -22,6 +22,7 @@
 // as any two others.
 #include "tools/support/GifBuilder.h"
 #include "tools/support/IconBuilder.h"
+#include "tools/ToolUsage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -466,6 +467,11 @@ fixture::IconImageSpec HandCursor()
 
 int main(int argc, char** argv)
 {
+    const tools::ToolUsage usage{"usage: make-artwork [OUTDIR]\n"
+                                 "Draws the demo's artwork (banner.gif, title.gif, credit.gif, app.ico, link.cur)\n"
+                                 "into OUTDIR, res by default.\n",
+                                 0, 1};
+    if (auto exitCode = tools::CheckToolArguments({argv, static_cast<std::size_t>(argc)}, usage)) return *exitCode;
     std::string dir = argc > 1 ? argv[1] : "res";
     bool ok = Write(dir + "/banner.gif", Banner()) && Write(dir + "/title.gif", Title()) &&
               Write(dir + "/credit.gif", Credit()) &&

@@ -15,6 +15,7 @@
 #include "platform/atl/Module.h"
 #include "platform/atl/WindowImpl.h"
 #include "platform/atl/WindowObjects.h"
+#include "platform/win32/WinDialogResults.h"
 
 
 namespace atlkit {
@@ -102,20 +103,9 @@ public:
             return FALSE;
         }
         if (!handled) return FALSE;
-        switch (uMsg) {
-        case WM_INITDIALOG:
-        case WM_CTLCOLORBTN:
-        case WM_CTLCOLORDLG:
-        case WM_CTLCOLORSTATIC:
-        case 0x0132:  // WM_CTLCOLORMSGBOX
-        case 0x0133:  // WM_CTLCOLOREDIT
-        case 0x0134:  // WM_CTLCOLORLISTBOX
-        case 0x0137:  // WM_CTLCOLORSCROLLBAR
-            return static_cast<INT_PTR>(result);
-        default:
-            ::SetWindowLongPtrA(hWnd, DWLP_MSGRESULT, result);
-            return TRUE;
-        }
+        if (win32::DialogResultIsReturnValue(uMsg)) return static_cast<INT_PTR>(result);
+        ::SetWindowLongPtrA(hWnd, DWLP_MSGRESULT, result);
+        return TRUE;
     }
 
 protected:

@@ -5,8 +5,13 @@
 // palette. Every other format decodes to 32-bit pixels with straight alpha.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace plat::codecs {
@@ -22,11 +27,45 @@ inline bool PictureSizeAllowed(std::int64_t width, std::int64_t height)
            width * height <= kMaxPicturePixels;
 }
 
+// An allocator whose resize leaves new elements as the memory had them: a decoder that writes
+// every pixel itself need not pay for a pass of zeroes first, which on a large frame is a
+// third of its load (the first touch of the pages comes with the decoder's own writes instead).
+template <class T>
+struct UninitializedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitializedAllocator<U>;
+    };
+    UninitializedAllocator() noexcept = default;
+    template <class U>
+    UninitializedAllocator(const UninitializedAllocator<U>&) noexcept
+    {
+    }
+    template <class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>)
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+using IndexBuffer = std::vector<std::uint8_t, UninitializedAllocator<std::uint8_t>>;
+
+inline bool operator==(const IndexBuffer& a, const std::vector<std::uint8_t>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+}
+
 struct IndexedImage {
     int width = 0;
     int height = 0;
-    // width * height indices, rows top-down (interlaced images already put in row order).
-    std::vector<std::uint8_t> indices;
+    // width * height indices, rows top-down (interlaced images already put in row order);
+    // the pixels the data left undecoded hold 0.
+    IndexBuffer indices;
     // 0x00RRGGBB, one entry for every index the image data can hold (the colour table's
     // entries, or 2^code size when that is more, at most 256); entries past the colour table
     // are black. Sized to the image, not to 256, since small animations have many frames.

@@ -228,13 +228,18 @@ bool DecodeGif(std::span<const std::uint8_t> data, IndexedImage& out, GifDecodeE
 
     const std::size_t pixelCount = std::size_t{width} * height;
     const bool interlaced = (packed & kInterlaceFlag) != 0;
-    std::vector<std::uint8_t> indices;
+    IndexBuffer indices;
     LzwResult lzw;
     try {
         indices.resize(pixelCount + kLzwOutputSlack);
         // The codes are read out of the sub-blocks where they lie, a window at a time, rather
         // than gathered first into a copy as large as the image data.
         lzw = DecodeLzw(data.subspan(pos), minCodeSize, indices);
+        // Only what the codes left undrawn is filled: the buffer starts uninitialised.
+        if (lzw.pixels < pixelCount) {
+            std::fill(indices.begin() + static_cast<std::ptrdiff_t>(lzw.pixels),
+                      indices.begin() + static_cast<std::ptrdiff_t>(pixelCount), std::uint8_t{0});
+        }
         // Interlaced rows arrive out of order: they are decoded in transmission order, since
         // LZW strings are copied from earlier output, and then moved to their rows.
         if (interlaced) {

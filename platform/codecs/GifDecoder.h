@@ -5,8 +5,8 @@
 // where the image sits on the screen is the caller's business.
 //
 // Damaged image data is decoded as far as it goes, as browsers do: when the LZW data stops
-// early (a code past the next free table slot, sub-blocks cut off, no end-of-information code,
-// a minimum code size outside 2..11) the pixels decoded so far stand and the rest of the image
+// early (a code past the next free table slot, sub-blocks cut off, no end-of-information code)
+// the pixels decoded so far stand and the rest of the image
 // is left transparent, recorded in IndexedImage::rowDecoded. Such an image is a success even
 // when not one pixel was decoded, provided its descriptor, colour table and code size byte are
 // all there. What fails is a stream that cannot be a GIF picture at all; see GifDecodeError.

@@ -268,6 +268,15 @@ LzwResult DecodeLzw(std::span<const std::uint8_t> subBlocks, int minCodeSize, st
         out[cur] = static_cast<std::uint8_t>(code);
         prevPos = cur++;
         prevLength = 1;
+        // Only with a minimum code size of 1 does the fresh table already reach the width's
+        // limit (entries 0 to 3 of 2-bit codes): the first code is 2 bits wide, and the codes
+        // after it 3, since the next of them may be entry 4, the one being defined.
+        if (next == growAt) {
+            ++codeSize;
+            codeMask = codeMask * 2 + 1;
+            growAt = next * 2;
+            --lastStart;
+        }
 
         // Each run goes the way that suits the one before: literals first when its codes were
         // nearly all single pixels.

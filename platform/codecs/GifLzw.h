@@ -22,10 +22,11 @@ inline constexpr std::size_t kLzwOutputSlack = 32;
 
 // The minimum code sizes decoded; any other value decodes no pixel (and the GIF decoder
 // refuses an image that has one, GifDecodeError::BadCodeSize). GIF itself allows 2 to 8,
-// but files with 9 to 11 exist and the common readers draw them, so they are read too: their
-// codes still fit the 12-bit table. A literal of 256 or more keeps its low byte as its index,
-// as a reader that stores one byte a pixel makes of it.
-inline constexpr int kLzwMinCodeSizeLow = 2;
+// but files with 1 (two-colour images: clear code 2, end code 3, the first code 2 bits wide)
+// and with 9 to 11 exist and the common readers draw them, so they are read too: their codes
+// still fit the 12-bit table. A literal of 256 or more keeps its low byte as its index, as a
+// reader that stores one byte a pixel makes of it.
+inline constexpr int kLzwMinCodeSizeLow = 1;
 inline constexpr int kLzwMinCodeSizeHigh = 11;
 
 // Why decoding stopped. Only ImageFull leaves no pixel missing: the decoder stops the moment

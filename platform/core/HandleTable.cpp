@@ -8,7 +8,41 @@ namespace {
 
 constexpr std::size_t kFirstSlots = 256;
 
+// Windows are USER's: its calls say their refusals themselves (CallFailure), so that the
+// lookups that only ask whether a window still lives stay quiet.
+bool ChannelOf(ObjectKind kind, trace::Channel& channel)
+{
+    switch (kind) {
+    case ObjectKind::DeviceContext:
+    case ObjectKind::Bitmap:
+    case ObjectKind::Brush:
+    case ObjectKind::Font: channel = trace::Channel::Gdi; return true;
+    case ObjectKind::Picture:
+    case ObjectKind::Stream: channel = trace::Channel::Picture; return true;
+    case ObjectKind::GlobalBlock:
+    case ObjectKind::Event:
+    case ObjectKind::Thread:
+    case ObjectKind::Resource: channel = trace::Channel::Kernel; return true;
+    case ObjectKind::Icon:
+    case ObjectKind::Cursor: channel = trace::Channel::User; return true;
+    default: return false;
+    }
+}
+
 }  // namespace
+
+void HandleTable::TraceRefused(const void* handle, ObjectKind expected, std::string_view name) const
+{
+    trace::Channel channel{};
+    if (!ChannelOf(expected, channel) || !trace::On(channel)) return;
+    const auto found = FindAny(handle);
+    if (found)
+        trace::Line(channel, "%.*s refused: handle %p is a %s, not a %s", static_cast<int>(name.size()), name.data(),
+                    handle, ObjectKindName(found->Kind()), ObjectKindName(expected));
+    else
+        trace::Line(channel, "%.*s refused: handle %p is stale (no live %s has it)", static_cast<int>(name.size()),
+                    name.data(), handle, ObjectKindName(expected));
+}
 
 HandleTable& HandleTable::Get()
 {

@@ -9,13 +9,16 @@
 // array: open addressing, at most half full, with no allocation per entry.
 #pragma once
 
+#include "platform/core/CallSite.h"
 #include "platform/core/Object.h"
 #include "platform/core/ShortLock.h"
+#include "platform/core/Trace.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 namespace plat {
@@ -34,11 +37,27 @@ public:
     // The object behind the handle when it is of this kind, else null.
     std::shared_ptr<Object> Find(const void* handle, ObjectKind kind) const;
 
+    // The same for a call that fails when the lookup does: a stale handle or one of another
+    // kind is said on the trace (ANIMORA_TRACE), naming the call.
     template <class T>
-    std::shared_ptr<T> Find(const void* handle) const
+    std::shared_ptr<T> Find(const void* handle, plat::CallSite call = plat::CallSite::Current()) const
+    {
+        auto found = Find(handle, T::kKind);
+        if (!found && handle) [[unlikely]]
+            TraceRefused(handle, T::kKind, trace::CallName(call.function_name()));
+        return std::static_pointer_cast<T>(found);
+    }
+
+    // The same for a call that tries one kind and then another: its misses say nothing.
+    template <class T>
+    std::shared_ptr<T> Probe(const void* handle) const
     {
         return std::static_pointer_cast<T>(Find(handle, T::kKind));
     }
+
+    // Says on the trace that the call was refused the handle, and why: stale, or of another
+    // kind. Nothing when the kind's channel is off.
+    void TraceRefused(const void* handle, ObjectKind expected, std::string_view call) const;
 
     // The object behind the handle when it is of this kind, else null, without a share of
     // its ownership: only for a caller that holds a lock under which every removal of that

@@ -15,6 +15,9 @@ struct ArgbImage {
     // call only: a backend copies what it keeps.
     std::span<const std::uint32_t> argb;
     POINT hotSpot{0, 0};  // a pointer's
+    // A system cursor's names in a desktop cursor theme ("left_ptr", ...), best first, null
+    // ended; null for a picture of the program's own, which is shown as drawn.
+    const char* const* themeNames = nullptr;
 };
 
 }  // namespace plat::display

@@ -10,7 +10,8 @@ namespace {
 
 constexpr BackendEntry kBackends[] = {
     {"x11", X11Display::Available, X11Display::Create},
-    {"headless", HeadlessDisplay::Available, HeadlessDisplay::Create},
+    // Tests and tools ask for it; a person who has no display is told so instead.
+    {"headless", HeadlessDisplay::Available, HeadlessDisplay::Create, true},
 };
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The display backend of the process, chosen once from the list of backends.
 //
-// ANIMORA_DISPLAY names the backend to use ("x11", "headless"). Without it the first backend of
-// the list that is available here is taken. A name that is unknown, or whose backend cannot
-// start here, falls back to that same choice with a note on stderr, so a test run never
-// fails for want of a display.
+// ANIMORA_DISPLAY names the backend to use ("x11", "headless"). Without it (or empty) the first
+// backend of the list that starts here is taken, leaving out those that run only when named:
+// the headless display is for tests and tools, which ask for it, never a person's fallback
+// (a program shown nowhere would run unseen for ever). When no backend can be had, the
+// process ends as X programs do: one line on stderr naming the display and the reason, and
+// status 1.
 #pragma once
 
 #include "platform/display/DisplayBackend.h"
@@ -12,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
 
 namespace plat::display {
 
@@ -24,21 +27,26 @@ struct DisplaySettings {
 };
 
 // One entry of the list: a name for ANIMORA_DISPLAY, whether the backend can start on this
-// machine now, and how to make it.
+// machine now (when not, `why` says so in words for the user: which display, and what is
+// wrong with it), how to make it, and whether it runs only when named.
 struct BackendEntry {
     const char* name;
-    bool (*available)();
+    bool (*available)(std::string& why);
     std::unique_ptr<DisplayBackend> (*create)(const DisplaySettings& settings);
+    bool onlyWhenNamed = false;
 };
 
 // The backends in order of preference.
 std::span<const BackendEntry> Backends();
 
-// Makes the backend that the environment and the list choose.
-std::unique_ptr<DisplayBackend> ChooseBackend(std::span<const BackendEntry> backends, const DisplaySettings& settings);
+// Makes the backend that the environment and the list choose; null, with `why` the line to
+// show, when there is none.
+std::unique_ptr<DisplayBackend> ChooseBackend(std::span<const BackendEntry> backends, const DisplaySettings& settings,
+                                              std::string& why);
 
 // The backend of the process: the first call chooses it with `settings`, later calls return
 // the same one whatever they pass. Never destroyed (detached threads may still present).
+// Without one the process ends there, with the line ChooseBackend gave and status 1.
 DisplayBackend& Open(const DisplaySettings& settings);
 
 // The name of the backend that Open chose, or null while no display is open. Any thread; for

@@ -26,6 +26,10 @@
 
 namespace plat::display {
 
+// ANIMORA_DPI when it holds a number from 48 to 960 (a DPI chosen for the run, whatever the
+// display says), else `otherwise`.
+int DpiSetting(int otherwise);
+
 class DisplayBackend {
 public:
     virtual ~DisplayBackend() = default;
@@ -37,6 +41,8 @@ public:
     // task bars).
     virtual SIZE ScreenSize() const = 0;
     virtual RECT WorkArea() const = 0;
+    // The screen's logical dots per inch, which fonts, dialogs and LOGPIXELSX follow.
+    virtual int Dpi() const { return DpiSetting(96); }
 
     // A top-level window came into being (hidden) or went away.
     virtual void CreateSurface(HWND window, const RECT& screenRect) = 0;
@@ -79,6 +85,23 @@ public:
     {
         (void)window;
         (void)modal;
+    }
+    // The window is a dialog (a window system may place and decorate it as one). Told before
+    // the window is first shown.
+    virtual void SetSurfaceDialog(HWND window, bool dialog)
+    {
+        (void)window;
+        (void)dialog;
+    }
+    // The window's caption was pressed at `pointer` (screen coordinates) with the left button,
+    // which is still down: the window system moves the window with the pointer until the
+    // button comes up, telling USER of each move (InputEvent::Kind::Moved). False when this
+    // backend moves no windows.
+    virtual bool BeginSurfaceMove(HWND window, POINT pointer)
+    {
+        (void)window;
+        (void)pointer;
+        return false;
     }
     // USER made this surface's window the active one: the keyboard's input belongs to it.
     virtual void ActivateSurface(HWND window) { (void)window; }

@@ -2,6 +2,7 @@
 #include "platform/win32/WinGdi.h"
 #include "platform/core/HandleTable.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/LogicalDpi.h"
 
 using plat::HandleTable;
 using plat::gdi::DeviceContext;
@@ -12,7 +13,6 @@ namespace {
 constexpr int kScreenWidth = 1920;
 constexpr int kScreenHeight = 1080;
 constexpr int kScreenBitsPixel = 32;
-constexpr int kLogicalDpi = 96;
 
 }  // namespace
 
@@ -45,7 +45,7 @@ int WINAPI GetDeviceCaps(HDC hdc, int index)
     case BITSPIXEL: return kScreenBitsPixel;
     case PLANES: return 1;
     case LOGPIXELSX:
-    case LOGPIXELSY: return kLogicalDpi;
+    case LOGPIXELSY: return plat::gdi::LogicalDpi();
     default: return 0;
     }
 }

@@ -4,19 +4,21 @@
 // threads must synchronise that use itself, and where it does not, a call that comes while
 // another thread is inside the same DC fails. So it does here: a call that cannot enter its
 // DC returns its own failure value and draws nothing, which shows the program's fault in the
-// tests instead of letting the two calls draw at once.
+// tests instead of letting the two calls draw at once, and says so on the trace's gdi channel
+// (ANIMORA_TRACE=gdi), naming the call.
 #pragma once
 
 #include "platform/gdi/DeviceContext.h"
 
 #include <memory>
+#include "platform/core/CallSite.h"
 
 namespace plat::gdi {
 
 class DcEntry {
 public:
     // Null, or a DC that another thread is inside, gives an entry that is not entered.
-    explicit DcEntry(std::shared_ptr<DeviceContext> dc);
+    explicit DcEntry(std::shared_ptr<DeviceContext> dc, plat::CallSite call = plat::CallSite::Current());
     ~DcEntry();
     DcEntry(const DcEntry&) = delete;
     DcEntry& operator=(const DcEntry&) = delete;

@@ -101,24 +101,25 @@ HGDIOBJ DeviceContext::SelectBitmap(HBITMAP handle, std::shared_ptr<Bitmap> next
     return previous;
 }
 
-HGDIOBJ DeviceContext::SelectBrush(HBRUSH handle, std::shared_ptr<Brush> next)
+template <class Handle, class T>
+HGDIOBJ DeviceContext::SelectShared(Handle& heldHandle, std::shared_ptr<T>& held, Handle handle, std::shared_ptr<T> next)
 {
     std::lock_guard lock(mutex);
     if (closed || !next) return nullptr;
-    HGDIOBJ previous = brushHandle;
-    brush = std::move(next);
-    brushHandle = handle;
+    HGDIOBJ previous = heldHandle;
+    held = std::move(next);
+    heldHandle = handle;
     return previous;
+}
+
+HGDIOBJ DeviceContext::SelectBrush(HBRUSH handle, std::shared_ptr<Brush> next)
+{
+    return SelectShared(brushHandle, brush, handle, std::move(next));
 }
 
 HGDIOBJ DeviceContext::SelectFont(HFONT handle, std::shared_ptr<Font> next)
 {
-    std::lock_guard lock(mutex);
-    if (closed || !next) return nullptr;
-    HGDIOBJ previous = fontHandle;
-    font = std::move(next);
-    fontHandle = handle;
-    return previous;
+    return SelectShared(fontHandle, font, handle, std::move(next));
 }
 
 std::shared_ptr<Font> DeviceContext::SelectedFont() const

@@ -85,6 +85,10 @@ private:
     HBRUSH brushHandle = nullptr;
     std::shared_ptr<Font> font;
     HFONT fontHandle = nullptr;
+
+    // Brushes and fonts are selected alike: any number of DCs may hold one.
+    template <class Handle, class T>
+    HGDIOBJ SelectShared(Handle& heldHandle, std::shared_ptr<T>& held, Handle handle, std::shared_ptr<T> next);
     COLORREF textColor = 0;
     COLORREF bkColor = 0xFFFFFF;
     int bkMode;

@@ -1,6 +1,7 @@
 #include "platform/gdi/Font.h"
 
 #include "platform/gdi/FontEngine.h"
+#include "platform/gdi/LogicalDpi.h"
 
 namespace plat::gdi {
 
@@ -40,8 +41,8 @@ bool Font::TextMetrics(TEXTMETRICA& tm) const
     tm.tmMaxCharWidth = m.maxCharWidth;
     tm.tmWeight = m.weight;
     tm.tmOverhang = 0;
-    tm.tmDigitizedAspectX = 96;
-    tm.tmDigitizedAspectY = 96;
+    tm.tmDigitizedAspectX = plat::gdi::LogicalDpi();
+    tm.tmDigitizedAspectY = plat::gdi::LogicalDpi();
     tm.tmFirstChar = 0x20;
     tm.tmLastChar = 0xFF;
     tm.tmDefaultChar = 0x1F;

@@ -3,6 +3,7 @@
 #include "platform/win32/WinGdi.h"
 #include "platform/gdi/AnsiCharacters.h"
 #include "platform/gdi/FontEngine.h"
+#include "platform/gdi/LogicalDpi.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -89,7 +90,7 @@ std::shared_ptr<FontFace> FontFace::Open(FT_LibraryRec_* library, const FontFile
         m.internalLeading = std::max(0, static_cast<int>(cell) - Round(em));
     } else {
         const int pixels = lfHeight < 0 ? static_cast<int>(std::min<std::int64_t>(-std::int64_t{lfHeight}, kMaxPixels))
-                                        : kDefaultEmPixels;
+                                        : DefaultEmPixels();
         em = pixels;
         m.ascent = Round(em * design.ascent / upem);
         m.descent = Round(em * design.descent / upem);
@@ -182,5 +183,7 @@ GlyphRun FontFace::Layout(std::string_view text) const
     run.width = pen;
     return run;
 }
+
+int FontFace::DefaultEmPixels() { return (8 * LogicalDpi() + 36) / 72; }
 
 }  // namespace plat::gdi

@@ -58,8 +58,8 @@ public:
     // The bytes (Windows-1252) as glyphs on one line. Takes the engine's lock.
     GlyphRun Layout(std::string_view text) const;
 
-    // The em height the default size (lfHeight 0) gives: that of 8 points at 96 DPI.
-    static constexpr int kDefaultEmPixels = 11;
+    // The em height the default size (lfHeight 0) gives: that of 8 points at the logical DPI.
+    static int DefaultEmPixels();
     // Whether runs apply the face's kerning pairs (off, as on the platform).
     static constexpr bool kUseKerning = false;
 

@@ -74,7 +74,7 @@ DWORD WINAPI GetObjectType(HGDIOBJ h)
 
 int WINAPI GetObjectA(HANDLE h, int c, LPVOID pv)
 {
-    if (auto font = HandleTable::Get().Find<Font>(h)) {
+    if (auto font = HandleTable::Get().Probe<Font>(h)) {
         // The LOGFONT the font was made from, whatever face it maps to.
         if (!pv) return static_cast<int>(sizeof(LOGFONTA));
         if (c < static_cast<int>(sizeof(LOGFONTA))) return 0;

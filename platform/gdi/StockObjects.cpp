@@ -2,6 +2,7 @@
 
 #include "platform/win32/WinGdi.h"
 #include "platform/core/HandleTable.h"
+#include "platform/gdi/LogicalDpi.h"
 
 #include <cstring>
 
@@ -21,11 +22,11 @@ LOGFONTA Request(LONG height, LONG weight, const char* face)
 }
 
 // The system font draws what nobody chose a font for: bold, 16 pixels from the top of the
-// cell to the bottom, in the face named "System" (whatever fontconfig makes of that).
-LOGFONTA SystemFontRequest() { return Request(16, FW_BOLD, "System"); }
+// cell to the bottom at 96 DPI, in the face named "System" (whatever fontconfig makes of that).
+LOGFONTA SystemFontRequest() { return Request((16 * plat::gdi::LogicalDpi() + 48) / 96, FW_BOLD, "System"); }
 
 // The default font of menus and dialogs, documented as Tahoma at 8 points: -11 at 96 DPI.
-LOGFONTA GuiFontRequest() { return Request(-11, FW_NORMAL, "Tahoma"); }
+LOGFONTA GuiFontRequest() { return Request(-((8 * plat::gdi::LogicalDpi() + 36) / 72), FW_NORMAL, "Tahoma"); }
 
 }  // namespace
 

@@ -124,8 +124,11 @@ namespace {
 // An injected failure of `call` looks like a bad handle.
 BOOL ChangeEvent(const char* call, HANDLE hEvent, void (Event::*change)())
 {
-    auto event = plat::ShouldFail(call) ? nullptr : plat::HandleTable::Get().Find<Event>(hEvent);
+    auto& table = plat::HandleTable::Get();
+    const bool injected = plat::ShouldFail(call);
+    auto event = injected ? nullptr : table.Probe<Event>(hEvent);
     if (!event) {
+        if (hEvent && !injected) table.TraceRefused(hEvent, Event::kKind, call);
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }

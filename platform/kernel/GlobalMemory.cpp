@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include "platform/core/CallSite.h"
 #include <unordered_map>
 
 using plat::kernel::GlobalBlock;
@@ -38,14 +39,14 @@ MoveableIndex& Moveables()
 
 std::shared_ptr<GlobalBlock> FindBlock(const void* handle)
 {
-    return plat::HandleTable::Get().Find<GlobalBlock>(handle);
+    return plat::HandleTable::Get().Probe<GlobalBlock>(handle);
 }
 
 // The block behind a handle the call was given; null, with ERROR_INVALID_HANDLE, when there
 // is none.
-std::shared_ptr<GlobalBlock> FindBlockOrFail(HGLOBAL handle)
+std::shared_ptr<GlobalBlock> FindBlockOrFail(HGLOBAL handle, plat::CallSite call = plat::CallSite::Current())
 {
-    auto block = FindBlock(handle);
+    auto block = plat::HandleTable::Get().Find<GlobalBlock>(handle, call);
     if (!block) SetLastError(ERROR_INVALID_HANDLE);
     return block;
 }

@@ -32,7 +32,7 @@ DWORD WINAPI WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds)
 
     // The references taken here keep the object alive through the wait, even when another
     // thread closes the handle meanwhile.
-    if (auto event = table.Find<plat::kernel::Event>(hHandle)) {
+    if (auto event = table.Probe<plat::kernel::Event>(hHandle)) {
         if (dwMilliseconds != 0) {
             if (auto hook = plat::kernel::InstalledEventWaitHook()) {
                 if (auto result = hook->Wait(hHandle, dwMilliseconds, event)) return *result;

@@ -6,6 +6,7 @@
 #include "platform/core/RectMath.h"
 #include "platform/gdi/Canvas.h"
 #include "platform/gdi/DcEntry.h"
+#include "platform/gdi/LogicalDpi.h"
 #include "platform/ole/ImageRenderer.h"
 
 #include <utility>
@@ -13,8 +14,9 @@
 namespace plat::ole {
 
 namespace {
-// HIMETRIC (0.01 mm) of a pixel count at 96 pixels per logical inch.
-LONG HimetricFromPixels(int pixels) { return ::MulDiv(pixels, 2540, 96); }
+// HIMETRIC (0.01 mm) of a pixel count at the screen's logical pixels per inch, so that a
+// program converting back by LOGPIXELSX gets the picture's own pixels.
+LONG HimetricFromPixels(int pixels) { return ::MulDiv(pixels, 2540, plat::gdi::LogicalDpi()); }
 
 // A monochrome bitmap holds black and white only: what the render put there becomes the
 // nearer of the two, as every other drawing into such a bitmap does.

@@ -1,5 +1,6 @@
 #include "platform/ole/PictureFactory.h"
 
+#include "platform/core/Trace.h"
 #include "platform/codecs/BmpDecoder.h"
 #include "platform/codecs/GifDecoder.h"
 #include "platform/codecs/IcoDecoder.h"
@@ -14,9 +15,40 @@ namespace plat::ole {
 
 namespace {
 
-Picture* Wrap(std::optional<codecs::RgbaImage> image, SHORT type = PICTYPE_BITMAP)
+const char* NameOf(codecs::GifDecodeError error)
 {
-    if (!image) return nullptr;
+    switch (error) {
+    case codecs::GifDecodeError::None: return "none";
+    case codecs::GifDecodeError::NotGif: return "not a GIF";
+    case codecs::GifDecodeError::Truncated: return "ends before the image data";
+    case codecs::GifDecodeError::NoImage: return "no image";
+    case codecs::GifDecodeError::EmptyImage: return "an image of no pixels";
+    case codecs::GifDecodeError::TooLarge: return "too large";
+    case codecs::GifDecodeError::OutOfMemory: return "out of memory";
+    case codecs::GifDecodeError::BadCodeSize: return "an LZW code size of no picture";
+    }
+    return "?";
+}
+
+const char* NameOf(codecs::LzwStop stop)
+{
+    switch (stop) {
+    case codecs::LzwStop::ImageFull: return "every pixel decoded";
+    case codecs::LzwStop::EndCode: return "stopped early: an end code";
+    case codecs::LzwStop::BadCode: return "stopped early: a damaged code";
+    case codecs::LzwStop::DataRanOut: return "stopped early: the data ran out";
+    case codecs::LzwStop::BadCodeSize: return "stopped: an LZW code size of no picture";
+    }
+    return "?";
+}
+
+Picture* Wrap(const char* format, std::optional<codecs::RgbaImage> image, SHORT type = PICTYPE_BITMAP)
+{
+    if (!image) {
+        trace::Line(trace::Channel::Picture, "%s not decoded", format);
+        return nullptr;
+    }
+    trace::Line(trace::Channel::Picture, "%s %d x %d decoded", format, image->width, image->height);
     return new (std::nothrow) Picture(std::move(*image), type);
 }
 
@@ -27,15 +59,22 @@ Picture* CreatePictureFromBytes(std::span<const std::uint8_t> bytes)
     switch (codecs::DetectImageFormat(bytes)) {
     case codecs::ImageFormat::Gif: {
         codecs::IndexedImage image;
-        if (!codecs::DecodeGif(bytes, image)) return nullptr;
+        codecs::GifDecodeError error = codecs::GifDecodeError::None;
+        codecs::LzwStop stop = codecs::LzwStop::ImageFull;
+        if (!codecs::DecodeGif(bytes, image, &error, &stop)) {
+            trace::Line(trace::Channel::Picture, "GIF of %zu bytes not decoded: %s", bytes.size(), NameOf(error));
+            return nullptr;
+        }
+        trace::Line(trace::Channel::Picture, "GIF %d x %d decoded: %s", image.width, image.height, NameOf(stop));
         return new (std::nothrow) Picture(std::move(image));
     }
-    case codecs::ImageFormat::Bmp: return Wrap(codecs::DecodeBmp(bytes));
-    case codecs::ImageFormat::Ico: return Wrap(codecs::DecodeIco(bytes), PICTYPE_ICON);
-    case codecs::ImageFormat::Jpeg: return Wrap(codecs::DecodeJpeg(bytes));
-    case codecs::ImageFormat::Png: return Wrap(codecs::DecodePng(bytes));
+    case codecs::ImageFormat::Bmp: return Wrap("BMP", codecs::DecodeBmp(bytes));
+    case codecs::ImageFormat::Ico: return Wrap("ICO", codecs::DecodeIco(bytes), PICTYPE_ICON);
+    case codecs::ImageFormat::Jpeg: return Wrap("JPEG", codecs::DecodeJpeg(bytes));
+    case codecs::ImageFormat::Png: return Wrap("PNG", codecs::DecodePng(bytes));
     case codecs::ImageFormat::Unknown: break;
     }
+    trace::Line(trace::Channel::Picture, "%zu bytes of no format read here", bytes.size());
     return nullptr;
 }
 

@@ -101,11 +101,8 @@ TEST_F(LoadingTest, ResourcesLoadByIdAndTypeAndAMissingOneLeavesAPlayingWindowPl
 {
     CAnimoraWnd w;
     ASSERT_TRUE(w.AttachToControl(control));
+    // The banner's own frame list is checked where any platform runs it (tests/portable).
     ASSERT_TRUE(w.LoadFromResource(MAKEINTRESOURCEA(103), "GIF"));
-    EXPECT_EQ(w.frames.size(), 38u);
-    EXPECT_EQ(w.pictureWidth, 218);
-    EXPECT_EQ(w.pictureHeight, 80);
-    EXPECT_EQ(w.colorTableBytes, 768u);
     w.StartAnimation();
     HANDLE thread = w.animationThread;
     ASSERT_NE(thread, nullptr);

@@ -8,6 +8,9 @@
 #include <initializer_list>
 #include <string>
 
+#include <fstream>
+#include <sys/resource.h>
+
 namespace {
 
 using namespace harness;
@@ -99,7 +102,7 @@ TEST_F(BoundedLoad, AControlSizedFarPastItsParentKeepsNoMorePixelsThanTheParentS
     EXPECT_EQ(image->height, 350);
 }
 
-TEST_F(BoundedLoad, FramesPastTheBudgetAreLeftOutAndAFirstFrameThatDoesNotFitFailsTheLoad)
+TEST_F(BoundedLoad, FramesPastTheBudgetAreLeftOutAndALoadWithNoFrameThatFitsFails)
 {
     // A side of 512 costs 1 MiB (4 bytes a pixel); the budget is 3 MiB.
     struct Case {
@@ -111,7 +114,8 @@ TEST_F(BoundedLoad, FramesPastTheBudgetAreLeftOutAndAFirstFrameThatDoesNotFitFai
         {"every frame fits", {512, 512, 512}, {512, 512, 512}},
         {"the frame past the budget is left out", {512, 512, 512, 512}, {512, 512, 512}},
         {"a smaller frame after one that does not fit still fits", {512, 512, 1024, 256}, {512, 512, 256}},
-        {"a first frame that does not fit fails the load", {1024, 16, 16}, {}},
+        {"a first frame that does not fit is left out like any other", {1024, 16, 16}, {16, 16}},
+        {"no frame fits", {1024, 2048}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -119,6 +123,7 @@ TEST_F(BoundedLoad, FramesPastTheBudgetAreLeftOutAndAFirstFrameThatDoesNotFitFai
         ASSERT_TRUE(w.AttachToControl(FreshControl()));
         w.decodedBytesBudget = 3 * kMiB;
         EXPECT_EQ(Load(w, FramesOfSides(c.sides)) != FALSE, !c.loaded.empty());
+        EXPECT_EQ(w.GetLastLoadError(), c.loaded.empty() ? AnimoraLoadError::OverBudget : AnimoraLoadError::None);
         std::vector<LONG> widths;
         for (const FrameEntry& e : w.frames) widths.push_back(e.width);
         EXPECT_EQ(widths, c.loaded);
@@ -200,5 +205,32 @@ TEST_F(BoundedLoad, ManyTinyFramesStopAtTheBudgetByWhatEachFrameHolds)
     EXPECT_EQ(CAnimoraWnd::DecodedCost(1, 1), 4u);
     DestroyWindow(w.m_hWnd);
 }
+
+// An address space the load cannot finish in, so that allocations fail wherever they are made
+// (the frame list's growth, the platform's picture objects, the frame streams): the call
+// returns, loaded or refused for memory, and nothing escapes it. Sanitizers reserve more
+// address space than any such limit allows.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+TEST_F(BoundedLoad, AnAllocationThatFailsNeverEscapesTheLoad)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::vector<std::uint8_t> bytes = ManyTinyFrames(1000000);
+    const auto loadInLittleMemory = [&] {
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const rlim_t limit = static_cast<rlim_t>(pages) * 4096 + (rlim_t{96} << 20);
+        const rlimit cap = {limit, limit};
+        setrlimit(RLIMIT_AS, &cap);
+        CAnimoraWnd w;
+        w.AttachToControl(FreshControl());
+        w.decodedBytesBudget = ULONGLONG{4} << 30;
+        const BOOL loaded = Load(w, bytes);
+        const AnimoraLoadError reason = w.GetLastLoadError();
+        std::_Exit(loaded ? (reason == AnimoraLoadError::None ? 0 : 2)
+                          : (reason == AnimoraLoadError::OutOfMemory && w.frames.empty() ? 0 : 3));
+    };
+    EXPECT_EXIT(loadInLittleMemory(), ::testing::ExitedWithCode(0), "");
+}
+#endif
 
 }  // namespace

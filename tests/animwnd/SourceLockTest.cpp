@@ -32,7 +32,7 @@ TEST_F(SourceLockTest, EveryPathOfALoadLeavesTheCallersBlockUnlocked)
     };
     const Case cases[] = {
         {"frames decoded", Frames({4, 8, 4}), 0, nullptr, TRUE},
-        {"a later frame past the budget", Frames({4, 32, 4}), 2 * CAnimoraWnd::FrameCost(4, 4), nullptr, TRUE},
+        {"a later frame past the budget", Frames({4, 32, 4}), CAnimoraWnd::FrameCost(4, 4) * 2, nullptr, TRUE},
         {"the first frame past the budget", Frames({32, 4}), 100, nullptr, FALSE},
         {"no frame decodes", Frames({4, 4}), 0, "OleLoadPicture", FALSE},
         {"no frame counted", noFrame.Build(), 0, nullptr, FALSE},

@@ -9,14 +9,44 @@ namespace {
 
 using namespace bench;
 
-TEST(BenchTargetRules, PeakHeapLimitIsFramePixelsPlusFourBytesAScreenPixelPlus64KiB)
+BenchInput Described(std::int64_t framePixels, int width, int height, int frames = 1, std::int64_t localTables = 0)
 {
-    EXPECT_DOUBLE_EQ(PeakHeapLimit(0, 0, 0), 65536);
-    // 120 frames of 480 x 270 on a 480 x 270 screen.
-    EXPECT_DOUBLE_EQ(PeakHeapLimit(120LL * 480 * 270, 480, 270), 120.0 * 129600 + 4.0 * 129600 + 65536);
+    BenchInput in;
+    in.framePixels = framePixels;
+    in.screenWidth = width;
+    in.screenHeight = height;
+    in.frames = frames;
+    in.localTableBytes = localTables;
+    return in;
+}
+
+TEST(BenchTargetRules, PeakHeapLimitIsFramePixelsTablesFourBytesAScreenPixel64BytesAFramePlus64KiB)
+{
+    EXPECT_DOUBLE_EQ(PeakHeapLimit(Described(0, 0, 0, 0)), 65536);
+    // 120 frames of 480 x 270 on a 480 x 270 screen, each with a local table of 256 colours.
+    EXPECT_DOUBLE_EQ(PeakHeapLimit(Described(120LL * 480 * 270, 480, 270, 120, 120 * 768)),
+                     120.0 * 129600 + 120 * 768 + 4.0 * 129600 + 120 * 64 + 65536);
     // A 1920 x 1080 still: the screen is counted in 64 bits of arithmetic, not int.
-    EXPECT_DOUBLE_EQ(PeakHeapLimit(1920LL * 1080, 1920, 1080), 5.0 * 1920 * 1080 + 65536);
-    EXPECT_DOUBLE_EQ(PeakHeapLimit(0, 65535, 65535), 4.0 * 65535 * 65535 + 65536);
+    EXPECT_DOUBLE_EQ(PeakHeapLimit(Described(1920LL * 1080, 1920, 1080)), 5.0 * 1920 * 1080 + 64 + 65536);
+    EXPECT_DOUBLE_EQ(PeakHeapLimit(Described(0, 65535, 65535, 0)), 4.0 * 65535 * 65535 + 65536);
+}
+
+TEST(BenchTargetRules, CorpusFilesAreClassedBySizeAndBytesAPixel)
+{
+    struct Case {
+        std::size_t bytes;
+        std::int64_t framePixels;
+        CorpusClass expected;
+    };
+    const Case cases[] = {
+        {4095, 100, CorpusClass::Tiny},  // dense, but under 4 KB
+        {4096, 16384, CorpusClass::PhotoLike},  // exactly 0.25 a pixel
+        {4096, 16385, CorpusClass::Flat},
+        {400000, 4000000, CorpusClass::Flat},
+        {400000, 0, CorpusClass::Flat},  // no frame decodes: nothing says it is dense
+        {10, 0, CorpusClass::Tiny},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ClassOf(c.bytes, c.framePixels), c.expected) << c.bytes << " / " << c.framePixels;
 }
 
 TEST(BenchTargetRules, RenderIsJudgedOnFramesOf64KPixelsOnAverage)
@@ -34,6 +64,9 @@ TEST(BenchTargetRules, EachKindOfInputHasItsLoadTarget)
     EXPECT_DOUBLE_EQ(LoadTargetVsGiflib(InputKind::ScreencastLike), 4.0);
     EXPECT_DOUBLE_EQ(LoadTargetVsGiflib(InputKind::Tiny), 1.5);
     EXPECT_DOUBLE_EQ(LoadTargetVsGiflib(InputKind::Other), 0);
+    EXPECT_DOUBLE_EQ(LoadTargetVsWuffs(CorpusClass::PhotoLike), 1.5);
+    EXPECT_DOUBLE_EQ(LoadTargetVsWuffs(CorpusClass::Flat), 1.5);
+    EXPECT_DOUBLE_EQ(LoadTargetVsWuffs(CorpusClass::Tiny), 1.0);
 }
 
 TEST(BenchTargetRules, TallyNamesTheWorstAndTakesTheMedian)

@@ -9,8 +9,10 @@
 //     NAME  KIND  REASON...
 //
 // KIND is "load" (one platform loads it, the other does not), "shape" (both load it, but the
-// window's frame list, size or captured frames differ) or "pixels" (the same frames, other
-// pixels), "pixels<=N" bounding each colour channel's difference by N. A listed input that
+// window's frame list, size or captured frames differ), "pixels" (the same frames, other
+// pixels), "pixels<=N" bounding each colour channel's difference by N, or "crash" (the capture
+// program died on it, which the run that made the records marks with a file INPUT.crashed in
+// place of INPUT.surface, holding a line that says how). A listed input that
 // shows no difference, or another kind, fails too, so the listing says what is true today.
 // Lines starting with '#' are comments. A listed input whose folder gave no record at all
 // (a suite that is not there) is passed over.
@@ -43,15 +45,30 @@ struct Found {
     std::string detail;
 };
 
-std::map<std::string, SurfaceRecord> ReadAll(const fs::path& dir, bool& ok)
+// One input's outcome on one platform: its record, or how the capture program died on it.
+struct Outcome {
+    SurfaceRecord record;
+    std::string crash;  // empty: the record was made
+};
+
+std::map<std::string, Outcome> ReadAll(const fs::path& dir, bool& ok)
 {
-    std::map<std::string, SurfaceRecord> records;
+    std::map<std::string, Outcome> records;
     std::error_code error;
     for (auto it = fs::recursive_directory_iterator(dir, error); !error && it != fs::recursive_directory_iterator();
          it.increment(error)) {
         const fs::path& path = it->path();
-        if (!it->is_regular_file() || path.extension() != ".surface") continue;
+        if (!it->is_regular_file()) continue;
         std::string name = fs::relative(path, dir).generic_string();
+        if (path.extension() == ".crashed") {
+            name.resize(name.size() - std::string(".crashed").size());
+            std::ifstream in(path);
+            Outcome outcome;
+            if (!std::getline(in, outcome.crash) || outcome.crash.empty()) outcome.crash = "the capture program died";
+            records.emplace(name, std::move(outcome));
+            continue;
+        }
+        if (path.extension() != ".surface") continue;
         name.resize(name.size() - std::string(".surface").size());
         auto record = SurfaceRecord::Read(path);
         if (!record) {
@@ -59,7 +76,7 @@ std::map<std::string, SurfaceRecord> ReadAll(const fs::path& dir, bool& ok)
             ok = false;
             continue;
         }
-        records.emplace(name, std::move(*record));
+        records.emplace(name, Outcome{std::move(*record), {}});
     }
     if (error) {
         std::printf("FAILED: cannot read %s: %s\n", dir.string().c_str(), error.message().c_str());
@@ -156,8 +173,8 @@ bool ReadListing(const fs::path& path, std::map<std::string, Listed>& listing)
             kind = "pixels";
         }
         entry.kind = kind;
-        if ((kind != "load" && kind != "shape" && kind != "pixels") || entry.reason.empty()) {
-            std::printf("FAILED: %s:%d: want NAME load|shape|pixels[<=N] REASON\n", path.string().c_str(), number);
+        if ((kind != "load" && kind != "shape" && kind != "pixels" && kind != "crash") || entry.reason.empty()) {
+            std::printf("FAILED: %s:%d: want NAME load|shape|pixels[<=N]|crash REASON\n", path.string().c_str(), number);
             ok = false;
             continue;
         }
@@ -174,8 +191,11 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && std::string(argv[1]) == "--list") {
         bool ok = true;
-        for (const auto& [name, record] : ReadAll(argv[2], ok))
-            std::printf("%s: %s\n", name.c_str(), record.loaded ? Shape(record).c_str() : "not loaded");
+        for (const auto& [name, outcome] : ReadAll(argv[2], ok))
+            std::printf("%s: %s\n", name.c_str(),
+                        !outcome.crash.empty() ? ("crashed: " + outcome.crash).c_str()
+                        : outcome.record.loaded ? Shape(outcome.record).c_str()
+                                                : "not loaded");
         return ok ? 0 : 1;
     }
     if (argc != 4) {
@@ -193,6 +213,7 @@ int main(int argc, char** argv)
     for (const std::string& name : names) folders.insert(Folder(name));
 
     int same = 0, asListed = 0;
+    std::map<std::string, int> listedKinds;
     for (const std::string& name : names) {
         auto a = onLinux.find(name), b = onWindows.find(name);
         if (a == onLinux.end() || b == onWindows.end()) {
@@ -200,7 +221,11 @@ int main(int argc, char** argv)
             ok = false;
             continue;
         }
-        const Found found = Difference(a->second, b->second);
+        const Found found = !a->second.crash.empty() || !b->second.crash.empty()
+                                ? Found{"crash", 0,
+                                        !a->second.crash.empty() ? "on Linux: " + a->second.crash
+                                                                 : "on Windows: " + b->second.crash}
+                                : Difference(a->second.record, b->second.record);
         auto entry = listing.find(name);
         if (found.kind.empty()) {
             if (entry == listing.end()) {
@@ -226,6 +251,7 @@ int main(int argc, char** argv)
             ok = false;
         } else {
             ++asListed;
+            ++listedKinds[found.kind];
             std::printf("listed %s (%s): %s\n    because %s\n", name.c_str(), found.kind.c_str(), found.detail.c_str(),
                         entry->second.reason.c_str());
         }
@@ -235,7 +261,9 @@ int main(int argc, char** argv)
         std::printf("FAILED %s: listed (line %d), but no record was made of it\n", name.c_str(), entry.line);
         ok = false;
     }
-    std::printf("%zu input(s): %d the same on both, %d differ as listed%s\n", names.size(), same, asListed,
-                ok ? "" : "; FAILED");
+    std::string kinds;
+    for (const auto& [kind, count] : listedKinds) kinds += (kinds.empty() ? " (" : ", ") + kind + " " + std::to_string(count);
+    std::printf("%zu input(s): %d the same on both, %d differ as listed%s%s\n", names.size(), same, asListed,
+                kinds.empty() ? "" : (kinds + ")").c_str(), ok ? "" : "; FAILED");
     return ok ? 0 : 1;
 }

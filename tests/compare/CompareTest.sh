@@ -64,6 +64,18 @@ check "a bound it exceeds fails" grep -q '^FAILED inputs/still.bmp: pixels diffe
 "$compare" kind.txt a b > kind.log
 check "a difference of another kind than listed fails" grep -q 'listed as a load difference, but it is a pixels difference' kind.log
 
+# An input the capture program died on is marked in place of its record.
+cp -r a c
+rm c/inputs/text.gif.surface
+echo "the Windows run died on it (a page fault)" > c/inputs/text.gif.crashed
+printf 'inputs/text.gif crash it dies there\n' > crash.txt
+"$compare" none.txt a c > crashed.log
+check "a crash not listed fails, told how" \
+  grep -q '^FAILED inputs/text.gif: crash difference not listed: on Windows: the Windows run died on it (a page fault)$' crashed.log
+"$compare" crash.txt a c > crash.log
+check "a listed crash passes" test $? -eq 0
+check "and is counted as such" grep -q '^3 input(s): 2 the same on both, 1 differ as listed (crash 1)$' crash.log
+
 rm b/inputs/text.gif.surface
 "$compare" none.txt a b > lost.log
 check "a record missing on one side fails" grep -q '^FAILED inputs/text.gif: no record from Windows$' lost.log

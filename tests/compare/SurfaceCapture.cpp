@@ -5,6 +5,7 @@
 //
 //     surface-capture [--max-frames N] OUTDIR INPUT...
 //
+// Without --max-frames every frame of the loop is recorded, however many the file has.
 // Each INPUT's record goes to OUTDIR/INPUT.surface (INPUT is best a relative path: it names
 // the record on both platforms). The frames are stepped, not timed: each frame's picture is
 // put behind a GatedPicture, which holds the animation thread as it starts to draw the next
@@ -19,6 +20,7 @@
 #include "tests/compare/GatedPicture.h"
 #include "tests/compare/SurfaceRecord.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -88,7 +90,7 @@ bool ReadSurface(CAnimoraWnd& w, std::vector<std::uint32_t>& pixels)
 }
 
 struct Capturer {
-    long maxFrames = 64;
+    long maxFrames = LONG_MAX;
     bool failed = false;
 
     void Fail(const std::string& input, const char* what)

@@ -1,13 +1,27 @@
 #include "tests/e2e/XScreen.h"
 
+#include "tests/support/XImagePixels.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/Xcursor/Xcursor.h>
 #include <X11/extensions/Xfixes.h>
+
+#include <algorithm>
+#include <filesystem>
 
 namespace e2e {
 
-XScreen::XScreen(const std::string& name) : display(XOpenDisplay(name.c_str())) {}
+namespace {
+
+// A window looked at may be gone (destroyed by a test, or by its program as it ends): the
+// request fails, and the test goes on to see what that means.
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
+XScreen::XScreen(const std::string& name) : display(XOpenDisplay(name.c_str())) { XSetErrorHandler(&IgnoreError); }
 
 XScreen::~XScreen()
 {
@@ -36,20 +50,28 @@ std::string XScreen::Title(XWindow window)
     return title;
 }
 
-std::vector<XWindow> XScreen::WindowsNamed(const std::string& title)
+void XScreen::FindNamed(XWindow parent, const std::string& title, int depth, std::vector<XWindow>& found)
 {
-    std::vector<XWindow> found;
-    if (!display) return found;
-    Window root = 0, parent = 0;
+    Window root = 0, up = 0;
     Window* children = nullptr;
     unsigned count = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return found;
+    if (!XQueryTree(display, parent, &root, &up, &children, &count)) return;
     for (unsigned i = 0; i < count; ++i) {
         XWindowAttributes attributes{};
         if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable) continue;
-        if (Title(children[i]) == title) found.push_back(children[i]);
+        if (Title(children[i]) == title) {
+            found.push_back(children[i]);
+        } else if (depth > 0) {
+            FindNamed(children[i], title, depth - 1, found);  // a manager's frame holds the window
+        }
     }
     if (children) XFree(children);
+}
+
+std::vector<XWindow> XScreen::WindowsNamed(const std::string& title)
+{
+    std::vector<XWindow> found;
+    if (display) FindNamed(DefaultRootWindow(display), title, 3, found);
     return found;
 }
 
@@ -83,7 +105,7 @@ std::optional<plat::testing::PixelImage> XScreen::Grab(const RECT& area)
     pixels.pixels.reserve(static_cast<std::size_t>(pixels.width) * pixels.height);
     for (int y = 0; y < image->height; ++y)
         for (int x = 0; x < image->width; ++x) {
-            const unsigned long p = XGetPixel(image, x, y);  // 0xRRGGBB on a depth-24 TrueColor screen
+            const std::uint32_t p = fixture::RgbOfXPixel(*image, XGetPixel(image, x, y));
             pixels.pixels.push_back(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
         }
     XDestroyImage(image);
@@ -132,6 +154,101 @@ bool XScreen::SendDeleteWindow(XWindow window)
     const bool sent = XSendEvent(display, window, False, NoEventMask, &event) != 0;
     XFlush(display);
     return sent;
+}
+
+}  // namespace e2e
+
+namespace e2e {
+
+bool XScreen::SendToRoot(XWindow window, const char* type, const long (&data)[5])
+{
+    if (!display) return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, type, False);
+    event.xclient.format = 32;
+    for (int i = 0; i < 5; ++i) event.xclient.data.l[i] = data[i];
+    const bool sent = XSendEvent(display, DefaultRootWindow(display), False,
+                                 SubstructureRedirectMask | SubstructureNotifyMask, &event) != 0;
+    XFlush(display);
+    return sent;
+}
+
+bool XScreen::ManagerRunning()
+{
+    if (!display) return false;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    const auto read = [&](Window of) -> Window {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        Window found = 0;
+        if (XGetWindowProperty(display, of, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) ==
+                Success &&
+            data && count == 1)
+            found = static_cast<Window>(*reinterpret_cast<const long*>(data));
+        if (data) XFree(data);
+        return found;
+    };
+    const Window manager = read(DefaultRootWindow(display));
+    return manager != 0 && read(manager) == manager;
+}
+
+bool XScreen::AskManagerToMove(XWindow window, POINT topLeft)
+{
+    // x and y given, from a pager (source 2), the window's own gravity.
+    const long flags = (1L << 8) | (1L << 9) | (2L << 12);
+    return SendToRoot(window, "_NET_MOVERESIZE_WINDOW", {flags, topLeft.x, topLeft.y, 0, 0});
+}
+
+bool XScreen::Minimise(XWindow window)
+{
+    return SendToRoot(window, "WM_CHANGE_STATE", {IconicState, 0, 0, 0, 0});
+}
+
+bool XScreen::Restore(XWindow window)
+{
+    return SendToRoot(window, "_NET_ACTIVE_WINDOW", {2, CurrentTime, 0, 0, 0});
+}
+
+bool XScreen::Viewable(XWindow window)
+{
+    XWindowAttributes attributes{};
+    return display && XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+}
+
+bool XScreen::Destroy(XWindow window)
+{
+    if (!display) return false;
+    XDestroyWindow(display, window);
+    XSync(display, False);
+    return true;
+}
+
+}  // namespace e2e
+
+namespace e2e {
+
+bool WriteCursorTheme(const std::string& folder, const std::string& theme, const std::string& cursor,
+                      const PointerShape& shape)
+{
+    const std::string cursors = folder + "/" + theme + "/cursors";
+    std::error_code error;
+    std::filesystem::create_directories(cursors, error);
+    XcursorImages* images = XcursorImagesCreate(1);
+    XcursorImage* image = XcursorImageCreate(shape.width, shape.height);
+    if (!images || !image || error) return false;
+    image->size = static_cast<XcursorDim>(std::max(shape.width, shape.height));
+    image->xhot = static_cast<XcursorDim>(shape.hotSpot.x);
+    image->yhot = static_cast<XcursorDim>(shape.hotSpot.y);
+    std::copy(shape.argb.begin(), shape.argb.end(), image->pixels);
+    images->images[0] = image;
+    images->nimage = 1;
+    const bool saved = XcursorFilenameSaveImages((cursors + "/" + cursor).c_str(), images);
+    XcursorImagesDestroy(images);
+    return saved;
 }
 
 }  // namespace e2e

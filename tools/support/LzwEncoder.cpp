@@ -14,7 +14,7 @@ constexpr int kTableLimit = 1 << kMaxCodeBits;
 
 LzwEncoder::LzwEncoder(int minimumCodeSize, FullTable whenFull) : minimumCodeSize(minimumCodeSize), whenFull(whenFull)
 {
-    if (minimumCodeSize < 2 || minimumCodeSize > 8) throw std::invalid_argument("LZW minimum code size must be 2..8");
+    if (minimumCodeSize < 1 || minimumCodeSize > 8) throw std::invalid_argument("LZW minimum code size must be 1..8");
 }
 
 std::vector<std::uint8_t> LzwEncoder::Encode(std::span<const std::uint8_t> indices)
@@ -94,10 +94,10 @@ std::vector<std::uint8_t> LzwEncoder::PackCodes(int minimumCodeSize, std::span<c
             next = clearCode + 2;
             first = true;
         } else if (code != clearCode + 1) {
-            if (!first && next < kTableLimit) {
-                ++next;
-                if (next == (1 << width) && width < kMaxCodeBits) ++width;
-            }
+            if (!first && next < kTableLimit) ++next;
+            // Only a minimum code size of 1 reaches the limit of its width with the first code
+            // after a clear, which adds no entry.
+            if (next == (1 << width) && width < kMaxCodeBits) ++width;
             first = false;
         }
     }

@@ -20,7 +20,7 @@ public:
         Defer,  // keep the full table and go on emitting 12-bit codes (a "deferred clear")
     };
 
-    // minimumCodeSize is the GIF's LZW minimum code size, 2 to 8; every index must be below
+    // minimumCodeSize is the GIF's LZW minimum code size, 1 to 8; every index must be below
     // 2^minimumCodeSize.
     explicit LzwEncoder(int minimumCodeSize, FullTable whenFull = FullTable::Clear);
 

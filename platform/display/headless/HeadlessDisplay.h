@@ -20,7 +20,7 @@ public:
     static constexpr int kTaskBarHeight = 40;
 
     // ANIMORA_SCREEN_SIZE ("1920x1080", the default) sets the screen's size.
-    static bool Available() { return true; }
+    static bool Available(std::string&) { return true; }
     static std::unique_ptr<DisplayBackend> Create(const DisplaySettings& settings);
 
     HeadlessDisplay(int screenWidth, int screenHeight, COLORREF desktopColor,

@@ -22,6 +22,13 @@ X11Atoms X11Atoms::Intern(::Display* display)
         {"_NET_WM_STATE_MODAL", &X11Atoms::netWmStateModal},
         {"_NET_WORKAREA", &X11Atoms::netWorkarea},
         {"_MOTIF_WM_HINTS", &X11Atoms::motifWmHints},
+        {"_NET_WM_PID", &X11Atoms::netWmPid},
+        {"_NET_WM_WINDOW_TYPE", &X11Atoms::netWmWindowType},
+        {"_NET_WM_WINDOW_TYPE_DIALOG", &X11Atoms::netWmWindowTypeDialog},
+        {"_NET_WM_WINDOW_TYPE_NORMAL", &X11Atoms::netWmWindowTypeNormal},
+        {"_NET_WM_MOVERESIZE", &X11Atoms::netWmMoveresize},
+        {"_NET_SUPPORTED", &X11Atoms::netSupported},
+        {"_NET_SUPPORTING_WM_CHECK", &X11Atoms::netSupportingWmCheck},
     };
     std::array<char*, std::size(kNames)> names{};
     for (std::size_t i = 0; i < names.size(); ++i) names[i] = const_cast<char*>(kNames[i].text);

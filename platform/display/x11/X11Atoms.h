@@ -15,6 +15,13 @@ struct X11Atoms {
     Atom netWmStateModal = 0;
     Atom netWorkarea = 0;
     Atom motifWmHints = 0;
+    Atom netWmPid = 0;
+    Atom netWmWindowType = 0;
+    Atom netWmWindowTypeDialog = 0;
+    Atom netWmWindowTypeNormal = 0;
+    Atom netWmMoveresize = 0;
+    Atom netSupported = 0;
+    Atom netSupportingWmCheck = 0;
 
     // All in one round trip.
     static X11Atoms Intern(::Display* display);

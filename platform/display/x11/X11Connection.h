@@ -3,12 +3,15 @@
 //
 // Xlib reports a protocol error through a handler that by default ends the process, and a
 // window manager may well refuse a request of ours (a restack of windows it reparented, say).
-// So errors are ignored unless a thread arms an X11ErrorTrap to see them. A broken connection
+// So an error does not end the process: a thread that arms an X11ErrorTrap sees its own, and
+// any other is counted (X11UntrappedErrors) and written on the trace's x11 channel
+// (ANIMORA_TRACE=x11). A broken connection
 // has no remedy: the process ends with a message naming the program.
 #pragma once
 
 #include <X11/Xlib.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -17,8 +20,9 @@ namespace plat::display {
 class X11Connection {
 public:
     // Connects to the named server (null: $DISPLAY). Null when there is none there, or when
-    // its default screen is not the 24-bit TrueColor kind whose pixels are ours as they stand
-    // (0x00RRGGBB in 32 bits); `why` says which.
+    // its default screen is of a kind we cannot draw to; `why` then says so in one sentence
+    // naming the display. We draw to TrueColor screens of 24 bits in 32 (our own 0x00RRGGBB,
+    // as it stands) and of 15 or 16 bits in 16 (converted on the way out).
     static std::unique_ptr<X11Connection> Open(const char* displayName, std::string& why);
 
     ~X11Connection();
@@ -30,6 +34,12 @@ public:
     ::Window Root() const { return root; }
     ::Visual* VisualOf() const { return visual; }
     int Depth() const { return depth; }
+    // 4 or 2: the bytes a pixel takes in an image for the screen.
+    int BytesPerPixel() const { return bytesPerPixel; }
+    // The screen's dots per inch: the desktop's Xft.dpi, else the screen's physical size,
+    // taken to the nearest quarter step of 96 (the platform scales by such steps, and a
+    // screen's reported size is seldom exact).
+    int Dpi() const { return dpi; }
     int Width() const { return width; }
     int Height() const { return height; }
 
@@ -41,6 +51,8 @@ private:
     ::Window root = 0;
     ::Visual* visual = nullptr;
     int depth = 0;
+    int bytesPerPixel = 4;
+    int dpi = 96;
     int width = 0;
     int height = 0;
 };
@@ -66,6 +78,9 @@ private:
     X11ErrorTrap* outer = nullptr;
     int errorCode = 0;
 };
+
+// The protocol errors of the process so far that arrived with no trap armed.
+std::uint64_t X11UntrappedErrors();
 
 // Ends the process: the X server is gone. The transfer counts are written first (see
 // X11Stats.h). Never returns.

@@ -30,6 +30,23 @@ XcursorPixel Premultiplied(std::uint32_t argb)
     return cursor;
 }
 
+// The theme's cursor of the first name it has, at the size the desktop asks for; 0 when it
+// has none. Only a theme's own files count: Xcursor would otherwise answer the old names
+// from the core cursor font, which is no theme's look.
+::Cursor ThemeCursor(::Display* display, const std::vector<std::string>& names)
+{
+    const char* theme = XcursorGetTheme(display);
+    const int size = XcursorGetDefaultSize(display);
+    for (const std::string& name : names) {
+        XcursorImages* images = XcursorLibraryLoadImages(name.c_str(), theme, size);
+        if (!images) continue;
+        ::Cursor cursor = XcursorImagesLoadCursor(display, images);
+        XcursorImagesDestroy(images);
+        if (cursor) return cursor;
+    }
+    return 0;
+}
+
 }  // namespace
 
 X11CursorCache::~X11CursorCache()
@@ -45,7 +62,8 @@ void X11CursorCache::Add(HCURSOR shape, const PointerPicture& picture)
     const bool fits = picture.width > 0 && picture.height > 0 && picture.width <= kLargestCursor &&
                       picture.height <= kLargestCursor &&
                       picture.argb.size() == static_cast<std::size_t>(picture.width) * picture.height;
-    ::Cursor cursor = fits ? MakeCursor(display, picture) : 0;
+    ::Cursor cursor = ThemeCursor(display, picture.themeNames);
+    if (!cursor && fits) cursor = MakeCursor(display, picture);
     cursors[shape] = cursor ? cursor : Hidden();
 }
 

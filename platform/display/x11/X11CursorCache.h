@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace plat::display {
@@ -20,6 +21,7 @@ struct PointerPicture {
     int height = 0;
     std::vector<std::uint32_t> argb;  // straight alpha
     POINT hotSpot{0, 0};
+    std::vector<std::string> themeNames;  // a system cursor's, best first (ArgbImage)
 };
 
 class X11CursorCache {
@@ -29,8 +31,9 @@ public:
     X11CursorCache(const X11CursorCache&) = delete;
     X11CursorCache& operator=(const X11CursorCache&) = delete;
 
-    // Makes the X cursor of `shape` unless it has one. A picture X cannot take (empty, or
-    // too big) gives the hidden cursor.
+    // Makes the X cursor of `shape` unless it has one: a system cursor from the desktop's
+    // cursor theme where the theme has one of its names, else the picture as drawn. A picture
+    // X cannot take (empty, or too big) gives the hidden cursor.
     void Add(HCURSOR shape, const PointerPicture& picture);
 
     // The X cursor of a shape added before; the hidden cursor for null or an unknown one.

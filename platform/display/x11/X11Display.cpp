@@ -1,6 +1,7 @@
 #include "platform/display/x11/X11Display.h"
 
 #include "platform/core/RectMath.h"
+#include "platform/display/x11/X11LastScreen.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <climits>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -37,9 +39,32 @@ constexpr std::int64_t kDirectPutPixels = 256 * 256;
 std::int64_t PixelCount(const RECT& area) { return std::int64_t{Width(area)} * Height(area); }
 
 constexpr long kEventMask = ExposureMask | PointerMotionMask | ButtonPressMask | ButtonReleaseMask | KeyPressMask |
-                            KeyReleaseMask | StructureNotifyMask;
+                            KeyReleaseMask | StructureNotifyMask | VisibilityChangeMask;
 
 unsigned SizeOf(LONG extent) { return static_cast<unsigned>(std::max<LONG>(1, extent)); }
+
+// _NET_WM_MOVERESIZE's direction for a move by the pointer.
+constexpr long kMoveResizeMove = 8;
+
+bool SameRect(const RECT& a, const RECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// USER places and sizes its windows itself; the window manager is asked to keep both, and
+// to put the window itself (not a frame of its own around it) where it is asked to.
+void SetSizeHints(::Display* display, ::Window xid, const RECT& rect)
+{
+    XSizeHints size{};
+    size.flags = USPosition | PPosition | PMinSize | PMaxSize | PWinGravity;
+    size.x = rect.left;
+    size.y = rect.top;
+    size.min_width = size.max_width = static_cast<int>(SizeOf(Width(rect)));
+    size.min_height = size.max_height = static_cast<int>(SizeOf(Height(rect)));
+    size.win_gravity = StaticGravity;
+    XSetWMNormalHints(display, xid, &size);
+}
+
 
 // The connection Available() made, kept for Create: a server whose last client leaves resets
 // itself, and refuses the next connection while it does.
@@ -48,11 +73,10 @@ std::unique_ptr<X11Connection> probe;
 
 }  // namespace
 
-bool X11Display::Available()
+bool X11Display::Available(std::string& why)
 {
     std::lock_guard lock(probeMutex);
     if (probe) return true;
-    std::string why;
     probe = X11Connection::Open(nullptr, why);
     return probe != nullptr;
 }
@@ -153,8 +177,26 @@ void X11Display::CreateSurface(HWND window, const RECT& screenRect)
     WakeLocked();
 }
 
+void X11Display::KeepScreenBeforeLeaving(HWND window)
+{
+    if (!X11LastScreen::Wanted()) return;
+    {
+        std::lock_guard lock(mutex);
+        const Surface* surface = FindLocked(window);
+        if (!surface || !surface->visible) return;
+    }
+    // Everything presented so far on the screen first; the thread never waits for USER, so
+    // waiting for it here (USER's lock held) is safe.
+    if (!Flush()) return;
+    X11LastScreen::Write(display, connection->Root(), connection->Width(), connection->Height());
+    // The round trip may have read events into Xlib's queue, where poll() cannot see them.
+    std::lock_guard lock(mutex);
+    if (XEventsQueued(display, QueuedAlready) > 0) WakeLocked();
+}
+
 void X11Display::DestroySurface(HWND window)
 {
+    KeepScreenBeforeLeaving(window);
     std::lock_guard lock(mutex);
     if (surfaces.erase(window) == 0) return;
     destroyed.push_back(window);
@@ -163,6 +205,7 @@ void X11Display::DestroySurface(HWND window)
 
 void X11Display::ConfigureSurface(HWND window, const RECT& screenRect, bool visible)
 {
+    if (!visible) KeepScreenBeforeLeaving(window);
     std::lock_guard lock(mutex);
     Surface* surface = FindLocked(window);
     if (!surface) return;
@@ -223,7 +266,7 @@ void X11Display::Present(HWND window, const gdi::PixelBuffer& patch, POINT at)
             changed.bottom = y + 1;
         }
     }
-    if (!surface->visible || IsEmpty(changed)) return;
+    if (!surface->Seen() || IsEmpty(changed)) return;
     // A small change (an animation's frame) goes out from here: the request carries its
     // pixels, so it costs neither the thread's wake-up nor the round trip a shared segment
     // owes before it may be written again. The order of requests is the order of taking
@@ -289,6 +332,25 @@ void X11Display::SetSurfaceModal(HWND window, bool modal)
     WakeLocked();
 }
 
+void X11Display::SetSurfaceDialog(HWND window, bool dialog)
+{
+    std::lock_guard lock(mutex);
+    Surface* surface = FindLocked(window);
+    if (!surface) return;
+    surface->dialog = dialog;
+    surface->changes |= kDialog;
+    WakeLocked();
+}
+
+bool X11Display::BeginSurfaceMove(HWND window, POINT pointer)
+{
+    std::lock_guard lock(mutex);
+    if (!FindLocked(window)) return false;
+    moveStart.emplace(window, pointer);
+    WakeLocked();
+    return true;
+}
+
 void X11Display::ActivateSurface(HWND window)
 {
     std::lock_guard lock(mutex);
@@ -306,6 +368,7 @@ void X11Display::SetPointerShape(HCURSOR cursor, const ArgbImage& image)
         picture.height = image.height;
         picture.argb.assign(image.argb.begin(), image.argb.end());
         picture.hotSpot = image.hotSpot;
+        for (const char* const* name = image.themeNames; name && *name; ++name) picture.themeNames.emplace_back(*name);
         pictures.emplace_back(cursor, std::move(picture));
     }
     pointer = cursor;
@@ -377,6 +440,7 @@ void X11Display::Sync()
             if (surface.changes & kIcons) item.icons = surface.icons;
             item.owner = surface.owner;
             item.modal = surface.modal;
+            item.dialog = surface.dialog;
             surface.changes = 0;
             work.surfaces.push_back(std::move(item));
         }
@@ -384,6 +448,7 @@ void X11Display::Sync()
         work.pointer.swap(pointer);
         work.pictures.swap(pictures);
         work.active.swap(active);
+        work.moveStart.swap(moveStart);
         work.flushTicket = flushAsked;
     }
 
@@ -415,6 +480,7 @@ void X11Display::Sync()
     }
     if (work.active) focusWanted = *work.active;
     GiveFocus();
+    if (work.moveStart) StartMove(work.moveStart->first, work.moveStart->second);
     SendPixels();
 
     // Only this thread writes flushDone, so it may read it unlocked; the round trip is made
@@ -457,8 +523,24 @@ void X11Display::MakeWindow(const SurfaceWork& work)
     classHint.res_name = program_invocation_short_name;
     classHint.res_class = program_invocation_short_name;
     XSetClassHint(display, xid, &classHint);
+    SetSizeHints(display, xid, work.rect);
+    // Who the window belongs to, for a desktop that offers to end a program that hangs.
+    const long pid = static_cast<long>(getpid());
+    XChangeProperty(display, xid, atoms.netWmPid, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
+    char host[HOST_NAME_MAX + 1] = {};
+    if (gethostname(host, sizeof host - 1) == 0) {
+        XTextProperty machine{};
+        machine.value = reinterpret_cast<unsigned char*>(host);
+        machine.encoding = XA_STRING;
+        machine.format = 8;
+        machine.nitems = std::strlen(host);
+        XSetWMClientMachine(display, xid, &machine);
+    }
 
-    xsurfaces[work.window].xid = xid;
+    XSurface& made = xsurfaces[work.window];
+    made.xid = xid;
+    made.placed = work.rect;
     byXid[xid] = work.window;
     std::lock_guard lock(mutex);
     if (Surface* surface = FindLocked(work.window)) surface->xid = xid;
@@ -494,19 +576,22 @@ void X11Display::Apply(const SurfaceWork& work)
             XDeleteProperty(display, xid, XA_WM_TRANSIENT_FOR);
         }
     }
-    if (work.changes & kModal) SetModalState(surface, work.modal);
+    if (work.changes & kDialog) {
+        const Atom type = work.dialog ? atoms.netWmWindowTypeDialog : atoms.netWmWindowTypeNormal;
+        XChangeProperty(display, xid, atoms.netWmWindowType, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&type), 1);
+    }
+    // Modal is said only of a window that has an owner to be modal over (EWMH: for transients).
+    const bool modal = work.modal && work.owner != nullptr;
+    if ((work.changes & (kModal | kOwner)) && modal != surface.modalShown) SetModalState(surface, modal);
     if (work.changes & kPlacement) {
-        const unsigned width = SizeOf(Width(work.rect));
-        const unsigned height = SizeOf(Height(work.rect));
-        // USER places and sizes its windows itself; the window manager is asked to keep both.
-        XSizeHints size{};
-        size.flags = USPosition | PPosition | PMinSize | PMaxSize;
-        size.x = work.rect.left;
-        size.y = work.rect.top;
-        size.min_width = size.max_width = static_cast<int>(width);
-        size.min_height = size.max_height = static_cast<int>(height);
-        XSetWMNormalHints(display, xid, &size);
-        XMoveResizeWindow(display, xid, work.rect.left, work.rect.top, width, height);
+        // A move the window system made, which USER now repeats, is not made again.
+        if (!SameRect(work.rect, surface.placed)) {
+            SetSizeHints(display, xid, work.rect);
+            XMoveResizeWindow(display, xid, work.rect.left, work.rect.top, SizeOf(Width(work.rect)),
+                              SizeOf(Height(work.rect)));
+            surface.placed = work.rect;
+        }
         const bool show = work.visible && !IsEmpty(work.rect);
         if (show && !surface.mapped) {
             XMapWindow(display, xid);
@@ -517,8 +602,9 @@ void X11Display::Apply(const SurfaceWork& work)
     }
 }
 
-void X11Display::SetModalState(const XSurface& surface, bool modal)
+void X11Display::SetModalState(XSurface& surface, bool modal)
 {
+    surface.modalShown = modal;
     if (!surface.mapped) {
         // Before mapping the property is the window's to set (EWMH).
         if (modal) {
@@ -565,7 +651,8 @@ void X11Display::SendPixels()
     bool any = false;
     std::unique_lock lock(mutex);
     for (auto& [window, surface] : surfaces) {
-        if (surface.damage.Empty()) continue;
+        // What cannot be seen waits: the window gets all of it again when it shows.
+        if (surface.damage.Empty() || !surface.Seen()) continue;
         auto xs = xsurfaces.find(window);
         if (xs == xsurfaces.end()) continue;
         const int width = Width(surface.rect);
@@ -576,8 +663,10 @@ void X11Display::SendPixels()
         if (!image) continue;
         for (const RECT& area : surface.damage.Take(RECT{0, 0, width, height})) {
             for (LONG y = area.top; y < area.bottom; ++y) {
-                const auto from = surface.pixels.begin() + static_cast<std::ptrdiff_t>(y) * width + area.left;
-                std::copy(from, from + Width(area), image->Row(y) + area.left);
+                const std::span<const std::uint32_t> row(
+                    surface.pixels.data() + static_cast<std::ptrdiff_t>(y) * width + area.left,
+                    static_cast<std::size_t>(Width(area)));
+                image->Store(area.left, y, row);
             }
             transfer.Put(*image, xs->second.xid, gc, area);
             any = true;
@@ -624,14 +713,112 @@ std::optional<HWND> X11Display::SurfaceOf(::Window xid) const
     return it->second;
 }
 
-std::optional<POINT> X11Display::ScreenPoint(::Window xid, int x, int y)
+std::optional<POINT> X11Display::ScreenPoint(::Window xid, int rootX, int rootY) const
 {
-    const auto window = SurfaceOf(xid);
-    if (!window) return std::nullopt;
-    std::lock_guard lock(mutex);
-    const Surface* surface = FindLocked(*window);
-    if (!surface) return std::nullopt;
-    return POINT{surface->rect.left + x, surface->rect.top + y};
+    if (!SurfaceOf(xid)) return std::nullopt;
+    return POINT{rootX, rootY};
+}
+
+// A window manager that runs and says it moves windows for their clients (EWMH): its check
+// window names itself.
+bool X11Display::ManagerMoves()
+{
+    const auto checkWindow = [&](::Window of) -> ::Window {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        ::Window found = 0;
+        if (XGetWindowProperty(display, of, atoms.netSupportingWmCheck, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                               &after, &data) == Success &&
+            type == XA_WINDOW && format == 32 && count == 1 && data)
+            found = static_cast<::Window>(*reinterpret_cast<const long*>(data));
+        if (data) XFree(data);
+        return found;
+    };
+    X11ErrorTrap trap;  // a stale check window is gone: BadWindow
+    const ::Window manager = checkWindow(connection->Root());
+    if (!manager || checkWindow(manager) != manager || trap.Failed()) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool moves = false;
+    if (XGetWindowProperty(display, connection->Root(), atoms.netSupported, 0, 4096, False, XA_ATOM, &type, &format,
+                           &count, &after, &data) == Success &&
+        type == XA_ATOM && format == 32 && data) {
+        const auto* supported = reinterpret_cast<const long*>(data);
+        moves = std::find(supported, supported + count, static_cast<long>(atoms.netWmMoveresize)) != supported + count;
+    }
+    if (data) XFree(data);
+    return moves;
+}
+
+void X11Display::StartMove(HWND window, POINT pointer)
+{
+    auto it = xsurfaces.find(window);
+    // A press that has come up already moves nothing: the manager would wait for a release
+    // that has been.
+    if (it == xsurfaces.end() || !it->second.mapped || !leftButtonDown) return;
+    if (ManagerMoves()) {
+        // The manager takes the pointer, which the press gave us, from here on (EWMH).
+        XUngrabPointer(display, CurrentTime);
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = it->second.xid;
+        event.xclient.message_type = atoms.netWmMoveresize;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = pointer.x;
+        event.xclient.data.l[1] = pointer.y;
+        event.xclient.data.l[2] = kMoveResizeMove;
+        event.xclient.data.l[3] = Button1;
+        event.xclient.data.l[4] = 1;  // a normal application
+        XSendEvent(display, connection->Root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        XFlush(display);
+        return;
+    }
+    const RECT& at = it->second.placed;
+    ownMove = OwnMove{window, POINT{pointer.x - at.left, pointer.y - at.top}};
+}
+
+// The window system put the window's top-left corner here: the record follows, and USER.
+void X11Display::MovedTo(HWND window, POINT topLeft)
+{
+    {
+        std::lock_guard lock(mutex);
+        Surface* surface = FindLocked(window);
+        if (!surface) return;
+        if (surface->rect.left == topLeft.x && surface->rect.top == topLeft.y) return;
+        surface->rect = RectAt(topLeft, Width(surface->rect), Height(surface->rect));
+        if (auto it = xsurfaces.find(window); it != xsurfaces.end()) it->second.placed = surface->rect;
+    }
+    InputEvent input;
+    input.kind = InputEvent::Kind::Moved;
+    input.window = window;
+    input.point = topLeft;
+    Deliver(input);
+}
+
+void X11Display::ShownChanged(HWND window, std::optional<bool> viewable, std::optional<bool> obscured)
+{
+    bool changed = false;
+    {
+        std::lock_guard lock(mutex);
+        Surface* surface = FindLocked(window);
+        if (!surface) return;
+        const bool before = surface->Seen();
+        if (viewable) surface->viewable = *viewable;
+        if (obscured) surface->obscured = *obscured;
+        changed = before != surface->Seen();
+        // Whatever came meanwhile was kept in the copy: all of it goes now.
+        if (changed && surface->Seen()) {
+            surface->damage.Clear();
+            surface->damage.Add(RECT{0, 0, Width(surface->rect), Height(surface->rect)});
+            dirty = true;
+        }
+    }
+    // The benchmark and the tests read what was sent while the window could not be seen.
+    if (changed) X11Stats::NoteShownChange();
 }
 
 }  // namespace plat::display

@@ -7,10 +7,13 @@
 // presents are put by the presenting thread itself (see Present).
 //
 // USER draws the frame, caption and close box itself, so the window manager is asked for no
-// decorations. Pointer positions are the surface's rectangle, as USER placed it, plus the
-// event's position in the window, so hit testing holds wherever a window manager puts the
-// window. The backend keeps a copy of every surface's pixels, so exposures are answered
-// without USER, and presents pile up per window as damage until the thread sends them.
+// decorations; a drag of the caption is handed to the window manager (_NET_WM_MOVERESIZE), or
+// carried out here where none runs. Where a window really is (moved by the manager, by the
+// drag, or placed by USER) is what USER is told and what pointer positions are measured in.
+// The backend keeps a copy of every surface's pixels, so exposures are answered without USER,
+// and presents pile up per window as damage until the thread sends them; nothing is sent for
+// a window that cannot be seen (unmapped, minimised, fully covered), and all of it goes once
+// it can.
 #pragma once
 
 #include "platform/display/Display.h"
@@ -36,8 +39,8 @@ namespace plat::display {
 
 class X11Display final : public DisplayBackend {
 public:
-    // An X server answers at $DISPLAY and its screen suits us.
-    static bool Available();
+    // An X server answers at $DISPLAY and its screen suits us; else `why` says what is wrong.
+    static bool Available(std::string& why);
     static std::unique_ptr<DisplayBackend> Create(const DisplaySettings& settings);
 
     // Connects to the named server (null: $DISPLAY) and starts the backend's thread. Null,
@@ -52,6 +55,7 @@ public:
     const char* Name() const override { return "x11"; }
     SIZE ScreenSize() const override;
     RECT WorkArea() const override;
+    int Dpi() const override { return DpiSetting(connection->Dpi()); }
     void CreateSurface(HWND window, const RECT& screenRect) override;
     void DestroySurface(HWND window) override;
     void ConfigureSurface(HWND window, const RECT& screenRect, bool visible) override;
@@ -61,6 +65,8 @@ public:
     void SetSurfaceIcons(HWND window, std::span<const ArgbImage> icons) override;
     void SetSurfaceOwner(HWND window, HWND owner) override;
     void SetSurfaceModal(HWND window, bool modal) override;
+    void SetSurfaceDialog(HWND window, bool dialog) override;
+    bool BeginSurfaceMove(HWND window, POINT pointer) override;
     void ActivateSurface(HWND window) override;
     void SetPointerShape(HCURSOR cursor, const ArgbImage& image) override;
 
@@ -84,6 +90,7 @@ private:
         kIcons = 1u << 3,
         kOwner = 1u << 4,
         kModal = 1u << 5,
+        kDialog = 1u << 6,
     };
 
     // A surface as USER last described it; guarded by `mutex`.
@@ -97,7 +104,13 @@ private:
         std::vector<long> icons;  // _NET_WM_ICON's CARDINALs; Xlib takes format 32 as longs
         HWND owner = nullptr;
         bool modal = false;
+        bool dialog = false;
         ::Window xid = 0;  // written by the thread once it made the window
+        // What the server says of the window: mapped (not minimised, not unmapped by anyone),
+        // and not fully covered. Written by the thread.
+        bool viewable = false;
+        bool obscured = false;
+        bool Seen() const { return visible && viewable && !obscured; }
     };
 
     // The thread's copy of what it is to carry out, taken under `mutex` in one go.
@@ -110,6 +123,7 @@ private:
         std::vector<long> icons;
         HWND owner = nullptr;
         bool modal = false;
+        bool dialog = false;
     };
     struct Work {
         std::vector<HWND> destroyed;
@@ -118,6 +132,7 @@ private:
         std::optional<HCURSOR> pointer;
         std::vector<std::pair<HCURSOR, PointerPicture>> pictures;
         std::optional<HWND> active;
+        std::optional<std::pair<HWND, POINT>> moveStart;
         std::uint64_t flushTicket = 0;
     };
 
@@ -125,25 +140,37 @@ private:
     struct XSurface {
         ::Window xid = 0;
         bool mapped = false;
+        RECT placed{};             // where the server has it, as far as this thread knows
+        bool modalShown = false;   // _NET_WM_STATE_MODAL asked for
         std::unique_ptr<X11Image> image;
     };
 
     // Members named ...Locked expect `mutex` held.
     void WakeLocked();
     Surface* FindLocked(HWND window);
+    // The window, if shown, is about to leave the screen: the screen as it is goes to
+    // X11LastScreen when that is wanted.
+    void KeepScreenBeforeLeaving(HWND window);
 
     // The thread.
     void Run();
     void Sync();
     void Apply(const SurfaceWork& work);
+
     void MakeWindow(const SurfaceWork& work);
-    void SetModalState(const XSurface& surface, bool modal);
+    void SetModalState(XSurface& surface, bool modal);
+    void StartMove(HWND window, POINT pointer);
+    bool ManagerMoves();
+    void MovedTo(HWND window, POINT topLeft);
+    // The server's word on whether the window can be seen changed.
+    void ShownChanged(HWND window, std::optional<bool> viewable, std::optional<bool> obscured);
     void SendPixels();
     void GiveFocus();
     RECT ReadWorkArea();
     void Dispatch(const XEvent& event);
     std::optional<HWND> SurfaceOf(::Window xid) const;
-    std::optional<POINT> ScreenPoint(::Window xid, int x, int y);
+    // A pointer event's root position, when its window is one of ours.
+    std::optional<POINT> ScreenPoint(::Window xid, int rootX, int rootY) const;
     void Deliver(const InputEvent& event) const;
 
     // The event table's handlers (X11EventTable.cpp).
@@ -154,6 +181,10 @@ private:
     void OnClientMessage(const XEvent& event);
     void OnProperty(const XEvent& event);
     void OnMapping(const XEvent& event);
+    void OnConfigure(const XEvent& event);
+    void OnMapState(const XEvent& event);
+    void OnVisibility(const XEvent& event);
+    void OnDestroyed(const XEvent& event);
 
     const std::unique_ptr<X11Connection> connection;
     ::Display* const display;
@@ -174,6 +205,7 @@ private:
     std::vector<std::pair<HCURSOR, PointerPicture>> pictures;
     std::vector<HCURSOR> knownShapes;  // shapes whose picture the thread has or will have
     std::optional<HWND> active;
+    std::optional<std::pair<HWND, POINT>> moveStart;
     RECT workArea{};
     bool dirty = false;
     bool stopping = false;
@@ -186,6 +218,14 @@ private:
     ::Cursor currentCursor = 0;
     bool cursorChosen = false;
     HWND focusWanted = nullptr;  // given the focus once it is mapped
+    bool leftButtonDown = false;  // as the events read so far leave it
+    // A caption drag this thread carries out itself (no window manager): the window and the
+    // pointer's offset from its top-left corner.
+    struct OwnMove {
+        HWND window = nullptr;
+        POINT offset{0, 0};
+    };
+    std::optional<OwnMove> ownMove;
 
     std::thread thread;  // last: starts once all the above exists
 };

@@ -27,6 +27,11 @@ void X11Display::Dispatch(const XEvent& event)
         {ClientMessage, &X11Display::OnClientMessage},
         {PropertyNotify, &X11Display::OnProperty},
         {MappingNotify, &X11Display::OnMapping},
+        {ConfigureNotify, &X11Display::OnConfigure},
+        {MapNotify, &X11Display::OnMapState},
+        {UnmapNotify, &X11Display::OnMapState},
+        {VisibilityNotify, &X11Display::OnVisibility},
+        {DestroyNotify, &X11Display::OnDestroyed},
     };
     for (const Route& route : kRoutes) {
         if (route.type == event.type) {
@@ -52,8 +57,20 @@ void X11Display::OnExpose(const XEvent& event)
 void X11Display::OnMotion(const XEvent& event)
 {
     const XMotionEvent& e = event.xmotion;
-    const auto at = ScreenPoint(e.window, e.x, e.y);
+    const auto at = ScreenPoint(e.window, e.x_root, e.y_root);
     if (!at) return;
+    // A drag of the caption moves the window and is no mouse input of the program's.
+    if (ownMove) {
+        auto it = xsurfaces.find(ownMove->window);
+        if (it == xsurfaces.end()) {
+            ownMove.reset();
+            return;
+        }
+        const POINT topLeft{at->x - ownMove->offset.x, at->y - ownMove->offset.y};
+        XMoveWindow(display, it->second.xid, topLeft.x, topLeft.y);
+        MovedTo(ownMove->window, topLeft);
+        return;
+    }
     InputEvent input;
     input.kind = InputEvent::Kind::MouseMove;
     input.point = *at;
@@ -70,7 +87,11 @@ void X11Display::OnButton(const XEvent& event)
     case Button3: input.button = InputEvent::Button::Right; break;
     default: return;  // the wheel (4 to 7) and the rest: the program takes no wheel messages
     }
-    const auto at = ScreenPoint(e.window, e.x, e.y);
+    if (e.button == Button1) {
+        leftButtonDown = e.type == ButtonPress;
+        if (!leftButtonDown) ownMove.reset();
+    }
+    const auto at = ScreenPoint(e.window, e.x_root, e.y_root);
     if (!at) return;
     input.kind = e.type == ButtonPress ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
     input.point = *at;
@@ -117,6 +138,74 @@ void X11Display::OnMapping(const XEvent& event)
 {
     XMappingEvent e = event.xmapping;
     XRefreshKeyboardMapping(&e);
+}
+
+}  // namespace plat::display
+
+namespace plat::display {
+
+// The window moved: by the window manager, by a drag, or as asked. Where it is on the root
+// is asked of the server, since a reparented window's own event counts from its frame.
+void X11Display::OnConfigure(const XEvent& event)
+{
+    const XConfigureEvent& e = event.xconfigure;
+    if (e.window != e.event) return;
+    const auto window = SurfaceOf(e.window);
+    if (!window) return;
+    {
+        // A placement of USER's not yet carried out will bring its own event.
+        std::lock_guard lock(mutex);
+        const Surface* surface = FindLocked(*window);
+        if (!surface || (surface->changes & kPlacement)) return;
+    }
+    int x = 0, y = 0;
+    ::Window child = 0;
+    X11ErrorTrap trap;
+    if (!XTranslateCoordinates(display, e.window, connection->Root(), 0, 0, &x, &y, &child) || trap.Failed()) return;
+    MovedTo(*window, POINT{x, y});
+}
+
+// Mapped or unmapped, by us, by the manager (minimised), or by another client.
+void X11Display::OnMapState(const XEvent& event)
+{
+    const ::Window xid = event.type == MapNotify ? event.xmap.window : event.xunmap.window;
+    if ((event.type == MapNotify ? event.xmap.event : event.xunmap.event) != xid) return;
+    if (const auto window = SurfaceOf(xid)) ShownChanged(*window, event.type == MapNotify, std::nullopt);
+}
+
+void X11Display::OnVisibility(const XEvent& event)
+{
+    const XVisibilityEvent& e = event.xvisibility;
+    if (const auto window = SurfaceOf(e.window))
+        ShownChanged(*window, std::nullopt, e.state == VisibilityFullyObscured);
+}
+
+// Another client destroyed one of our windows (ours are forgotten before we destroy them):
+// USER hears of it as of a close, and nothing is drawn there any more.
+void X11Display::OnDestroyed(const XEvent& event)
+{
+    const XDestroyWindowEvent& e = event.xdestroywindow;
+    if (e.window != e.event) return;
+    const auto window = SurfaceOf(e.window);
+    if (!window) return;
+    if (auto it = xsurfaces.find(*window); it != xsurfaces.end()) {
+        it->second.image.reset();
+        xsurfaces.erase(it);
+    }
+    byXid.erase(e.window);
+    if (ownMove && ownMove->window == *window) ownMove.reset();
+    {
+        std::lock_guard lock(mutex);
+        if (Surface* surface = FindLocked(*window)) {
+            surface->xid = 0;
+            surface->viewable = false;
+            surface->damage.Clear();
+        }
+    }
+    InputEvent input;
+    input.kind = InputEvent::Kind::Destroyed;
+    input.window = *window;
+    Deliver(input);
 }
 
 }  // namespace plat::display

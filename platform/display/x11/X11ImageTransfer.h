@@ -4,7 +4,10 @@
 // With MIT-SHM the image lies in a segment the server reads itself, so a put carries no
 // pixels over the socket; a server that cannot attach the segment (one on another machine)
 // gets plain XPutImage for the rest of the connection. Both count the same bytes: the
-// pixel data the server takes in, 4 bytes a pixel.
+// pixel data the server takes in, 4 bytes a pixel (2 on a 16-bit screen).
+//
+// Our pixels are 0x00RRGGBB. A 24-bit screen takes them as they stand; for a 15- or 16-bit
+// one each pixel is packed into the visual's masks as it is stored.
 #pragma once
 
 #include "platform/win32/WinTypes.h"
@@ -21,6 +24,28 @@
 
 namespace plat::display {
 
+// How a 0x00RRGGBB pixel becomes a pixel of a 15- or 16-bit TrueColor visual.
+class X11PixelPacking {
+public:
+    explicit X11PixelPacking(const ::Visual& visual);
+    std::uint16_t Pack(std::uint32_t rgb) const
+    {
+        return static_cast<std::uint16_t>(Channel(rgb >> 16, red) | Channel(rgb >> 8, green) | Channel(rgb, blue));
+    }
+
+private:
+    struct Field {
+        int shift = 0;  // of the mask's lowest bit
+        int bits = 0;
+    };
+    static Field FieldOf(unsigned long mask);
+    static unsigned Channel(std::uint32_t value, Field field)
+    {
+        return ((value & 0xFFu) >> (8 - field.bits)) << field.shift;
+    }
+    Field red, green, blue;
+};
+
 class X11Image {
 public:
     ~X11Image();
@@ -29,8 +54,8 @@ public:
 
     int Width() const { return width; }
     int Height() const { return height; }
-    // 0x00RRGGBB, as the 24-bit TrueColor visual takes them.
-    std::uint32_t* Row(int y);
+    // Stores `pixels` (0x00RRGGBB) at (x, y) onwards, in the screen's format.
+    void Store(int x, int y, std::span<const std::uint32_t> pixels);
 
 private:
     friend class X11ImageTransfer;
@@ -39,6 +64,7 @@ private:
     ::Display* display = nullptr;
     XImage* image = nullptr;
     XShmSegmentInfo segment{};
+    const X11PixelPacking* packing = nullptr;  // null: stored as they stand
     bool shared = false;
     int width = 0;
     int height = 0;
@@ -74,6 +100,8 @@ private:
 
     const X11Connection& connection;
     TransferCounters& counters;
+    const int bytesPerPixel;
+    const X11PixelPacking packing;
     // Turns false for good when the server cannot attach a segment.
     std::atomic<bool> shared{false};
     bool readPending = false;

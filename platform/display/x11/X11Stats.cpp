@@ -15,6 +15,7 @@ struct Totals {
     std::vector<const TransferCounters*> live;
     std::uint64_t closedBytes = 0;
     std::uint64_t closedPuts = 0;
+    std::uint64_t shownChanges = 0;
 };
 
 // Never destroyed: it is read at exit, after static objects may have gone.
@@ -61,10 +62,20 @@ void X11Stats::WriteFile()
         puts += counters->puts.load();
     }
     if (std::FILE* file = std::fopen(path, "w")) {
-        std::fprintf(file, "bytes_sent %llu\nputs %llu\n", static_cast<unsigned long long>(bytes),
-                     static_cast<unsigned long long>(puts));
+        std::fprintf(file, "bytes_sent %llu\nputs %llu\nshown_changes %llu\n", static_cast<unsigned long long>(bytes),
+                     static_cast<unsigned long long>(puts), static_cast<unsigned long long>(totals.shownChanges));
         std::fclose(file);
     }
+}
+
+void X11Stats::NoteShownChange()
+{
+    {
+        Totals& totals = TheTotals();
+        std::lock_guard lock(totals.mutex);
+        ++totals.shownChanges;
+    }
+    WriteFile();
 }
 
 }  // namespace plat::display

@@ -1,8 +1,10 @@
 // What the X11 backends of the process sent the server, for the benchmark.
 //
 // When ANIMORA_X11_STATS names a file, it receives "bytes_sent N" and "puts N" lines, the
-// pixel bytes and the image requests of every X11 display of the process so far, each time
-// one closes and when the process ends (normally, or because the server went away).
+// pixel bytes and the image requests of every X11 display of the process so far, and
+// "shown_changes N", how often a window could be seen and then not (or the other way): each
+// time a display closes, when the process ends (normally, or because the server went away),
+// and at each such change, so what was sent while a window was hidden can be read.
 #pragma once
 
 #include <atomic>
@@ -22,6 +24,8 @@ public:
     static void Untrack(const TransferCounters& counters);
     // Writes the totals, when the environment asks for them.
     static void WriteFile();
+    // A window came into view or went out of it; writes the totals.
+    static void NoteShownChange();
 };
 
 }  // namespace plat::display

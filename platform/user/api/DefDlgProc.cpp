@@ -13,6 +13,7 @@
 // - WM_GETFONT gives the dialog's font; the font the dialog manager made for the template
 //   goes with the dialog's final message.
 // Everything else goes to DefWindowProcA.
+#include "platform/win32/WinDialogResults.h"
 #include "platform/win32/WinGdi.h"
 #include "platform/user/model/DialogManager.h"
 #include "platform/user/model/MessageDelivery.h"
@@ -21,22 +22,6 @@
 using namespace plat::user;
 
 namespace {
-
-bool ResultIsReturnValue(UINT message)
-{
-    switch (message) {
-    case WM_INITDIALOG:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSTATIC:
-    case 0x0132:  // WM_CTLCOLORMSGBOX
-    case 0x0133:  // WM_CTLCOLOREDIT
-    case 0x0134:  // WM_CTLCOLORLISTBOX
-    case 0x0137:  // WM_CTLCOLORSCROLLBAR
-        return true;
-    default: return false;
-    }
-}
 
 bool IsPushButton(HWND control)
 {
@@ -176,7 +161,7 @@ LRESULT WINAPI DefDlgProcA(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam)
     if (procedure && Msg != WM_NCDESTROY) {
         const INT_PTR handled = procedure(hDlg, Msg, wParam, lParam);
         if (handled) {
-            if (ResultIsReturnValue(Msg)) return handled;
+            if (win32::DialogResultIsReturnValue(Msg)) return handled;
             return GetWindowLongPtrA(hDlg, DWLP_MSGRESULT);
         }
         // The procedure may have ended the dialog's window in its handler.

@@ -3,6 +3,7 @@
 #include "platform/win32/WinKernel.h"
 #include "platform/user/model/MessageDelivery.h"
 #include "platform/user/model/NonClientLayout.h"
+#include "platform/user/model/Screen.h"
 #include "platform/user/model/UserLock.h"
 #include "platform/user/model/WindowComposer.h"
 #include "platform/user/model/WindowTree.h"
@@ -135,15 +136,66 @@ LRESULT CloseBox(HWND hWnd, UINT message, WPARAM hit)
         UserLock lock(UserMutex());
         auto window = FindWindowLocked(hWnd);
         if (!window) return 0;
+        const bool wasPressed = window->closeBoxPressed;
         if (message == WM_NCLBUTTONDOWN) {
             window->closeBoxPressed = hit == HTCLOSE;
         } else {
             close = window->closeBoxPressed && hit == HTCLOSE;
             window->closeBoxPressed = false;
         }
+        if (wasPressed != window->closeBoxPressed) PresentTopLevelAreaLocked(*window, CloseBoxRect(*window));
     }
     if (close) Send(hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
     return 0;
+}
+
+// Alt+F4 closes the top-level window the key came to, as its system menu's Close would.
+LRESULT SystemKey(HWND hWnd, WPARAM key, LPARAM flags)
+{
+    const bool altDown = (flags >> 29) & 1;
+    if (key != VK_F4 || !altDown) return 0;
+    HWND topLevel = nullptr;
+    {
+        UserLock lock(UserMutex());
+        auto window = FindWindowLocked(hWnd);
+        if (!window) return 0;
+        topLevel = TopLevelOfLocked(*window).handle;
+    }
+    Send(topLevel, WM_SYSCOMMAND, SC_CLOSE, 0);
+    return 0;
+}
+
+// A press on the caption moves the window: the window system carries the move out, with
+// the pointer, until the button comes up.
+LRESULT CaptionPress(HWND hWnd, WPARAM hit, LPARAM lParam)
+{
+    if (hit != HTCAPTION) return 0;
+    Send(hWnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
+    return 0;
+}
+
+// The move keeps the pointer where it pressed the caption (lParam), wherever the pointer has
+// gone since.
+void BeginMove(HWND hWnd, LPARAM pressedAt)
+{
+    UserLock lock(UserMutex());
+    Window* window = WindowLocked(hWnd);
+    if (!window || !window->IsTopLevel() || (window->style & WS_DISABLED)) return;
+    plat::user::Screen().BeginSurfaceMove(hWnd, POINT{GET_X_LPARAM(pressedAt), GET_Y_LPARAM(pressedAt)});
+}
+
+// The caption shows whether the window is active; the frame is drawn again in that look.
+LRESULT NonClientActivate(HWND hWnd, WPARAM active)
+{
+    UserLock lock(UserMutex());
+    Window* window = WindowLocked(hWnd);
+    if (!window) return TRUE;
+    const bool now = active != FALSE;
+    if (window->captionActive == now) return TRUE;
+    window->captionActive = now;
+    if (window->IsTopLevel() && window->insets.top > 0)
+        PresentTopLevelAreaLocked(*window, RECT{0, 0, window->Width(), window->insets.top});
+    return TRUE;
 }
 
 void ForgetText(HWND hWnd)
@@ -167,7 +219,7 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_NCCALCSIZE: return 0;
     case WM_NCHITTEST: return HitTest(hWnd, lParam);
-    case WM_NCACTIVATE: return TRUE;
+    case WM_NCACTIVATE: return NonClientActivate(hWnd, wParam);
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE) SetFocus(hWnd);
         return 0;
@@ -183,10 +235,12 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE: DestroyWindow(hWnd); return 0;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_CLOSE) Send(hWnd, WM_CLOSE, 0, 0);
+        if ((wParam & 0xFFF0) == SC_MOVE) BeginMove(hWnd, lParam);
         return 0;
-    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDOWN: CloseBox(hWnd, Msg, wParam); return CaptionPress(hWnd, wParam, lParam);
     case WM_NCLBUTTONUP: return CloseBox(hWnd, Msg, wParam);
     case WM_SETCURSOR: return SetCursorShape(hWnd, wParam, lParam);
+    case WM_SYSKEYDOWN: return SystemKey(hWnd, wParam, lParam);
     case WM_WINDOWPOSCHANGED: ReportPosition(hWnd, reinterpret_cast<const WINDOWPOS*>(lParam)); return 0;
     case WM_SETICON: return SetIcon(hWnd, wParam, reinterpret_cast<HICON>(lParam));
     case WM_GETICON: return GetIcon(hWnd, wParam);

@@ -5,7 +5,8 @@
 // 1. The template's font (DS_SETFONT) is created and gives the dialog base units; without
 //    one the system font's 8 x 16 serve. 8-point "MS Sans Serif" at 96 dots per inch has the
 //    base units 6 x 13 on the platform, whatever face stands in for it here, so every control
-//    lands where it lands there. Dialog units become pixels as x * cx / 4 and y * cy / 8.
+//    lands where it lands there; at another DPI those scale with it, as the font's pixel
+//    size does. Dialog units become pixels as x * cx / 4 and y * cy / 8.
 // 2. The dialog window is made hidden, its client area the template's size; DS_MODALFRAME
 //    gives it WS_EX_DLGMODALFRAME. Its position is the template's, from the owner's client
 //    area (from the screen with DS_ABSALIGN or with no owner).
@@ -19,13 +20,16 @@
 // The modal loop disables the owner while it runs and enables it again before the dialog is
 // destroyed, so activation goes back to the owner. It ends when EndDialog has been called (or
 // WM_QUIT arrives: the quit is posted again for the loop outside).
+#include "platform/core/Trace.h"
 #include "platform/win32/WinGdi.h"
 #include "platform/win32/WinKernel.h"
+#include "platform/gdi/LogicalDpi.h"
 #include "platform/kernel/ModuleResources.h"
 #include "platform/user/model/CallFailure.h"
 #include "platform/user/model/DialogManager.h"
 #include "platform/user/model/DialogTemplate.h"
 #include "platform/user/model/NonClientLayout.h"
+#include "platform/user/model/Screen.h"
 #include "platform/user/model/UserLock.h"
 #include "platform/user/model/WindowComposer.h"
 #include "platform/user/model/WindowTree.h"
@@ -80,13 +84,17 @@ DialogFont FontFor(const DialogTemplate& t)
 {
     DialogFont out;
     if (!t.hasFont) return out;
-    const int height = -MulDiv(t.pointSize, 96, 72);
+    // The display decides the DPI: it is opened first.
+    Screen();
+    const int dpi = plat::gdi::LogicalDpi();
+    const int height = -MulDiv(t.pointSize, dpi, 72);
     out.font = CreateFontA(height, 0, 0, 0, t.weight ? t.weight : FW_NORMAL, t.italic, FALSE, FALSE, t.charset,
                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
                            t.typeface.c_str());
     if (!out.font) return out;
     if (t.pointSize == 8 && SameName(t.typeface, "MS Sans Serif")) {
-        out.baseUnits = kMsSansSerif8BaseUnits;
+        out.baseUnits = SIZE{MulDiv(kMsSansSerif8BaseUnits.cx, dpi, plat::gdi::kDefaultDpi),
+                             MulDiv(kMsSansSerif8BaseUnits.cy, dpi, plat::gdi::kDefaultDpi)};
     } else {
         out.baseUnits = MeasuredBaseUnits(out.font);
     }
@@ -224,8 +232,13 @@ INT_PTR WINAPI DialogBoxIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA hDia
 {
     HWND owner = TopLevelOwner(hWndParent);
     HWND dialog = MakeDialog(hInstance, hDialogTemplate, owner, lpDialogFunc, dwInitParam);
-    if (!dialog) return -1;
+    if (!dialog) {
+        plat::trace::Line(plat::trace::Channel::Dialog, "modal dialog not made: -1");
+        return -1;
+    }
     auto state = DialogStateOf(dialog);
+    plat::trace::Line(plat::trace::Channel::Dialog, "dialog %p: modal, owner %p", static_cast<void*>(dialog),
+                      static_cast<void*>(owner));
 
     const bool disableOwner = owner && IsWindowEnabled(owner);
     if (disableOwner) EnableWindow(owner, FALSE);
@@ -261,6 +274,8 @@ INT_PTR WINAPI DialogBoxIndirectParamA(HINSTANCE hInstance, LPCDLGTEMPLATEA hDia
         UserLock lock(UserMutex());
         result = state->result;
     }
+    plat::trace::Line(plat::trace::Channel::Dialog, "dialog %p: modal loop ends with %ld", static_cast<void*>(dialog),
+                      static_cast<long>(result));
     if (disableOwner) EnableWindow(owner, TRUE);
     if (IsWindow(dialog)) DestroyWindow(dialog);
     DestroyFont(state);
@@ -291,6 +306,8 @@ BOOL WINAPI EndDialog(HWND hDlg, INT_PTR nResult)
         }
         window->dialog->ended = true;
         window->dialog->result = nResult;
+        plat::trace::Line(plat::trace::Channel::Dialog, "dialog %p: EndDialog(%ld)", static_cast<void*>(hDlg),
+                          static_cast<long>(nResult));
     }
     // The modal loop looks at the flag before it waits for the next message.
     PostMessageA(hDlg, WM_NULL, 0, 0);

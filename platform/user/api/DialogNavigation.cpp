@@ -10,7 +10,9 @@
 // - Esc sends IDCANCEL (with the IDCANCEL control, if there is one and it is enabled).
 // The commands go to the dialog as WM_COMMAND with BN_CLICKED, as a click would send them.
 // Every other message is translated and dispatched as the program's own loop would do.
+#include "platform/core/Trace.h"
 #include "platform/win32/WinKernel.h"
+#include "platform/gdi/LogicalDpi.h"
 #include "platform/user/model/CallFailure.h"
 #include "platform/user/model/DialogManager.h"
 #include "platform/user/model/UserLock.h"
@@ -43,14 +45,24 @@ void PressEnter(HWND dialog, HWND focus, LRESULT focusCode)
         id = LOWORD(defId);
     }
     HWND button = GetDlgItem(dialog, id);
-    if (button && !IsWindowEnabled(button)) return;
+    if (button && !IsWindowEnabled(button)) {
+        plat::trace::Line(plat::trace::Channel::Dialog, "dialog %p: Enter: button %d is disabled, no command",
+                          static_cast<void*>(dialog), id);
+        return;
+    }
+    plat::trace::Line(plat::trace::Channel::Dialog, "dialog %p: Enter: command %d", static_cast<void*>(dialog), id);
     SendCommand(dialog, id, button);
 }
 
 void PressEscape(HWND dialog)
 {
     HWND cancel = GetDlgItem(dialog, IDCANCEL);
-    if (cancel && !IsWindowEnabled(cancel)) return;
+    if (cancel && !IsWindowEnabled(cancel)) {
+        plat::trace::Line(plat::trace::Channel::Dialog, "dialog %p: Esc: IDCANCEL is disabled, no command",
+                          static_cast<void*>(dialog));
+        return;
+    }
+    plat::trace::Line(plat::trace::Channel::Dialog, "dialog %p: Esc: command IDCANCEL", static_cast<void*>(dialog));
     SendCommand(dialog, IDCANCEL, cancel);
 }
 
@@ -139,8 +151,9 @@ BOOL WINAPI MapDialogRect(HWND hDlg, LPRECT lpRect)
 
 LONG WINAPI GetDialogBaseUnits()
 {
-    // The system font's: 8 pixels wide, 16 high at 96 dots per inch.
-    return MAKELONG(8, 16);
+    // The system font's: 8 pixels wide, 16 high at 96 dots per inch, and in proportion at another.
+    const int dpi = plat::gdi::LogicalDpi();
+    return MAKELONG(MulDiv(8, dpi, plat::gdi::kDefaultDpi), MulDiv(16, dpi, plat::gdi::kDefaultDpi));
 }
 
 BOOL WINAPI IsDialogMessageA(HWND hDlg, LPMSG lpMsg)
@@ -159,6 +172,7 @@ BOOL WINAPI IsDialogMessageA(HWND hDlg, LPMSG lpMsg)
             switch (key) {
             case VK_TAB:
                 if (code & DLGC_WANTTAB) break;
+                plat::trace::Line(plat::trace::Channel::Dialog, "dialog %p: Tab: next tab stop", static_cast<void*>(hDlg));
                 SendMessageA(hDlg, WM_NEXTDLGCTL, (GetKeyState(VK_SHIFT) & 0x8000) ? 1 : 0, 0);
                 return TRUE;
             case VK_RETURN: PressEnter(hDlg, focus, code); return TRUE;

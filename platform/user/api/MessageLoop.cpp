@@ -12,6 +12,7 @@
 #include "platform/user/model/CursorState.h"
 #include "platform/user/model/InputRouter.h"
 #include "platform/user/model/MessageDelivery.h"
+#include "platform/user/model/MessageTrace.h"
 #include "platform/user/model/ThreadQueues.h"
 #include "platform/user/model/UserLock.h"
 #include "platform/user/model/WindowTree.h"
@@ -55,14 +56,7 @@ bool CheckFilterOrUnlockAndFail(UserLock& lock, const Filter& filter)
 
 MSG Stamped(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    MSG m{};
-    m.hwnd = window;
-    m.message = message;
-    m.wParam = wParam;
-    m.lParam = lParam;
-    m.time = GetTickCount();
-    m.pt = CursorPositionLocked();
-    return m;
+    return MakeMessage(window, message, wParam, lParam, CursorPositionLocked());
 }
 
 enum class Found { Nothing, Message, Quit };
@@ -163,6 +157,7 @@ BOOL WINAPI PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         UnlockAndFail(lock, ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
+    TraceMessageLocked("posted", hWnd, window.get(), Msg, wParam, lParam);
     queue->PostLocked(Stamped(hWnd, Msg, wParam, lParam));
     return TRUE;
 }
@@ -175,6 +170,7 @@ BOOL WINAPI PostThreadMessageA(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM l
         UnlockAndFail(lock, ERROR_INVALID_THREAD_ID);
         return FALSE;
     }
+    TraceMessageLocked("posted", nullptr, nullptr, Msg, wParam, lParam);
     queue->PostLocked(Stamped(nullptr, Msg, wParam, lParam));
     return TRUE;
 }

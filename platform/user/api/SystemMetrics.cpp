@@ -1,6 +1,7 @@
 // GetSystemMetrics and SystemParametersInfoA: what the display and the window layout say.
 #include "platform/win32/WinKernel.h"
 #include "platform/win32/WinUser.h"
+#include "platform/user/model/InputRouter.h"
 #include "platform/user/model/Screen.h"
 #include "platform/user/model/NonClientLayout.h"
 
@@ -18,6 +19,8 @@ int WINAPI GetSystemMetrics(int nIndex)
     case SM_CYICON:
     case SM_CXCURSOR:
     case SM_CYCURSOR: return 32;
+    case SM_CXDOUBLECLK: return plat::user::kDoubleClickWidth;
+    case SM_CYDOUBLECLK: return plat::user::kDoubleClickHeight;
     case SM_CXSMICON:
     case SM_CYSMICON: return 16;
     default: return 0;

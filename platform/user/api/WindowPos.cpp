@@ -98,7 +98,9 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
         const DWORD stateAfter = (window->style & WS_VISIBLE) | (window->exStyle & WS_EX_TOPMOST);
         changed = moved || sized || framed || restacked || wasVisible != nowVisible || stateBefore != stateAfter;
         if (window->IsTopLevel()) {
-            if (moved || sized || framed || wasVisible != nowVisible) ConfigureSurfaceLocked(*window);
+            const bool echo = window->placedBySystem && !sized && !framed && wasVisible == nowVisible &&
+                              after.left == window->placedBySystem->x && after.top == window->placedBySystem->y;
+            if (!echo && (moved || sized || framed || wasVisible != nowVisible)) ConfigureSurfaceLocked(*window);
             if (restacked) RestackSurfacesLocked();
             activate = nowVisible && !(pos.flags & SWP_NOACTIVATE);
         } else if (changed && (wasVisible || nowVisible)) {

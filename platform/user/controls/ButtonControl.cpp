@@ -139,9 +139,12 @@ LRESULT CALLBACK ButtonWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM
     case WM_GETFONT: return GetWindowLongPtrA(hWnd, kFontSlot);
     case WM_ERASEBKGND: return TRUE;  // WM_PAINT draws every pixel
     case WM_PAINT: Paint(hWnd); return 0;
+    // Held down, the button keeps the mouse: it shows pressed while the pointer is over it,
+    // and clicks only when the button comes up there.
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         SetFocus(hWnd);
+        SetCapture(hWnd);
         SetState(hWnd, StateOf(hWnd) | kPushed | kTracking);
         return 0;
     case WM_MOUSEMOVE:
@@ -154,9 +157,13 @@ LRESULT CALLBACK ButtonWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM
         const LONG_PTR state = StateOf(hWnd);
         if (!(state & kTracking)) return 0;
         SetState(hWnd, state & ~(kPushed | kTracking));
+        if (GetCapture() == hWnd) ReleaseCapture();
         if ((state & kPushed) && Inside(hWnd, lParam)) Click(hWnd);
         return 0;
     }
+    case WM_CAPTURECHANGED:
+        if (StateOf(hWnd) & kTracking) SetState(hWnd, StateOf(hWnd) & ~(kPushed | kTracking));
+        return 0;
     case WM_KEYDOWN:
         if (wParam == VK_SPACE) SetState(hWnd, StateOf(hWnd) | kPushed);
         return 0;
@@ -167,7 +174,10 @@ LRESULT CALLBACK ButtonWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM
         }
         return 0;
     case WM_SETFOCUS: SetState(hWnd, StateOf(hWnd) | kFocus); return 0;
-    case WM_KILLFOCUS: SetState(hWnd, StateOf(hWnd) & ~(kFocus | kPushed | kTracking)); return 0;
+    case WM_KILLFOCUS:
+        SetState(hWnd, StateOf(hWnd) & ~(kFocus | kPushed | kTracking));
+        if (GetCapture() == hWnd) ReleaseCapture();
+        return 0;
     case BM_CLICK: Click(hWnd); return 0;
     case BM_GETSTATE: return (StateOf(hWnd) & kPushed ? BST_PUSHED : 0) | (StateOf(hWnd) & kFocus ? BST_FOCUS : 0);
     case BM_SETSTATE: SetState(hWnd, wParam ? (StateOf(hWnd) | kPushed) : (StateOf(hWnd) & ~kPushed)); return 0;

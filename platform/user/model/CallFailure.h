@@ -11,19 +11,23 @@
 #include "platform/user/model/Window.h"
 
 #include <memory>
+#include "platform/core/CallSite.h"
 
 namespace plat::user {
 
 void UnlockAndFail(UserLock& lock, DWORD error);
 
 // The live window behind the handle, the lock still held; when there is none, null with the
-// lock released and ERROR_INVALID_WINDOW_HANDLE set.
-std::shared_ptr<Window> FindWindowOrUnlockAndFail(UserLock& lock, HWND handle);
+// lock released and ERROR_INVALID_WINDOW_HANDLE set. A refusal is said on the trace's user
+// channel, naming the call.
+std::shared_ptr<Window> FindWindowOrUnlockAndFail(UserLock& lock, HWND handle,
+                                                  plat::CallSite call = plat::CallSite::Current());
 // The same without a share of its ownership (WindowLocked): good while the lock is held.
-Window* WindowOrUnlockAndFail(UserLock& lock, HWND handle);
+Window* WindowOrUnlockAndFail(UserLock& lock, HWND handle, plat::CallSite call = plat::CallSite::Current());
 
 // The same for calls that act on the calling thread's windows only: a window of another
 // thread fails with ERROR_ACCESS_DENIED.
-std::shared_ptr<Window> FindOwnWindowOrUnlockAndFail(UserLock& lock, HWND handle);
+std::shared_ptr<Window> FindOwnWindowOrUnlockAndFail(UserLock& lock, HWND handle,
+                                                     plat::CallSite call = plat::CallSite::Current());
 
 }  // namespace plat::user

@@ -31,7 +31,8 @@ void SetCursorShapeLocked(HCURSOR shape)
     state.shown = true;
     auto image = IconImageOf(shape);
     display::ArgbImage picture;
-    if (image) picture = display::ArgbImage{image->width, image->height, image->argb, image->hotSpot};
+    if (image)
+        picture = display::ArgbImage{image->width, image->height, image->argb, image->hotSpot, image->themeNames};
     Screen().SetPointerShape(image ? shape : nullptr, picture);
 }
 

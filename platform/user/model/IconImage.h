@@ -30,6 +30,9 @@ struct IconImage {
     std::vector<std::uint32_t> argb;
     // The image carries alpha of its own (32 bits a pixel), so drawing blends by it.
     bool alpha = false;
+    // A system cursor's names in a desktop cursor theme, best first, null ended (see
+    // display::ArgbImage); null for every other picture.
+    const char* const* themeNames = nullptr;
 
     // Reads an RT_ICON resource, or with `cursor` an RT_CURSOR one (its hot spot first): a
     // BITMAPINFOHEADER whose height counts the colour rows and the mask, the colour table, the

@@ -4,12 +4,15 @@
 
 #include "platform/user/model/CursorState.h"
 #include "platform/user/model/MessageDelivery.h"
+#include "platform/user/model/MessageTrace.h"
 #include "platform/user/model/Screen.h"
 #include "platform/user/model/ThreadQueues.h"
 #include "platform/user/model/WindowTree.h"
 
 #include <algorithm>
 #include <bitset>
+#include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace plat::user {
@@ -19,9 +22,19 @@ namespace {
 using Kind = display::InputEvent::Kind;
 using Button = display::InputEvent::Button;
 
+// The press a second one may make a double-click of.
+struct LastPress {
+    HWND window = nullptr;
+    Button button = Button::Left;
+    POINT at{0, 0};
+    DWORD time = 0;
+};
+
 struct InputState {
     HWND foreground = nullptr;
+    HWND capture = nullptr;
     std::bitset<256> keys;  // by virtual key, as delivered
+    std::optional<LastPress> lastPress;
 };
 
 InputState& StateLocked()
@@ -70,6 +83,27 @@ UINT ClientMessage(const display::InputEvent& event)
     return WM_MOUSEMOVE;
 }
 
+// The double-click twin of a button-down message (WM_LBUTTONDBLCLK for WM_LBUTTONDOWN, ...).
+UINT DoubleClickMessage(UINT downMessage) { return downMessage + 2; }
+
+// Lock held. Whether this press of a client area makes a double-click of the last one; it
+// becomes the last press itself unless it does.
+bool IsDoubleClickLocked(const Window& window, const display::InputEvent& event)
+{
+    auto& last = StateLocked().lastPress;
+    const bool twin = last && last->window == window.handle && last->button == event.button &&
+                      event.time - last->time <= kDoubleClickMillis &&
+                      std::abs(event.point.x - last->at.x) <= kDoubleClickWidth / 2 &&
+                      std::abs(event.point.y - last->at.y) <= kDoubleClickHeight / 2 &&
+                      (window.windowClass->style & CS_DBLCLKS);
+    if (twin) {
+        last.reset();
+    } else {
+        last = LastPress{window.handle, event.button, event.point, event.time};
+    }
+    return twin;
+}
+
 // The non-client twin of a client mouse message (WM_NCMOUSEMOVE for WM_MOUSEMOVE, ...).
 UINT NonClientMessage(UINT clientMessage) { return clientMessage - WM_MOUSEMOVE + WM_NCMOUSEMOVE; }
 
@@ -87,21 +121,44 @@ WPARAM ButtonFlagsLocked()
 
 UINT ButtonKey(Button button) { return button == Button::Left ? 0x01 : button == Button::Right ? 0x02 : 0x04; }
 
-MSG Message(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT at)
+// A mouse message stamped with the time its input came in.
+MSG MouseMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT at, DWORD time)
 {
-    MSG m{};
-    m.hwnd = window;
-    m.message = message;
-    m.wParam = wParam;
-    m.lParam = lParam;
-    m.time = GetTickCount();
-    m.pt = at;
+    MSG m = MakeMessage(window, message, wParam, lParam, at);
+    if (time) m.time = time;
     return m;
+}
+
+// No lock held. A mouse event for the window that has the mouse captured: its client
+// message, wherever the pointer is.
+bool TranslateCaptured(const display::InputEvent& event, HWND capture, MSG& out)
+{
+    const POINT p = event.point;
+    WPARAM flags = 0;
+    POINT client = p;
+    {
+        UserLock lock(UserMutex());
+        auto window = FindWindowLocked(capture);
+        if (!window) return false;
+        flags = ButtonFlagsLocked();
+        const POINT origin = ClientOriginLocked(*window);
+        client = POINT{p.x - origin.x, p.y - origin.y};
+        StateLocked().lastPress.reset();
+    }
+    out = MouseMessage(capture, ClientMessage(event), flags, MAKELPARAM(client.x, client.y), p, event.time);
+    return true;
 }
 
 // No lock held. Hit testing and WM_SETCURSOR for a mouse event, then its message.
 bool TranslateMouse(const display::InputEvent& event, MSG& out)
 {
+    HWND capture = nullptr;
+    {
+        UserLock lock(UserMutex());
+        capture = CaptureLocked();
+    }
+    if (capture) return TranslateCaptured(event, capture, out);
+
     const POINT p = event.point;
     std::vector<Candidate> candidates;
     {
@@ -131,6 +188,7 @@ bool TranslateMouse(const display::InputEvent& event, MSG& out)
     HWND topLevel = nullptr;
     WPARAM flags = 0;
     POINT client = p;
+    bool doubleClick = false;
     {
         UserLock lock(UserMutex());
         auto window = FindWindowLocked(target);
@@ -139,32 +197,61 @@ bool TranslateMouse(const display::InputEvent& event, MSG& out)
         flags = ButtonFlagsLocked();
         const POINT origin = ClientOriginLocked(*window);
         client = POINT{p.x - origin.x, p.y - origin.y};
+        if (event.kind == Kind::ButtonDown) {
+            if (hit == HTCLIENT) {
+                doubleClick = IsDoubleClickLocked(*window, event);
+            } else {
+                StateLocked().lastPress.reset();
+            }
+        }
     }
     if (event.kind == Kind::ButtonDown && GetActiveWindow() != topLevel) SetActiveWindow(topLevel);
 
     if (hit == HTCLIENT) {
-        out = Message(target, clientMessage, flags, MAKELPARAM(client.x, client.y), p);
+        const UINT message = doubleClick ? DoubleClickMessage(clientMessage) : clientMessage;
+        out = MouseMessage(target, message, flags, MAKELPARAM(client.x, client.y), p, event.time);
     } else {
-        out = Message(target, NonClientMessage(clientMessage), static_cast<WPARAM>(hit), MAKELPARAM(p.x, p.y), p);
+        out = MouseMessage(target, NonClientMessage(clientMessage), static_cast<WPARAM>(hit), MAKELPARAM(p.x, p.y), p,
+                           event.time);
     }
     return true;
 }
 
-// No lock held. A key goes to the focus, else to the active window.
-bool TranslateKey(const display::InputEvent& event, bool wasDown, MSG& out)
+// No lock held. A key goes to the focus, else to the active window. `altDown` and
+// `controlDown` as the event leaves them.
+bool TranslateKey(const display::InputEvent& event, bool wasDown, bool altDown, bool controlDown, MSG& out)
 {
     HWND target = GetFocus();
     if (!target) target = GetActiveWindow();
     if (!target) return false;
     const bool down = event.kind == Kind::KeyDown;
-    // Repeat count 1; bit 30 the key's previous state, bit 31 set for a release.
+    // Repeat count 1; bit 29 Alt held; bit 30 the key's previous state, bit 31 set for a release.
     LPARAM flags = 1;
+    if (altDown) flags |= LPARAM{1} << 29;
     if (wasDown) flags |= LPARAM{1} << 30;
     if (!down) flags |= LPARAM{1} << 31;
+    // Alt with Ctrl is AltGr on many keyboards: keys as usual.
+    const bool system = (altDown || event.virtualKey == VK_MENU) && !controlDown;
+    const UINT message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
     POINT at{0, 0};
     GetCursorPos(&at);
-    out = Message(target, down ? WM_KEYDOWN : WM_KEYUP, event.virtualKey, flags, at);
+    out = MakeMessage(target, message, event.virtualKey, flags, at);
     return true;
+}
+
+// The window system moved a top-level window: USER follows, with the messages of a move, and
+// the display, which did it, is not asked to do it again.
+void MoveAsTheSystemDid(HWND hWnd, POINT topLeft)
+{
+    {
+        UserLock lock(UserMutex());
+        Window* window = WindowLocked(hWnd);
+        if (!window || !window->IsTopLevel()) return;
+        window->placedBySystem = topLeft;
+    }
+    SetWindowPos(hWnd, nullptr, topLeft.x, topLeft.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    UserLock lock(UserMutex());
+    if (Window* window = WindowLocked(hWnd)) window->placedBySystem.reset();
 }
 
 }  // namespace
@@ -179,13 +266,15 @@ void DeliverInput(const display::InputEvent& event)
         cursor.position = POINT{std::clamp<LONG>(event.point.x, 0, screen.cx - 1),
                                 std::clamp<LONG>(event.point.y, 0, screen.cy - 1)};
         cursor.placed = true;
+        if (auto captured = FindWindowLocked(StateLocked().capture)) queue = QueueOfThreadLocked(captured->threadId);
         for (const auto& top : DesktopLocked().children) {
+            if (queue) break;
             if ((top->style & WS_VISIBLE) && Contains(ScreenRectLocked(*top), cursor.position)) {
                 queue = QueueOfThreadLocked(top->threadId);
                 break;
             }
         }
-    } else if (event.kind == Kind::Close) {
+    } else if (event.kind == Kind::Close || event.kind == Kind::Moved || event.kind == Kind::Destroyed) {
         if (auto window = FindWindowLocked(event.window)) queue = QueueOfThreadLocked(window->threadId);
     } else if (auto window = FindWindowLocked(StateLocked().foreground)) {
         queue = QueueOfThreadLocked(window->threadId);
@@ -193,9 +282,13 @@ void DeliverInput(const display::InputEvent& event)
     if (!queue || queue->retired) return;
 
     display::InputEvent queued = event;
+    queued.time = GetTickCount();
     if (IsMouse(event.kind)) queued.point = CursorLocked().position;
     // As on the platform, moves that pile up are read as one move to the latest point.
-    if (queued.kind == Kind::MouseMove && !queue->input.empty() && queue->input.back().kind == Kind::MouseMove) {
+    const bool sameMove = queued.kind == Kind::Moved && !queue->input.empty() &&
+                          queue->input.back().kind == Kind::Moved && queue->input.back().window == queued.window;
+    if (sameMove ||
+        (queued.kind == Kind::MouseMove && !queue->input.empty() && queue->input.back().kind == Kind::MouseMove)) {
         queue->input.back() = queued;
     } else {
         queue->input.push_back(queued);
@@ -213,27 +306,34 @@ bool TakeInputLocked(UserLock& lock, MessageQueue& queue, MSG& out)
         // the message it handles left.
         bool wasDown = false;
         auto& keys = StateLocked().keys;
+        const bool key = event.kind == Kind::KeyDown || event.kind == Kind::KeyUp;
         if (event.kind == Kind::ButtonDown || event.kind == Kind::ButtonUp) {
             keys[ButtonKey(event.button)] = event.kind == Kind::ButtonDown;
-        } else if ((event.kind == Kind::KeyDown || event.kind == Kind::KeyUp) && event.virtualKey < 256) {
+        } else if (key && event.virtualKey < 256) {
             wasDown = keys[event.virtualKey];
             keys[event.virtualKey] = event.kind == Kind::KeyDown;
         }
+        const bool altDown = keys[VK_MENU];
+        const bool controlDown = keys[VK_CONTROL];
 
         lock.unlock();
         bool got = false;
         if (IsMouse(event.kind)) {
             got = TranslateMouse(event, out);
-        } else if (event.kind == Kind::Close) {
-            if (IsWindow(event.window) && IsWindowEnabled(event.window)) {
+        } else if (event.kind == Kind::Moved) {
+            MoveAsTheSystemDid(event.window, event.point);
+        } else if (event.kind == Kind::Close || event.kind == Kind::Destroyed) {
+            // A window taken away ends as its close would, disabled or not: it cannot stay.
+            if (IsWindow(event.window) && (event.kind == Kind::Destroyed || IsWindowEnabled(event.window))) {
                 POINT at{0, 0};
                 GetCursorPos(&at);
-                out = Message(event.window, WM_SYSCOMMAND, SC_CLOSE, 0, at);
+                out = MakeMessage(event.window, WM_SYSCOMMAND, SC_CLOSE, 0, at);
                 got = true;
             }
         } else {
-            got = TranslateKey(event, wasDown, out);
+            got = TranslateKey(event, wasDown, altDown, controlDown, out);
         }
+        if (got) TraceInputMessage(out);
         lock.lock();
         if (got) return true;
     }
@@ -248,5 +348,14 @@ void SetForegroundLocked(HWND window)
 }
 
 bool KeyDownLocked(UINT virtualKey) { return virtualKey < 256 && StateLocked().keys[virtualKey]; }
+
+HWND CaptureLocked()
+{
+    HWND& capture = StateLocked().capture;
+    if (capture && !FindWindowLocked(capture)) capture = nullptr;
+    return capture;
+}
+
+void SetCaptureLocked(HWND window) { StateLocked().capture = window; }
 
 }  // namespace plat::user

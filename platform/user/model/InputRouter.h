@@ -12,8 +12,18 @@
 // - else the mouse message follows: the client message (client coordinates) over
 //   HTCLIENT, the non-client one (screen coordinates, the hit code in wParam) elsewhere;
 //   a button going down activates the window's top-level window first;
-// - keys go to the thread's focus window, else its active window;
-// - a close request becomes WM_SYSCOMMAND with SC_CLOSE, unless the window is disabled.
+// - a second press of the same button on the same window, within the double-click time and
+//   rectangle of the first, is a double-click (WM_LBUTTONDBLCLK, ...) when the window's class
+//   has CS_DBLCLKS, and a plain press otherwise; the press after a double-click starts anew;
+// - while a window has the mouse captured (SetCapture), every mouse message goes to it in its
+//   client coordinates, with no hit testing and no WM_SETCURSOR;
+// - keys go to the thread's focus window, else its active window; while Alt is down (and
+//   Ctrl is not) they come as WM_SYSKEYDOWN and WM_SYSKEYUP, the Alt key's own too, with
+//   the context bit (29) set while Alt is down;
+// - a close request becomes WM_SYSCOMMAND with SC_CLOSE, unless the window is disabled; a
+//   window the window system lost (another client destroyed it) gets it all the same;
+// - a move the window system made becomes the window's new place (SetWindowPos), in order
+//   with the input around it, so hit testing follows where the window really is.
 #pragma once
 
 #include "platform/display/InputEvent.h"
@@ -35,5 +45,14 @@ void SetForegroundLocked(HWND window);
 
 // Lock held. Whether the key is down, as the input seen so far leaves it.
 bool KeyDownLocked(UINT virtualKey);
+
+// Lock held. The window that has the mouse captured, or null; and setting it (null releases).
+HWND CaptureLocked();
+void SetCaptureLocked(HWND window);
+
+// The double-click time (ms) and rectangle (pixels, centred on the first press).
+inline constexpr UINT kDoubleClickMillis = 500;
+inline constexpr int kDoubleClickWidth = 4;
+inline constexpr int kDoubleClickHeight = 4;
 
 }  // namespace plat::user

@@ -2,6 +2,7 @@
 
 #include "platform/win32/WinKernel.h"
 #include "platform/user/model/CallFailure.h"
+#include "platform/user/model/MessageTrace.h"
 #include "platform/user/model/ThreadQueues.h"
 #include "platform/user/model/WindowTree.h"
 
@@ -24,6 +25,7 @@ LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     UserLock lock(UserMutex());
     Window* target = WindowOrUnlockAndFail(lock, window);
     if (!target) return 0;
+    TraceMessageLocked("sent", window, target, message, wParam, lParam);
     const DWORD self = CurrentThreadId();
     // The desktop belongs to no thread of ours: its default procedure runs anywhere.
     if (target->threadId == self || target->threadId == 0) {

@@ -1,8 +1,22 @@
 #include "platform/user/model/MessageQueue.h"
 
+#include "platform/win32/WinKernel.h"
+
 #include <algorithm>
 
 namespace plat::user {
+
+MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT at)
+{
+    MSG m{};
+    m.hwnd = window;
+    m.message = message;
+    m.wParam = wParam;
+    m.lParam = lParam;
+    m.time = GetTickCount();
+    m.pt = at;
+    return m;
+}
 
 void MessageQueue::PostLocked(const MSG& message)
 {

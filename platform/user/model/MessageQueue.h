@@ -18,6 +18,10 @@ namespace plat::user {
 
 class MessageQueue;
 
+// A message as GetMessageA hands it out: stamped with the tick count now and the point given
+// (where the cursor was, for a posted message; where the input happened, for input).
+MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT at);
+
 // A message sent from another thread, waiting for the owner thread to run it.
 struct SentMessage {
     HWND window = nullptr;

@@ -10,9 +10,11 @@
 // DS_MODALFRAME is a dialog template style: the dialog manager turns it into
 // WS_EX_DLGMODALFRAME when it creates the window, as on the platform.
 // - with WS_SYSMENU as well, a close box sits at the caption's right end.
-// The frame is drawn in COLOR_BTNFACE and the caption in COLOR_ACTIVECAPTION, with the
-// window's text in COLOR_CAPTIONTEXT and the default GUI font; the close box is a small
-// button face with a cross.
+// The frame is drawn in COLOR_BTNFACE inside an outline (COLOR_WINDOWFRAME) and a raised
+// edge; the caption in COLOR_ACTIVECAPTION or COLOR_INACTIVECAPTION as WM_NCACTIVATE last
+// said, with the window's icon (the small one, else the big one, at 16 x 16) at its left and
+// the window's text in the default GUI font; the close box is a raised push button face with
+// a cross, sunken while it is pressed.
 #pragma once
 
 #include "platform/gdi/PixelBuffer.h"

@@ -1,6 +1,7 @@
 #include "platform/user/model/Screen.h"
 
 #include "platform/win32/WinUser.h"
+#include "platform/gdi/LogicalDpi.h"
 #include "platform/user/model/InputRouter.h"
 
 namespace plat::user {
@@ -8,7 +9,12 @@ namespace plat::user {
 display::DisplayBackend& Screen()
 {
     // The backend copies the colour at creation; GetSysColor takes no lock.
-    return display::Open(display::DisplaySettings{GetSysColor(COLOR_BACKGROUND), &DeliverInput});
+    static display::DisplayBackend& backend = [] () -> display::DisplayBackend& {
+        auto& opened = display::Open(display::DisplaySettings{GetSysColor(COLOR_BACKGROUND), &DeliverInput});
+        gdi::SetLogicalDpi(opened.Dpi());
+        return opened;
+    }();
+    return backend;
 }
 
 }  // namespace plat::user

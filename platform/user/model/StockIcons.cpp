@@ -80,6 +80,19 @@ IconImage ApplicationIcon()
     return IconImage::FromPixels(kSize, kSize, argb, {}, false, POINT{kSize / 2, kSize / 2});
 }
 
+// The names desktop cursor themes give the same shapes: the X cursor font's first, then the
+// newer ones.
+constexpr const char* kArrowNames[] = {"left_ptr", "default", "arrow", nullptr};
+constexpr const char* kIBeamNames[] = {"xterm", "text", nullptr};
+constexpr const char* kWaitNames[] = {"watch", "wait", nullptr};
+constexpr const char* kHandNames[] = {"hand2", "pointer", "hand1", nullptr};
+
+IconImage Themed(IconImage image, const char* const* names)
+{
+    image.themeNames = names;
+    return image;
+}
+
 }  // namespace
 
 std::optional<IconImage> StockIconImage(WORD id, bool cursor)
@@ -89,10 +102,10 @@ std::optional<IconImage> StockIconImage(WORD id, bool cursor)
         return std::nullopt;
     }
     switch (id) {
-    case kArrow: return Draw(kArrowDrawing, true);
-    case kIBeam: return Draw(kIBeamDrawing, true);
-    case kWait: return Draw(kWaitDrawing, true);
-    case kHand: return Draw(kHandDrawing, true);
+    case kArrow: return Themed(Draw(kArrowDrawing, true), kArrowNames);
+    case kIBeam: return Themed(Draw(kIBeamDrawing, true), kIBeamNames);
+    case kWait: return Themed(Draw(kWaitDrawing, true), kWaitNames);
+    case kHand: return Themed(Draw(kHandDrawing, true), kHandNames);
     default: return std::nullopt;
     }
 }

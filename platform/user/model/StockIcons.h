@@ -10,7 +10,8 @@
 namespace plat::user {
 
 // The picture of a system cursor (IDC_*) or, without `cursor`, a system icon (IDI_*), 32 x 32;
-// nothing for an id the system does not have.
+// nothing for an id the system does not have. A cursor carries its names in desktop cursor
+// themes, so a window system that has a theme shows the theme's shape instead.
 std::optional<IconImage> StockIconImage(WORD id, bool cursor);
 
 }  // namespace plat::user

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,11 @@ public:
 
     // The close box was pressed and the button is still down.
     bool closeBoxPressed = false;
+    // The caption shows the active look (WM_NCACTIVATE).
+    bool captionActive = false;
+    // Set while USER follows a move the window system made to here: the display has it there
+    // already.
+    std::optional<POINT> placedBySystem;
 
     // Set once DestroyWindow has begun, so a second call from a handler does nothing.
     bool destroying = false;

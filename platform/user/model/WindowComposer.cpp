@@ -2,6 +2,7 @@
 
 #include "platform/core/RectMath.h"
 #include "platform/gdi/AnsiCharacters.h"
+#include "platform/user/model/DialogManager.h"
 #include "platform/user/model/IconObject.h"
 #include "platform/user/model/Screen.h"
 #include "platform/user/model/NonClientLayout.h"
@@ -74,6 +75,10 @@ void AddSurfaceLocked(Window& topLevel)
     auto& screen = plat::user::Screen();
     screen.CreateSurface(topLevel.handle, topLevel.rect);
     if (topLevel.owner) screen.SetSurfaceOwner(topLevel.handle, topLevel.owner);
+    // A window of the dialog class, or framed as a dialog, is one to the window system too.
+    const bool dialog = (topLevel.exStyle & WS_EX_DLGMODALFRAME) ||
+                        (topLevel.windowClass && topLevel.windowClass->name == kDialogClass);
+    if (dialog) screen.SetSurfaceDialog(topLevel.handle, true);
     ShowTitleLocked(topLevel);
     RestackSurfacesLocked();
 }
@@ -135,7 +140,7 @@ void ShowIconsLocked(Window& window)
     for (HICON icon : handles) {
         auto image = IconImageOf(icon);
         if (!image) continue;
-        icons.push_back(display::ArgbImage{image->width, image->height, image->argb, image->hotSpot});
+        icons.push_back(display::ArgbImage{image->width, image->height, image->argb, image->hotSpot, nullptr});
         held.push_back(std::move(image));
     }
     plat::user::Screen().SetSurfaceIcons(window.handle, icons);

@@ -1,6 +1,9 @@
 // Puts a CAnimoraWnd on a control and plays a two-frame GIF, as a program that found the
-// package would. Exits 0 when the window loaded both frames and started playing.
+// package would, and looks at the control on the headless display through the package's test
+// hooks. Exits 0 when the window loaded both frames, started playing and shows one of them.
 #include "animwnd/AnimoraWnd.h"
+#include "platform/testing/MessagePump.h"
+#include "platform/testing/WindowCapture.h"
 
 #include <cstdio>
 #include <cstring>
@@ -52,6 +55,12 @@ int main()
         } else if (picture.StartAnimation(); !picture.animationThread) {
             // A GIF of several frames plays on a thread of its own.
             result = Fail("the animation did not start");
+        } else if (plat::testing::PumpMessages(host); [&] {
+                       // The control shows the picture, both pixels red or both blue.
+                       auto shown = plat::testing::WindowPixels(control);
+                       return !shown || !(shown->AllEqual(RGB(255, 0, 0)) || shown->AllEqual(RGB(0, 0, 255)));
+                   }()) {
+            result = Fail("the control shows neither frame");
         } else {
             std::printf("consumer: %zu frames of %d x %d playing\n", picture.frames.size(), picture.pictureWidth,
                         picture.pictureHeight);

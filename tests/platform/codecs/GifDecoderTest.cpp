@@ -265,7 +265,6 @@ TEST(GifDecoder, RefusesWhatCannotBeAPicture)
         {"before the code size byte", prefix(35), GifDecodeError::Truncated},
         // No code can be read with these: not even the pixels before some damage exist.
         {"minimum code size 0", codeSized(0), GifDecodeError::BadCodeSize},
-        {"minimum code size 1", codeSized(1), GifDecodeError::BadCodeSize},
         {"minimum code size 12", codeSized(12), GifDecodeError::BadCodeSize},
         {"minimum code size 255", codeSized(255), GifDecodeError::BadCodeSize},
         {"zero width", sized(0, 5), GifDecodeError::EmptyImage},
@@ -336,12 +335,18 @@ TEST(GifDecoder, KeepsWhatDamagedCodesLeaveStanding)
         {"terminator and trailer missing", cutOff(sixPixels, 2), {1, 2, 3, 1, 2, 3}, 6},
     };
     for (const Case& c : cases) {
+        // The index buffer is not cleared when it is made: leave a block of the same size
+        // dirty for the allocator to hand out again, so that a pixel left undecoded shows
+        // what it holds.
+        {
+            std::vector<std::uint8_t> dirty(c.imagePixels + plat::codecs::kLzwOutputSlack, 0xEE);
+        }
         const IndexedImage image = DecodeOrFail(c.gif);
         ASSERT_EQ(image.indices.size(), c.imagePixels) << c.name;
         EXPECT_EQ(DecodedCount(image), c.expected.size()) << c.name;
-        EXPECT_EQ(Bytes(image.indices.begin(), image.indices.begin() + static_cast<std::ptrdiff_t>(c.expected.size())),
-                  c.expected)
-            << c.name;
+        Bytes whole = c.expected;
+        whole.resize(c.imagePixels, 0);
+        EXPECT_EQ(Bytes(image.indices.begin(), image.indices.end()), whole) << c.name << ": the undecoded rest is 0";
         EXPECT_EQ(image.rowDecoded.empty(), c.expected.size() == c.imagePixels) << c.name;
     }
 }
@@ -496,7 +501,7 @@ TEST(GifLzw, DecodesNoMoreThanThePixelsAskedFor)
     Bytes out(3 + plat::codecs::kLzwOutputSlack);
     EXPECT_EQ(plat::codecs::DecodeLzw(chain, 2, out).pixels, 3u);
     EXPECT_EQ(Bytes(out.begin(), out.begin() + 3), Bytes({1, 2, 1}));
-    for (const int minCodeSize : {0, 1, 12, 255}) {
+    for (const int minCodeSize : {0, 12, 255}) {
         EXPECT_EQ(plat::codecs::DecodeLzw(chain, minCodeSize, out).pixels, 0u) << minCodeSize;
     }
 }

@@ -337,6 +337,40 @@ TEST(GiflibAgreement, LenientReadingsGiflibSharesOrRefuses)
     EXPECT_EQ(Slurp(wideCodes), nullptr) << "minimum code size 12";
 }
 
+// Two-colour images written with the smallest code size there is: clear 2, end 3, the first
+// code 2 bits wide and the codes after it 3. A one-pixel image (as real files have them), a
+// short one that crosses the widths early, and noise that fills the table and clears it.
+TEST(GiflibAgreement, MinimumCodeSizeOneDecodesAsGiflibDecodesIt)
+{
+    struct Case {
+        const char* name;
+        std::uint16_t width;
+        std::uint16_t height;
+        Bytes pixels;
+    };
+    const Case cases[] = {
+        {"one pixel", 1, 1, {1}},
+        {"a short run", 9, 1, {1, 0, 1, 0, 1, 1, 0, 0, 1}},
+        {"noise past a full table", 400, 400, fixture::NoisePixels(400, 400, 2, 21)},
+    };
+    for (const Case& c : cases) {
+        LzwEncoder encoder(1);
+        const Bytes codes = encoder.Encode(c.pixels);
+        const Bytes gif = GifBuilder()
+                              .Screen(c.width, c.height)
+                              .GlobalTable(2)
+                              .Image({.width = c.width, .height = c.height, .minCodeSize = 1, .rawData = codes})
+                              .Build();
+        EXPECT_EQ(ExpectSameAsGiflib(gif, c.name), 1) << c.name;
+        IndexedImage ours;
+        ASSERT_TRUE(DecodeGif(gif, ours)) << c.name;
+        EXPECT_EQ(ours.indices, c.pixels) << c.name;
+        if (c.pixels.size() > 10000) {
+            EXPECT_GT(encoder.ClearCodesWritten(), 1) << c.name << ": the table must fill";
+        }
+    }
+}
+
 }  // namespace
 
 #endif  // ANIMORA_HAVE_GIFLIB

@@ -84,7 +84,9 @@ TEST(GifLzwStop, EachWayTheCodesEndHasItsReason)
         {"data ends after clear codes", 2, 1, 2, codes({4, 4}), LzwStop::DataRanOut, 0},
         // 3 + 3 + 3 + 3 + 4 bits fill two bytes, so no padding bit reads as a code.
         {"data ends inside the image", 3, 2, 2, codes({4, 1, 2, 3, 1}), LzwStop::DataRanOut, 4},
-        {"minimum code size 1", 2, 1, 1, codes({4, 1, 2, 5}), LzwStop::BadCodeSize, 0},
+        // Clear 2 and the literal 1 are 2 bits wide; 0 and entry 4 ("1 0") are 3 bits wide.
+        {"minimum code size 1", 4, 1, 1, LzwEncoder::PackCodes(1, std::vector<int>{2, 1, 0, 4, 3}), LzwStop::ImageFull, 4},
+        {"minimum code size 0", 2, 1, 0, codes({4, 1, 2, 5}), LzwStop::BadCodeSize, 0},
         {"minimum code size 12", 2, 1, 12, codes({4, 1, 2, 5}), LzwStop::BadCodeSize, 0},
     };
     for (const Case& c : cases) {

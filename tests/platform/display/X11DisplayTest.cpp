@@ -12,6 +12,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <cstring>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -329,8 +330,8 @@ TEST_F(X11DisplayTest, PointerInputArrivesInUsersScreenCoordinates)
         XTestFakeButtonEvent(x, button, True, CurrentTime);
         XTestFakeButtonEvent(x, button, False, CurrentTime);
     }
-    // A window manager moves the window where it likes: positions stay those of USER's
-    // placement plus the point in the window.
+    // A window manager moves the window where it likes: USER hears where it went, and
+    // positions are where the pointer really is.
     XMoveWindow(x, window, 600, 500);
     XSync(x, False);
     XTestFakeMotionEvent(x, screen, 610, 505, CurrentTime);
@@ -345,7 +346,8 @@ TEST_F(X11DisplayTest, PointerInputArrivesInUsersScreenCoordinates)
         {Kind::MouseMove, Button::Left, {337, 221}},  {Kind::ButtonDown, Button::Left, {337, 221}},
         {Kind::ButtonUp, Button::Left, {337, 221}},   {Kind::ButtonDown, Button::Middle, {337, 221}},
         {Kind::ButtonUp, Button::Middle, {337, 221}}, {Kind::ButtonDown, Button::Right, {337, 221}},
-        {Kind::ButtonUp, Button::Right, {337, 221}},  {Kind::MouseMove, Button::Left, {310, 205}},
+        {Kind::ButtonUp, Button::Right, {337, 221}},  {Kind::Moved, Button::Left, {600, 500}},
+        {Kind::MouseMove, Button::Left, {610, 505}},
     };
     ASSERT_TRUE(input->WaitFor(std::size(expected)));
     const auto events = input->Events();
@@ -353,7 +355,7 @@ TEST_F(X11DisplayTest, PointerInputArrivesInUsersScreenCoordinates)
     for (std::size_t i = 0; i < events.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(events[i].kind, expected[i].kind);
-        if (events[i].kind != Kind::MouseMove) {
+        if (events[i].kind != Kind::MouseMove && events[i].kind != Kind::Moved) {
             EXPECT_EQ(events[i].button, expected[i].button);
         }
         EXPECT_EQ(events[i].point.x, expected[i].point.x);
@@ -481,17 +483,97 @@ TEST_F(X11UnreachableSegmentTest, FallsBackToPlainPutsEvenWhileFramesGoOut)
     }
 }
 
-TEST(X11Display, RefusesAScreenThatIsNot24BitTrueColor)
+// A 16-bit screen is drawn to, each pixel packed into its 5-6-5 bits on the way out, by the
+// backend's thread (through a shared segment, or plain) and by a presenting thread alike.
+class X11SixteenBitTest : public X11Fixture, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        std::vector<std::string> arguments{"-screen", "0", "640x480x16"};  // in place of the usual screen
+        if (!GetParam()) arguments.insert(arguments.end(), {"-extension", "MIT-SHM"});
+        Start(arguments);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Transfer, X11SixteenBitTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "SharedMemory" : "Plain"; });
+
+TEST_P(X11SixteenBitTest, PixelsArePackedIntoTheScreensFormat)
+{
+    EXPECT_EQ(backend->SharedMemory(), GetParam());
+    const ::Window window = Show(Handle(1), RECT{10, 10, 10 + 300, 10 + 280});
+    ASSERT_NE(window, 0u);
+    const auto whole = Pattern(300, 280, 0x9C4A21);  // more than a presenting thread puts itself
+    const auto small = Pattern(31, 17, 0x0355F7);     // small enough that it does
+    const std::uint64_t before = backend->BytesSent();
+    backend->Present(Handle(1), *whole, POINT{0, 0});
+    Settle();
+    backend->Present(Handle(1), *small, POINT{101, 50});
+    Settle();
+
+    std::vector<std::uint32_t> expected = PixelsOf(*whole);
+    for (int y = 0; y < 17; ++y)
+        for (int x0 = 0; x0 < 31; ++x0) expected[static_cast<std::size_t>(y + 50) * 300 + x0 + 101] = small->Row(y)[x0];
+    for (std::uint32_t& p : expected) p &= 0xF8FCF8;  // what 5, 6 and 5 bits keep
+    EXPECT_EQ(ReadPixels(window, RECT{0, 0, 300, 280}), expected);
+    EXPECT_EQ(backend->BytesSent() - before, (300u * 280 + 31u * 17) * 2) << "two bytes a pixel";
+}
+
+// The DPI fonts and dialogs follow: the desktop's Xft.dpi, else the screen's size in steps
+// of a quarter of 96, and ANIMORA_DPI over both.
+TEST(X11Display, TheDpiIsTheDesktopsElseTheScreensUnlessTheSettingSaysOtherwise)
 {
     SKIP_WITHOUT_XVFB();
-    // The later -screen takes the place of the usual one.
-    fixture::XvfbServer server({"-screen", "0", "640x480x16"});
+    struct Case {
+        const char* serverDpi;
+        const char* resources;  // RESOURCE_MANAGER of the root window, as xrdb leaves it
+        const char* setting;    // ANIMORA_DPI
+        int dpi;
+    } const cases[] = {
+        {"96", nullptr, nullptr, 96},
+        {"100", nullptr, nullptr, 96},  // Xvfb's own default: a screen size a little off
+        {"192", nullptr, nullptr, 192},
+        {"96", "Xcursor.size:\t24\nXft.dpi:\t144\n", nullptr, 144},
+        {"96", "Xft.dpi: 192\n", "120", 120},
+        {"192", nullptr, "nonsense", 192},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("-dpi ") + c.serverDpi + (c.resources ? ", resources" : "") +
+                     (c.setting ? std::string(", ANIMORA_DPI=") + c.setting : ""));
+        // -noreset: the server keeps the property when the client that set it leaves.
+        fixture::XvfbServer server({"-dpi", c.serverDpi, "-noreset"});
+        ASSERT_TRUE(server.Running()) << server.Why();
+        if (c.resources) {
+            ::Display* x = XOpenDisplay(server.Name().c_str());
+            ASSERT_TRUE(x);
+            XChangeProperty(x, DefaultRootWindow(x), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(c.resources), static_cast<int>(std::strlen(c.resources)));
+            XCloseDisplay(x);
+        }
+        if (c.setting) {
+            setenv("ANIMORA_DPI", c.setting, 1);
+        } else {
+            unsetenv("ANIMORA_DPI");
+        }
+        auto backend = X11Display::Connect(server.Name().c_str(), nullptr);
+        ASSERT_TRUE(backend);
+        EXPECT_EQ(backend->Dpi(), c.dpi);
+        unsetenv("ANIMORA_DPI");
+    }
+}
+
+TEST(X11Display, RefusesAScreenItCannotDrawTo)
+{
+    SKIP_WITHOUT_XVFB();
+    fixture::XvfbServer server({"-screen", "0", "640x480x8"});
     ASSERT_TRUE(server.Running()) << server.Why();
     ::testing::internal::CaptureStderr();
     auto backend = X11Display::Connect(server.Name().c_str(), nullptr);
     const std::string note = ::testing::internal::GetCapturedStderr();
     EXPECT_FALSE(backend);
-    EXPECT_NE(note.find("not 24-bit TrueColor"), std::string::npos) << note;
+    EXPECT_NE(note.find("cannot use display \"" + server.Name() + "\": its screen is 8-bit PseudoColor"),
+              std::string::npos)
+        << note;
 }
 
 }  // namespace displaytest

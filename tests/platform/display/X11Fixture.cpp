@@ -1,5 +1,6 @@
 #include "tests/platform/display/X11Fixture.h"
 
+#include "tests/support/XImagePixels.h"
 #include "tests/support/XvfbSkip.h"
 
 #include <X11/Xatom.h>
@@ -69,7 +70,7 @@ std::vector<std::uint32_t> X11Fixture::ReadPixels(::Window window, RECT area)
     if (!image) return pixels;
     for (int py = 0; py < area.bottom - area.top; ++py)
         for (int px = 0; px < area.right - area.left; ++px)
-            pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, px, py) & 0xFFFFFF));
+            pixels.push_back(fixture::RgbOfXPixel(*image, XGetPixel(image, px, py)));
     XDestroyImage(image);
     return pixels;
 }

@@ -1,13 +1,16 @@
 // Drawing from two threads: races of pixels only, never of memory or lifetime; and a call on
-// a DC that another thread is inside fails, as the platform's GDI does.
+// a DC that another thread is inside fails, as the platform's GDI does, and says so on the
+// trace (ANIMORA_TRACE=gdi).
 #include "tests/platform/gdi/GdiFixture.h"
 
 #include "platform/core/HandleTable.h"
 #include "platform/gdi/DcEntry.h"
+#include "tests/support/TraceCapture.h"
 
 #include <atomic>
 #include <functional>
 #include <future>
+#include <string>
 #include <thread>
 
 namespace {
@@ -98,7 +101,17 @@ TEST_F(ConcurrencyTest, ACallOnADcAnotherThreadIsInsideFailsWithItsFailureValue)
         leave.get_future().wait();
     });
     inside.get_future().wait();
-    for (const Call& call : calls) EXPECT_TRUE(call.fails()) << call.name << " while another thread is inside";
+    {
+        fixture::TraceCapture trace(plat::trace::Channel::Gdi);
+        for (const Call& call : calls) EXPECT_TRUE(call.fails()) << call.name << " while another thread is inside";
+        const std::string lines = trace.Stop();
+        for (const char* name : {"BitBlt", "FillRect", "SelectObject", "CreateCompatibleDC", "CreateCompatibleBitmap",
+                                 "GetPixel", "SetPixel"})
+            EXPECT_NE(lines.find(std::string("animora:gdi: ") + name + " refused: its DC is in use by another thread"),
+                      std::string::npos)
+                << name << " in the trace:\n"
+                << lines;
+    }
     leave.set_value();
     holder.join();
     EXPECT_TRUE(ownCallsWork);

@@ -420,4 +420,19 @@ TEST_F(PictureService, APictureOutlivesItsStreamAndBlockAndRendersFromAnotherThr
     EXPECT_EQ(r.picture->Release(), 0u);
 }
 
+TEST(Streams, GetHGlobalFromStreamGivesTheBlockUnder)
+{
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 16);
+    IStream* stream = nullptr;
+    ASSERT_EQ(CreateStreamOnHGlobal(block, TRUE, &stream), S_OK);
+    HGLOBAL under = nullptr;
+    EXPECT_EQ(GetHGlobalFromStream(stream, &under), S_OK);
+    EXPECT_EQ(under, block);
+    EXPECT_EQ(GetHGlobalFromStream(stream, nullptr), E_INVALIDARG);
+    under = block;
+    EXPECT_EQ(GetHGlobalFromStream(nullptr, &under), E_INVALIDARG);
+    EXPECT_EQ(under, nullptr);
+    stream->Release();
+}
+
 }  // namespace

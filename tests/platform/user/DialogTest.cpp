@@ -321,4 +321,30 @@ TEST_F(DialogTest, BadTemplatesMakeNoDialog)
     EXPECT_EQ(record.dialog, nullptr) << "no WM_INITDIALOG";
 }
 
+TEST_F(DialogTest, SendDlgItemMessageReachesTheItemByItsId)
+{
+    HWND dialog = Modeless(DemoLike());
+    char text[16] = "";
+    EXPECT_EQ(SendDlgItemMessageA(dialog, IDOK, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text)), 5);
+    EXPECT_STREQ(text, "About");
+    EXPECT_EQ(SendDlgItemMessageA(dialog, 4711, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text)), 0)
+        << "no such item";
+}
+
+TEST_F(DialogTest, DialogBoxParamRunsATemplateOfTheProgramsResources)
+{
+    record.endOnCommand = true;
+    const DWORD ui = GetCurrentThreadId();
+    std::thread driver([&] {
+        ASSERT_TRUE(plat::testing::WaitUntilSettled(ui));
+        plat::testing::PressKey(VK_ESCAPE);
+    });
+    const INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(300), nullptr, &Procedure, 0);
+    driver.join();
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(record.commands, std::vector<int>{IDCANCEL});
+    EXPECT_EQ(DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(301), nullptr, &Procedure, 0), -1)
+        << "no such template";
+}
+
 }  // namespace

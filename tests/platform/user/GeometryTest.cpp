@@ -247,4 +247,29 @@ TEST(Geometry, ScreenAndWorkArea)
     EXPECT_TRUE(Same(desktop, RECT{0, 0, 1920, 1080}));
 }
 
+TEST(Geometry, MoveWindowMovesAndSizesWithoutTouchingTheZOrder)
+{
+    Recorder rec;
+    HWND parent = rec.Create(WS_POPUP | WS_VISIBLE, nullptr, RECT{100, 50, 400, 300});
+    HWND first = rec.Create(WS_CHILD | WS_VISIBLE, parent, RECT{10, 20, 40, 40});
+    HWND second = rec.Create(WS_CHILD | WS_VISIBLE, parent, RECT{50, 20, 80, 40});
+    PumpMessages();
+    const HWND topChild = GetWindow(parent, GW_CHILD);
+    int x = 5;
+    for (BOOL repaint : {TRUE, FALSE}) {
+        SCOPED_TRACE(repaint ? "repaint" : "no repaint");
+        for (HWND w : {parent, first, second}) ValidateRect(w, nullptr);
+        ASSERT_TRUE(MoveWindow(first, x, 6, 70, 30, repaint));
+        RECT r;
+        GetWindowRect(first, &r);
+        EXPECT_TRUE(Same(r, RECT{100 + x, 56, 170 + x, 86}));
+        EXPECT_EQ(GetWindow(parent, GW_CHILD), topChild) << "the z-order stays";
+        RECT update;
+        const bool invalid = GetUpdateRect(parent, &update, FALSE) || GetUpdateRect(first, &update, FALSE);
+        EXPECT_EQ(invalid, repaint != FALSE) << "only a repaint invalidates";
+        x += 10;
+    }
+    EXPECT_FALSE(MoveWindow(nullptr, 0, 0, 1, 1, TRUE));
+}
+
 }  // namespace

@@ -174,4 +174,149 @@ TEST_F(InputTest, APressOnTheCloseBoxReleasedElsewhereDoesNothing)
     EXPECT_TRUE(IsWindow(top));
 }
 
+// A second press of the same button, soon enough and near enough, is a double-click for a
+// class that asks for them, and a press like any other for one that does not.
+TEST_F(InputTest, DoubleClicksForClassesThatAskForThem)
+{
+    HWND asks = recorder.Create(kDialogStyle, nullptr, RECT{400, 100, 600, 250}, 0, 0, Recorder::kDoubleClickClass);
+    ASSERT_NE(asks, nullptr);
+    const DWORD late = GetDoubleClickTime() + 100;
+    struct Case {
+        const char* what;
+        HWND window;
+        POINT second;  // client coordinates of the second press; the first is at (50, 50)
+        bool right;
+        DWORD pause;  // between the two presses, ms
+        UINT secondMessage;
+    } const cases[] = {
+        {"at the same point", asks, {50, 50}, false, 0, WM_LBUTTONDBLCLK},
+        {"within the rectangle", asks, {52, 48}, false, 0, WM_LBUTTONDBLCLK},
+        {"with the right button", asks, {50, 50}, true, 0, WM_RBUTTONDBLCLK},
+        {"outside the rectangle", asks, {53, 50}, false, 0, WM_LBUTTONDOWN},
+        {"too late", asks, {50, 50}, false, late, WM_LBUTTONDOWN},
+        {"on a class without CS_DBLCLKS", top, {50, 50}, false, 0, WM_LBUTTONDOWN},
+    };
+    ASSERT_EQ(GetSystemMetrics(SM_CXDOUBLECLK), 4);
+    ASSERT_EQ(GetSystemMetrics(SM_CYDOUBLECLK), 4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const UINT down = c.right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
+        const UINT up = c.right ? WM_RBUTTONUP : WM_LBUTTONUP;
+        const UINT twin = c.right ? WM_RBUTTONDBLCLK : WM_LBUTTONDBLCLK;
+        // Far from the last case's presses, so that they make no pair with these.
+        const POINT first = ClientPoint(c.window, 50, 50);
+        const POINT second = ClientPoint(c.window, c.second.x, c.second.y);
+        plat::testing::MoveMouse(ClientPoint(c.window, 5, 5));
+        plat::testing::MouseButton(ClientPoint(c.window, 5, 5), true);
+        plat::testing::MouseButton(ClientPoint(c.window, 5, 5), false);
+        plat::testing::PumpMessages();
+        recorder.Clear();
+        const POINT presses[] = {first, second, first};
+        for (int i = 0; i < 3; ++i) {
+            plat::testing::MoveMouse(presses[i]);
+            plat::testing::MouseButton(presses[i], true, c.right);
+            plat::testing::MouseButton(presses[i], false, c.right);
+            plat::testing::PumpMessages();
+            if (i == 0 && c.pause) Sleep(c.pause);
+        }
+        auto seen = recorder.Messages(c.window, {down, up, twin});
+        ASSERT_EQ(seen.size(), 6u);
+        EXPECT_EQ(seen[0], down);
+        EXPECT_EQ(seen[2], c.secondMessage) << "the second press";
+        if (c.secondMessage == twin) {
+            EXPECT_EQ(seen[4], down) << "the press after a double-click starts anew";
+        }
+    }
+}
+
+// Alt+F4 goes to the focus as a system key, and the default procedure closes the top-level
+// window with it, as the system menu's Close would.
+TEST_F(InputTest, AltF4ClosesTheTopLevelWindow)
+{
+    HWND child = recorder.Create(WS_CHILD | WS_VISIBLE, top, RECT{0, 0, 20, 20}, 7);
+    SetFocus(child);
+    plat::testing::PumpMessages();
+    recorder.Clear();
+    plat::testing::PressKey(VK_F4);  // F4 alone does nothing
+    plat::testing::KeyDown(VK_MENU);
+    plat::testing::PressKey(VK_F4);
+    plat::testing::KeyUp(VK_MENU);
+    plat::testing::PumpMessages();
+    EXPECT_EQ(recorder.Sequence({WM_KEYDOWN, WM_SYSKEYDOWN, WM_SYSCOMMAND, WM_CLOSE}),
+              (std::vector<std::pair<HWND, UINT>>{{child, WM_KEYDOWN},
+                                                  {child, WM_SYSKEYDOWN},
+                                                  {child, WM_SYSKEYDOWN},
+                                                  {top, WM_SYSCOMMAND},
+                                                  {top, WM_CLOSE}}));
+    for (const auto& seen : recorder.Log())
+        if (seen.message == WM_SYSKEYDOWN) {
+            EXPECT_NE(seen.lParam & (LPARAM{1} << 29), 0) << "Alt is down";
+        } else if (seen.message == WM_SYSCOMMAND) {
+            EXPECT_EQ(seen.wParam, WPARAM{SC_CLOSE});
+        }
+    EXPECT_FALSE(IsWindow(top));
+}
+
+// A push button held down keeps the mouse: pressed only while the pointer is over it, and
+// clicked only when the button comes up there.
+TEST_F(InputTest, APushButtonKeepsTheMouseWhileHeld)
+{
+    HWND button = CreateWindowExA(0, "button", "OK", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 20, 20, 60, 24, top,
+                                  reinterpret_cast<HMENU>(5), nullptr, nullptr);
+    ASSERT_NE(button, nullptr);
+    const POINT on = ClientPoint(button, 30, 12);
+    const POINT off = ClientPoint(top, 150, 100);
+    const auto pushed = [&] { return (SendMessageA(button, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0; };
+    const auto clicks = [&] {
+        int n = 0;
+        for (const auto& seen : recorder.Log())
+            n += seen.window == top && seen.message == WM_COMMAND && LOWORD(seen.wParam) == 5;
+        return n;
+    };
+
+    plat::testing::MoveMouse(on);
+    plat::testing::MouseButton(on, true);
+    plat::testing::PumpMessages();
+    EXPECT_TRUE(pushed());
+    EXPECT_EQ(GetCapture(), button);
+    recorder.Clear();
+    plat::testing::MoveMouse(off);
+    plat::testing::PumpMessages();
+    EXPECT_FALSE(pushed()) << "drawn up while the pointer is off it";
+    EXPECT_EQ(recorder.Count(top, WM_MOUSEMOVE), 0) << "the button has the moves";
+    plat::testing::MoveMouse(on);
+    plat::testing::PumpMessages();
+    EXPECT_TRUE(pushed()) << "and pressed again over it";
+    plat::testing::MoveMouse(off);
+    plat::testing::MouseButton(off, false);
+    plat::testing::PumpMessages();
+    EXPECT_FALSE(pushed());
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(clicks(), 0) << "released off the button: no click";
+
+    plat::testing::MoveMouse(on);
+    plat::testing::MouseButton(on, true);
+    plat::testing::MoveMouse(off);
+    plat::testing::MoveMouse(on);
+    plat::testing::MouseButton(on, false);
+    plat::testing::PumpMessages();
+    EXPECT_EQ(clicks(), 1) << "released over it: one click";
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+
+TEST_F(InputTest, SetCursorPosPutsThePointerOnTheScreenAndNoFurther)
+{
+    struct Case {
+        POINT asked, got;
+    } cases[] = {{{40, 50}, {40, 50}}, {{-5, 3000}, {0, 1079}}, {{5000, -1}, {1919, 0}}};
+    for (const Case& c : cases) {
+        EXPECT_TRUE(SetCursorPos(c.asked.x, c.asked.y));
+        POINT at{};
+        ASSERT_TRUE(GetCursorPos(&at));
+        EXPECT_EQ(at.x, c.got.x);
+        EXPECT_EQ(at.y, c.got.y);
+    }
+}
+
 }  // namespace

@@ -214,7 +214,8 @@ TEST(Screen, ShowsVisibleWindowsInZOrderOverTheDesktop)
     EXPECT_EQ(screen->At(305, 205), GetSysColor(COLOR_WINDOW));
     EXPECT_EQ(screen->At(325, 215), kBlack);
     EXPECT_EQ(screen->At(505, 505), desktop) << "hidden windows do not show";
-    EXPECT_EQ(screen->At(600, 100), face) << "the frame";
+    EXPECT_EQ(screen->At(600, 100), GetSysColor(COLOR_WINDOWFRAME)) << "the outline";
+    EXPECT_EQ(screen->At(602, 102), face) << "the frame";
     EXPECT_EQ(screen->At(650, 110), GetSysColor(COLOR_ACTIVECAPTION));
     POINT origin{0, 0};
     ClientToScreen(child, &origin);

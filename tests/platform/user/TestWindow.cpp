@@ -19,6 +19,9 @@ Recorder::Recorder()
         wc.lpfnWndProc = &Recorder::Procedure;
         wc.lpszClassName = kClass;
         wc.cbWndExtra = 2 * sizeof(LONG_PTR);
+        RegisterClassExA(&wc);
+        wc.lpszClassName = kDoubleClickClass;
+        wc.style = CS_DBLCLKS;
         return RegisterClassExA(&wc);
     }();
     (void)registered;
@@ -32,9 +35,9 @@ Recorder::~Recorder()
     current.store(nullptr);
 }
 
-HWND Recorder::Create(DWORD style, HWND parent, RECT r, int id, DWORD exStyle)
+HWND Recorder::Create(DWORD style, HWND parent, RECT r, int id, DWORD exStyle, const char* className)
 {
-    HWND w = CreateWindowExA(exStyle, kClass, "", style, r.left, r.top, r.right - r.left, r.bottom - r.top, parent,
+    HWND w = CreateWindowExA(exStyle, className, "", style, r.left, r.top, r.right - r.left, r.bottom - r.top, parent,
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
     if (w) created.push_back(w);
     return w;

@@ -23,6 +23,8 @@ struct Seen {
 class Recorder {
 public:
     static constexpr const char* kClass = "UserTestWindow";
+    // The same with CS_DBLCLKS.
+    static constexpr const char* kDoubleClickClass = "UserTestWindowDblClks";
 
     // Answers a message in place of the default procedure when it returns a value.
     using Answer = std::function<std::optional<LRESULT>(HWND, UINT, WPARAM, LPARAM)>;
@@ -30,7 +32,8 @@ public:
     Recorder();
     ~Recorder();
 
-    HWND Create(DWORD style, HWND parent = nullptr, RECT rect = {0, 0, 100, 80}, int id = 0, DWORD exStyle = 0);
+    HWND Create(DWORD style, HWND parent = nullptr, RECT rect = {0, 0, 100, 80}, int id = 0, DWORD exStyle = 0,
+                const char* className = kClass);
 
     void SetAnswer(Answer answer);
     std::vector<Seen> Log() const;

@@ -1,0 +1,8 @@
+#pragma once
+
+#define IDD_PICTURES 100
+#define IDC_FIRST_PICTURE 1001
+#define IDC_SECOND_PICTURE 1002
+#define IDC_NEXT 1003
+#define IDR_FIRST_GIF 201
+#define IDR_SECOND_GIF 202

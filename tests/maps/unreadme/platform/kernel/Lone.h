@@ -1,0 +1,1 @@
+// A fixture of the README map check.
