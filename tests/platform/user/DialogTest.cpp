@@ -274,6 +274,12 @@ TEST_F(DialogTest, TheCloseBoxSendsIdCancel)
     Pump();
     EXPECT_EQ(record.commands, std::vector<int>{IDCANCEL});
     EXPECT_TRUE(IsWindow(dialog)) << "the dialog decides what IDCANCEL does";
+
+    // As Esc, the close box does nothing while the IDCANCEL button is disabled.
+    EnableWindow(GetDlgItem(dialog, IDCANCEL), FALSE);
+    SendMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+    Pump();
+    EXPECT_EQ(record.commands, std::vector<int>{IDCANCEL});
 }
 
 TEST_F(DialogTest, AHandledMessageAnswersWithItsMessageResult)
