@@ -261,6 +261,14 @@ TEST_F(DialogTest, TheFocusAndTheDefaultButtonOutlastADeactivation)
     EXPECT_EQ(ButtonsShownDefault(dialog), std::vector<int>{IDOK}) << "off the buttons, the dialog's default again";
     SendMessageA(dialog, DM_SETDEFID, kHelpId, 0);
     EXPECT_EQ(ButtonsShownDefault(dialog), std::vector<int>{kHelpId}) << "a new default id";
+
+    // The control that had the focus has gone meanwhile: the first tab stop gets it.
+    SetActiveWindow(other);
+    Pump();
+    DestroyWindow(GetDlgItem(dialog, kBannerId));
+    SetActiveWindow(dialog);
+    Pump();
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDOK));
     DestroyWindow(other);
 }
 
