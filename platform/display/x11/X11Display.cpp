@@ -790,12 +790,17 @@ void X11Display::StartMove(HWND window, POINT pointer)
 }
 
 // The window system put the window's top-left corner here: the record follows, and USER.
-void X11Display::MovedTo(HWND window, POINT topLeft)
+void X11Display::MovedTo(HWND window, POINT topLeft, MoveSource source)
 {
     {
         std::lock_guard lock(mutex);
         Surface* surface = FindLocked(window);
         if (!surface) return;
+        // A placement of USER's not yet carried out supersedes a report and brings its own
+        // event. Checked under the same hold as the update: were the lock let go between the
+        // two, a placement made meanwhile would take the reported place for its own and never
+        // reach the server.
+        if (source == MoveSource::Reported && (surface->changes & kPlacement)) return;
         if (surface->rect.left == topLeft.x && surface->rect.top == topLeft.y) return;
         surface->rect = RectAt(topLeft, Width(surface->rect), Height(surface->rect));
         if (auto it = xsurfaces.find(window); it != xsurfaces.end()) it->second.placed = surface->rect;

@@ -163,7 +163,11 @@ private:
     void SetModalState(XSurface& surface, bool modal);
     void StartMove(HWND window, POINT pointer);
     bool ManagerMoves();
-    void MovedTo(HWND window, POINT topLeft);
+    // How a move reached us: reported by the server (a manager's move, a reparenting), which
+    // a placement of USER's still to be made supersedes; or made by this thread itself (its own
+    // caption drag), which stands whatever USER asked before it.
+    enum class MoveSource { Reported, OwnDrag };
+    void MovedTo(HWND window, POINT topLeft, MoveSource source = MoveSource::Reported);
     // The server's word on whether the window can be seen changed.
     void ShownChanged(HWND window, std::optional<bool> viewable, std::optional<bool> obscured);
     void SendPixels();
