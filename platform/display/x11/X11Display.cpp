@@ -384,6 +384,13 @@ bool X11Display::Flush(std::chrono::milliseconds safety)
     return flushed.wait_for(lock, safety, [&] { return flushDone >= ticket; });
 }
 
+void X11Display::HoldCalls(bool hold)
+{
+    std::lock_guard lock(mutex);
+    callsHeld = hold;
+    WakeLocked();
+}
+
 ::Window X11Display::XWindowOf(HWND window) const
 {
     std::lock_guard lock(mutex);
@@ -395,11 +402,13 @@ void X11Display::Run()
 {
     const int xfd = ConnectionNumber(display);
     for (;;) {
+        bool held = false;
         {
             std::lock_guard lock(mutex);
             if (stopping) return;
+            held = callsHeld;
         }
-        Sync();
+        if (!held) Sync();
         // XPending sends what is buffered and reads what has arrived.
         while (XPending(display) > 0) {
             XEvent event;
@@ -408,7 +417,7 @@ void X11Display::Run()
         }
         {
             std::lock_guard lock(mutex);
-            if (dirty || stopping) continue;
+            if ((dirty && !callsHeld) || stopping) continue;
         }
         pollfd fds[2] = {{xfd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
         if (poll(fds, 2, -1) < 0) {

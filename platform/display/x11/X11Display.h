@@ -77,6 +77,9 @@ public:
     bool Flush(std::chrono::milliseconds safety = std::chrono::seconds(10));
     // The X window that shows `window`; 0 until the thread has made it.
     ::Window XWindowOf(HWND window) const;
+    // While held, the thread reads events but carries out no call, so that a test can make
+    // several calls that the thread then sees all at once, as a busy thread would.
+    void HoldCalls(bool hold);
     bool SharedMemory() const { return transfer.SharedMemory(); }
     std::uint64_t BytesSent() const { return counters.bytesSent.load(); }
     std::uint64_t Puts() const { return counters.puts.load(); }
@@ -219,6 +222,7 @@ private:
     RECT workArea{};
     bool dirty = false;
     bool stopping = false;
+    bool callsHeld = false;
     std::uint64_t flushAsked = 0;
     std::uint64_t flushDone = 0;
 
