@@ -384,6 +384,13 @@ bool X11Display::Flush(std::chrono::milliseconds safety)
     return flushed.wait_for(lock, safety, [&] { return flushDone >= ticket; });
 }
 
+void X11Display::HoldCalls(bool hold)
+{
+    std::lock_guard lock(mutex);
+    callsHeld = hold;
+    WakeLocked();
+}
+
 ::Window X11Display::XWindowOf(HWND window) const
 {
     std::lock_guard lock(mutex);
@@ -395,11 +402,13 @@ void X11Display::Run()
 {
     const int xfd = ConnectionNumber(display);
     for (;;) {
+        bool held = false;
         {
             std::lock_guard lock(mutex);
             if (stopping) return;
+            held = callsHeld;
         }
-        Sync();
+        if (!held) Sync();
         // XPending sends what is buffered and reads what has arrived.
         while (XPending(display) > 0) {
             XEvent event;
@@ -408,7 +417,7 @@ void X11Display::Run()
         }
         {
             std::lock_guard lock(mutex);
-            if (dirty || stopping) continue;
+            if ((dirty && !callsHeld) || stopping) continue;
         }
         pollfd fds[2] = {{xfd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
         if (poll(fds, 2, -1) < 0) {
@@ -790,12 +799,17 @@ void X11Display::StartMove(HWND window, POINT pointer)
 }
 
 // The window system put the window's top-left corner here: the record follows, and USER.
-void X11Display::MovedTo(HWND window, POINT topLeft)
+void X11Display::MovedTo(HWND window, POINT topLeft, MoveSource source)
 {
     {
         std::lock_guard lock(mutex);
         Surface* surface = FindLocked(window);
         if (!surface) return;
+        // A placement of USER's not yet carried out supersedes a report and brings its own
+        // event. Checked under the same hold as the update: were the lock let go between the
+        // two, a placement made meanwhile would take the reported place for its own and never
+        // reach the server.
+        if (source == MoveSource::Reported && (surface->changes & kPlacement)) return;
         if (surface->rect.left == topLeft.x && surface->rect.top == topLeft.y) return;
         surface->rect = RectAt(topLeft, Width(surface->rect), Height(surface->rect));
         if (auto it = xsurfaces.find(window); it != xsurfaces.end()) it->second.placed = surface->rect;

@@ -77,6 +77,9 @@ public:
     bool Flush(std::chrono::milliseconds safety = std::chrono::seconds(10));
     // The X window that shows `window`; 0 until the thread has made it.
     ::Window XWindowOf(HWND window) const;
+    // While held, the thread reads events but carries out no call, so that a test can make
+    // several calls that the thread then sees all at once, as a busy thread would.
+    void HoldCalls(bool hold);
     bool SharedMemory() const { return transfer.SharedMemory(); }
     std::uint64_t BytesSent() const { return counters.bytesSent.load(); }
     std::uint64_t Puts() const { return counters.puts.load(); }
@@ -163,7 +166,11 @@ private:
     void SetModalState(XSurface& surface, bool modal);
     void StartMove(HWND window, POINT pointer);
     bool ManagerMoves();
-    void MovedTo(HWND window, POINT topLeft);
+    // How a move reached us: reported by the server (a manager's move, a reparenting), which
+    // a placement of USER's still to be made supersedes; or made by this thread itself (its own
+    // caption drag), which stands whatever USER asked before it.
+    enum class MoveSource { Reported, OwnDrag };
+    void MovedTo(HWND window, POINT topLeft, MoveSource source = MoveSource::Reported);
     // The server's word on whether the window can be seen changed.
     void ShownChanged(HWND window, std::optional<bool> viewable, std::optional<bool> obscured);
     void SendPixels();
@@ -215,6 +222,7 @@ private:
     RECT workArea{};
     bool dirty = false;
     bool stopping = false;
+    bool callsHeld = false;
     std::uint64_t flushAsked = 0;
     std::uint64_t flushDone = 0;
 

@@ -73,7 +73,7 @@ void X11Display::OnMotion(const XEvent& event)
         const POINT topLeft{at->x - ownMove->offset.x, at->y - ownMove->offset.y};
         it->second.lastMoveSerial = NextRequest(display);
         XMoveWindow(display, it->second.xid, topLeft.x, topLeft.y);
-        MovedTo(ownMove->window, topLeft);
+        MovedTo(ownMove->window, topLeft, MoveSource::OwnDrag);
         return;
     }
     InputEvent input;
@@ -164,12 +164,6 @@ void X11Display::OnConfigure(const XEvent& event)
     const XSurface& surface = it->second;
     if (!e.send_event && surface.parent != connection->Root()) return;
     if (e.serial < surface.lastMoveSerial) return;
-    {
-        // A placement of USER's not yet carried out will bring its own event.
-        std::lock_guard lock(mutex);
-        const Surface* record = FindLocked(*window);
-        if (!record || (record->changes & kPlacement)) return;
-    }
     MovedTo(*window, POINT{e.x, e.y});
 }
 

@@ -116,10 +116,13 @@ TEST_P(X11TransferTest, WhatWasPresentedWhileHiddenShowsOnceShownAgain)
     const ::Window window = Show(Handle(1), rect);
     ASSERT_NE(window, 0u);
     for (std::uint32_t round = 0; round < 5; ++round) {
+        // Held, the thread sees the window shown as it was: it never unmaps it.
+        backend->HoldCalls(true);
         backend->ConfigureSurface(Handle(1), rect, false);
         const auto hidden = Pattern(120, 90, 0x304050 + round);
         backend->Present(Handle(1), *hidden, POINT{0, 0});
         backend->ConfigureSurface(Handle(1), rect, true);
+        backend->HoldCalls(false);
         Settle();
         ASSERT_EQ(ReadPixels(window, RECT{0, 0, 120, 90}), PixelsOf(*hidden)) << "round " << round;
     }

@@ -89,6 +89,50 @@ TEST_F(InputTest, ATransparentChildPassesThePointToItsParent)
         }
 }
 
+TEST_F(InputTest, AClickReachesTheWindowWhoseRectangleHoldsItLeftAndTopEdgesIncluded)
+{
+    // A child that takes the mouse, 50 x 30 at (20, 20) of the client area.
+    HWND child = recorder.Create(WS_CHILD | WS_VISIBLE, top, RECT{20, 20, 70, 50});
+    ASSERT_NE(child, nullptr);
+    struct Case {
+        POINT point;  // client coordinates of `top`
+        bool onChild;
+    };
+    const Case cases[] = {
+        {{20, 20}, true}, {{69, 49}, true}, {{69, 20}, true},   {{20, 49}, true},
+        {{70, 20}, false}, {{20, 50}, false}, {{19, 30}, false}, {{40, 19}, false},
+    };
+    for (const Case& c : cases) {
+        recorder.Clear();
+        plat::testing::Click(ClientPoint(top, c.point.x, c.point.y));
+        plat::testing::PumpMessages();
+        EXPECT_EQ(recorder.Count(child, WM_LBUTTONDOWN), c.onChild ? 1 : 0) << c.point.x << "," << c.point.y;
+        EXPECT_EQ(recorder.Count(top, WM_LBUTTONDOWN), c.onChild ? 0 : 1) << c.point.x << "," << c.point.y;
+    }
+}
+
+TEST_F(InputTest, AClickActivatesTheWindowItLandsOnUnlessItIsDisabled)
+{
+    HWND other = recorder.Create(kDialogStyle, nullptr, RECT{400, 100, 560, 220});
+    ASSERT_NE(other, nullptr);
+    SetActiveWindow(top);  // a new visible window took the activation
+    plat::testing::PumpMessages();
+    ASSERT_EQ(GetActiveWindow(), top);
+    recorder.Clear();
+    plat::testing::Click(ClientPoint(other, 10, 10));
+    plat::testing::PumpMessages();
+    EXPECT_EQ(GetActiveWindow(), other) << "a click activates";
+    EXPECT_EQ(recorder.Count(other, WM_LBUTTONDOWN), 1) << "and is delivered too";
+    EXPECT_GE(recorder.Count(top, WM_ACTIVATE), 1) << "the other window is told it lost activation";
+
+    EnableWindow(top, FALSE);
+    plat::testing::Click(ClientPoint(top, 10, 10));
+    plat::testing::PumpMessages();
+    EXPECT_EQ(GetActiveWindow(), other) << "a disabled window is not activated by a click";
+    EnableWindow(top, TRUE);
+    DestroyWindow(other);
+}
+
 TEST_F(InputTest, ADisabledWindowGetsOnlyTheCursorQuestion)
 {
     EnableWindow(top, FALSE);
