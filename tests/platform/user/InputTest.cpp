@@ -258,6 +258,17 @@ TEST_F(InputTest, TheWindowSystemsMovesAndLossesReachTheWindow)
     plat::testing::DestroyFromOutside(top);
     plat::testing::PumpMessages();
     EXPECT_FALSE(IsWindow(top)) << "a window taken away closes, disabled or not";
+
+    // One that refuses its close is told all the same, and goes: its native window is gone.
+    HWND refusing = recorder.Create(kDialogStyle, nullptr, RECT{400, 100, 500, 200});
+    recorder.SetAnswer([](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (message == WM_CLOSE) return 0;
+        return std::nullopt;
+    });
+    plat::testing::DestroyFromOutside(refusing);
+    plat::testing::PumpMessages();
+    EXPECT_EQ(recorder.Count(refusing, WM_CLOSE), 1);
+    EXPECT_FALSE(IsWindow(refusing)) << "a window taken away does not stay";
 }
 
 TEST_F(InputTest, APressOnTheCloseBoxReleasedElsewhereDoesNothing)
