@@ -4,6 +4,7 @@
 #include "platform/testing/SyntheticInput.h"
 #include "platform/win32/win32.h"
 #include "tests/support/DialogTemplateBuilder.h"
+#include "tools/support/PollUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -376,8 +377,8 @@ TEST_F(DialogTest, ADialogTakenAwayTakesTheModalDialogItOwnsAlong)
         ASSERT_TRUE(plat::testing::WaitUntilSettled(ui));
         innerOpened = IsWindow(record.inner) && GetWindow(record.inner, GW_OWNER) == record.outer;
         plat::testing::DestroyFromOutside(record.outer);
-        plat::testing::WaitUntilSettled(ui);
-        innerGoneAtOnce = !IsWindow(record.inner);
+        // Both loops end, so the thread may never wait for messages again.
+        innerGoneAtOnce = fixture::PollUntil([&] { return !IsWindow(record.inner); }, std::chrono::seconds(5));
         // Left behind, the inner dialog would hold both loops: Esc frees the test.
         if (!innerGoneAtOnce) plat::testing::PressKey(VK_ESCAPE);
     });
