@@ -781,13 +781,23 @@ void X11Display::StartMove(HWND window, POINT pointer)
     ownMove = OwnMove{window, POINT{pointer.x - at.left, pointer.y - at.top}};
 }
 
+bool X11Display::NewerPlacementLocked(HWND window, const Surface& surface) const
+{
+    if (!(surface.changes & kPlacement)) return false;
+    // USER repeating a move the window system made asks for nothing new.
+    const auto it = xsurfaces.find(window);
+    return it == xsurfaces.end() || !SameRect(surface.rect, it->second.placed);
+}
+
 // The window system put the window's top-left corner here: the record follows, and USER.
 void X11Display::MovedTo(HWND window, POINT topLeft)
 {
     {
         std::lock_guard lock(mutex);
         Surface* surface = FindLocked(window);
-        if (!surface) return;
+        // A placement USER made since the server was asked is newer than what it answered:
+        // taken here, it would undo that placement and send USER back to where it was.
+        if (!surface || NewerPlacementLocked(window, *surface)) return;
         if (surface->rect.left == topLeft.x && surface->rect.top == topLeft.y) return;
         surface->rect = RectAt(topLeft, Width(surface->rect), Height(surface->rect));
         if (auto it = xsurfaces.find(window); it != xsurfaces.end()) it->second.placed = surface->rect;

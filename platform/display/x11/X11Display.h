@@ -162,6 +162,9 @@ private:
     void StartMove(HWND window, POINT pointer);
     bool ManagerMoves();
     void MovedTo(HWND window, POINT topLeft);
+    // Mutex held, on the thread. Whether USER has asked for a placement that the server has
+    // not been given yet: one other than where this thread has the window.
+    bool NewerPlacementLocked(HWND window, const Surface& surface) const;
     // The server's word on whether the window can be seen changed.
     void ShownChanged(HWND window, std::optional<bool> viewable, std::optional<bool> obscured);
     void SendPixels();

@@ -156,7 +156,7 @@ void X11Display::OnConfigure(const XEvent& event)
         // A placement of USER's not yet carried out will bring its own event.
         std::lock_guard lock(mutex);
         const Surface* surface = FindLocked(*window);
-        if (!surface || (surface->changes & kPlacement)) return;
+        if (!surface || NewerPlacementLocked(*window, *surface)) return;
     }
     int x = 0, y = 0;
     ::Window child = 0;
