@@ -303,6 +303,15 @@ public:
             return false;
         }
         const std::string temporary = Path(TemporaryName(name));
+        // The temporary is made here, new: whatever else stands under its name (a link to a
+        // file elsewhere) is not the player's to write through. Its own were removed already.
+        const int made = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (made < 0) {
+            error = "cannot write " + temporary + ": " +
+                    (errno == EEXIST ? std::string("a file there that animora-play did not write") : std::strerror(errno));
+            return false;
+        }
+        close(made);
         std::string why;
         if (!write(temporary, why)) {
             unlink(temporary.c_str());
