@@ -511,7 +511,7 @@ int main(int argc, char** argv)
 
         Player player{output, window, 4, 0, {}, {}};
         if (!loaded) {
-            status = Fail(inputName + ": " + (window.isGif ? GifFailure(*bytes, options) : "not a picture"));
+            status = Fail(inputName + ": " + (window.isGif ? GifFailure(*bytes, options) : window.GetLastLoadErrorText()));
         } else if (window.pictureWidth <= 0 || window.pictureHeight <= 0) {
             // As on the platform, a logical screen of no pixels loads; there is nothing to write.
             status = Fail(inputName + ": an empty picture of " + std::to_string(window.pictureWidth) + " x " +

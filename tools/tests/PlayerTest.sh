@@ -108,6 +108,9 @@ one_line_failure "a picture of 0 x 0" "zero.gif: an empty picture of 0 x 0" "$wo
 check "a picture of 0 x 0 leaves OUTDIR as it was" test "$(ls -A "$work/kept")" = frame-0001.png
 "$player" --budget 4 "$work/square.gif" "$work/square" >/dev/null
 check "the same frame within the budget" test -s "$work/square/frame-0001.png"
+# A picture of another format says why it did not load, as the window tells it.
+one_line_failure "a PNG over the budget" "frame-0001.png: over the decoded-bytes budget" --budget 1 \
+  "$work/square/frame-0001.png" "$work/x"
 
 # Writing: a failed load leaves OUTDIR as it was; a new run replaces the frames the last one
 # listed and nothing else; no reader sees a part-written file.
