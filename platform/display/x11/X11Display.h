@@ -141,6 +141,8 @@ private:
         ::Window xid = 0;
         bool mapped = false;
         RECT placed{};             // where the server has it, as far as this thread knows
+        ::Window parent = 0;       // the root, or a window manager's frame
+        unsigned long lastMoveSerial = 0;  // the request number of the last move asked for
         bool modalShown = false;   // _NET_WM_STATE_MODAL asked for
         std::unique_ptr<X11Image> image;
     };
@@ -161,10 +163,11 @@ private:
     void SetModalState(XSurface& surface, bool modal);
     void StartMove(HWND window, POINT pointer);
     bool ManagerMoves();
-    void MovedTo(HWND window, POINT topLeft);
-    // Mutex held, on the thread. Whether USER has asked for a placement that the server has
-    // not been given yet: one other than where this thread has the window.
-    bool NewerPlacementLocked(HWND window, const Surface& surface) const;
+    // How a move reached us: reported by the server (a manager's move, a reparenting), which
+    // a placement of USER's still to be made supersedes; or made by this thread itself (its own
+    // caption drag), which stands whatever USER asked before it.
+    enum class MoveSource { Reported, OwnDrag };
+    void MovedTo(HWND window, POINT topLeft, MoveSource source = MoveSource::Reported);
     // The server's word on whether the window can be seen changed.
     void ShownChanged(HWND window, std::optional<bool> viewable, std::optional<bool> obscured);
     void SendPixels();
@@ -185,9 +188,13 @@ private:
     void OnProperty(const XEvent& event);
     void OnMapping(const XEvent& event);
     void OnConfigure(const XEvent& event);
+    void OnReparent(const XEvent& event);
     void OnMapState(const XEvent& event);
     void OnVisibility(const XEvent& event);
     void OnDestroyed(const XEvent& event);
+    void OnFocus(const XEvent& event);
+    // Tells USER when the keyboard focus came to the program's windows or left them all.
+    void ReportForeground();
 
     const std::unique_ptr<X11Connection> connection;
     ::Display* const display;
@@ -225,6 +232,8 @@ private:
     bool cursorChosen = false;
     HWND focusWanted = nullptr;  // given the focus once it is mapped
     bool leftButtonDown = false;  // as the events read so far leave it
+    HWND focusHolder = nullptr;   // the surface with the X input focus, as FocusIn/Out tell
+    bool foreground = true;       // as last reported: the program's windows have the focus
     // A caption drag this thread carries out itself (no window manager): the window and the
     // pointer's offset from its top-left corner.
     struct OwnMove {

@@ -303,6 +303,24 @@ TEST_F(PictureService, RenderIntoAMonochromeBitmapKeepsItBlackAndWhite)
     r.picture->Release();
 }
 
+TEST_F(PictureService, APictureCutShortHoldsNoMoreThanFourBytesAPixel)
+{
+    // One pixel wide and cut after its first pixel: what it keeps of each row must not pass the
+    // 4 bytes a pixel a picture is charged against a budget (found by fuzzing the load).
+    for (int height : {20000, 65535}) {
+        fixture::GifBuilder gif;
+        gif.Screen(1, static_cast<std::uint16_t>(height)).GlobalTable(FourColours());
+        gif.Image({.width = 1,
+                   .height = static_cast<std::uint16_t>(height),
+                   .minCodeSize = 2,
+                   .rawData = std::vector<std::uint8_t>{0x4C, 0x01}});  // clear, index 1, end
+        plat::ole::Picture* picture = plat::ole::CreatePictureFromBytes(gif.Build());
+        ASSERT_NE(picture, nullptr);
+        EXPECT_LE(picture->ImageBytes(), 4u * static_cast<std::size_t>(height)) << height << " rows";
+        picture->Release();
+    }
+}
+
 TEST_F(PictureService, PicturesOfTheSameColoursShareOnePalette)
 {
     // Frames of one animation carry the same table: the second costs its pixels only.
