@@ -68,7 +68,7 @@ std::size_t Picture::ImageBytes() const
 {
     if (auto* indexed = std::get_if<codecs::IndexedImage>(&image))
         // A shared palette is counted in shares, so a sum over pictures counts it once.
-        return indexed->indices.capacity() + indexed->rowDecoded.capacity() * sizeof(std::uint32_t) +
+        return indexed->indices.capacity() + indexed->rowDecoded.capacity() * sizeof(indexed->rowDecoded[0]) +
                palette->Bytes() / static_cast<std::size_t>(PaletteHolders(palette));
     return std::get<codecs::RgbaImage>(image).pixels.capacity() * sizeof(std::uint32_t);
 }

@@ -79,9 +79,11 @@ truncate -s 2M "$work/big.gif"
 one_line_failure "a file past the input limit" "too large: larger than the input limit of 1 MiB" --max-input 1 \
   "$work/big.gif" "$work/x"
 # Past what a picture window can be given at all, without a byte read (the file is sparse).
+# Held to less memory than the file's size where no sanitizer needs its own address space.
 truncate -s 3G "$work/huge-input.gif"
-one_line_failure "a file past 2 GiB" "too large: larger than the input limit of 2048 MiB" --max-input 2048 \
-  "$work/huge-input.gif" "$work/x"
+out=$( (ldd "$player" | grep -q 'lib[at]san' || ulimit -v 1000000; timeout 20 "$player" --max-input 2048 \
+  "$work/huge-input.gif" "$work/x") 2>&1)
+check "a file past 2 GiB is refused unread" grep -q "huge-input.gif: too large: larger than the input limit of 2048 MiB" <<<"$out"
 rm -f "$work/huge-input.gif"
 expect_failure "a limit past 2 GiB" "needs a count from 1 to 2048" --max-input 2049 "$work/still.gif" "$work/x"
 # Refused once a byte past the limit has come, while the writer is still there.
@@ -149,6 +151,10 @@ printf 'my own list\n' > "$work/taken/frames.txt"
 rm "$work/taken/frame-0002.png"
 "$player" "$source/res/credit.gif" "$work/taken" >/dev/null 2>&1
 check "a frames.txt the player did not write is not its list" test "$(cat "$work/taken/frames.txt")" = "my own list"
+printf 'notes.txt 0 0 0 1 1 0 100\n' > "$work/taken/frames.txt"
+printf 'mine' > "$work/taken/notes.txt"
+"$player" "$source/res/credit.gif" "$work/taken" >/dev/null 2>&1
+check "a list of the player's form naming other files is not its list" test "$(cat "$work/taken/notes.txt")" = mine
 
 # Files appear under their names only by a rename, whole; the temporaries an interrupted run
 # left are cleaned, and only the player's own.

@@ -1,5 +1,5 @@
-// The stand-in's picture factory, Linux only: pictures of one colour table share their palette,
-// and the service fails on demand (PictureServiceTest.cpp has what both sides share).
+// The stand-in's picture factory, Linux only: what a picture cut short holds, pictures of one
+// colour table share their palette, and the service fails on demand (PictureServiceTest.cpp has what both sides share).
 #include "platform/core/FaultInjection.h"
 #include "platform/ole/PictureFactory.h"
 #include "tests/platform/ole/PictureFixture.h"
@@ -24,6 +24,24 @@ TEST_F(PictureInsides, AFailingServiceReturnsItsFailureAndNoPicture)
     LoadResult r = Load(Gif(2, 1, {0, 1}));
     EXPECT_EQ(r.hr, E_FAIL);
     EXPECT_EQ(r.picture, nullptr);
+}
+
+TEST_F(PictureInsides, APictureCutShortHoldsNoMoreThanFourBytesAPixel)
+{
+    // One pixel wide and cut after its first pixel: what it keeps of each row must not pass the
+    // 4 bytes a pixel a picture is charged against a budget (found by fuzzing the load).
+    for (int height : {20000, 65535}) {
+        fixture::GifBuilder gif;
+        gif.Screen(1, static_cast<std::uint16_t>(height)).GlobalTable(FourColours());
+        gif.Image({.width = 1,
+                   .height = static_cast<std::uint16_t>(height),
+                   .minCodeSize = 2,
+                   .rawData = std::vector<std::uint8_t>{0x4C, 0x01}});  // clear, index 1, end
+        plat::ole::Picture* picture = plat::ole::CreatePictureFromBytes(gif.Build());
+        ASSERT_NE(picture, nullptr);
+        EXPECT_LE(picture->ImageBytes(), 4u * static_cast<std::size_t>(height)) << height << " rows";
+        picture->Release();
+    }
 }
 
 TEST_F(PictureInsides, PicturesOfTheSameColoursShareOnePalette)

@@ -188,6 +188,31 @@ TEST(StaticControl, PaintsByItsTypeAndIsTransparentToHitTestsWithoutNotify)
     DestroyWindow(frame);
 }
 
+// The caption shows whether its window is active, and the window's icon at its left.
+TEST(Screen, TheCaptionShowsActivationAndTheIcon)
+{
+    HWND window = CreateWindowExA(0, "static", "", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | SS_WHITERECT, 200,
+                                  600, 160, 80, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    const POINT inCaption{260, 610};
+    const POINT icon{200 + 3 + 2 + 8, 600 + 3 + 10};  // the middle of a 16 x 16 icon
+    SendMessageA(window, WM_NCACTIVATE, TRUE, 0);
+    PumpMessages();
+    auto screen = CaptureScreen();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->At(inCaption.x, inCaption.y), GetSysColor(COLOR_ACTIVECAPTION));
+    EXPECT_EQ(screen->At(icon.x, icon.y), GetSysColor(COLOR_ACTIVECAPTION)) << "no icon yet";
+
+    SendMessageA(window, WM_NCACTIVATE, FALSE, 0);
+    SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(LoadIconA(nullptr, IDI_APPLICATION)));
+    PumpMessages();
+    screen = CaptureScreen();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->At(inCaption.x, inCaption.y), GetSysColor(COLOR_INACTIVECAPTION));
+    EXPECT_NE(screen->At(icon.x, icon.y), GetSysColor(COLOR_INACTIVECAPTION)) << "the icon shows";
+    DestroyWindow(window);
+}
+
 TEST(Screen, ShowsVisibleWindowsInZOrderOverTheDesktop)
 {
     const COLORREF desktop = GetSysColor(COLOR_BACKGROUND);
