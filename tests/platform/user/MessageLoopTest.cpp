@@ -9,15 +9,8 @@
 
 namespace {
 
+using usertest::Drain;
 using usertest::Recorder;
-
-// Everything the queue holds, dispatched: the recorder's windows validate themselves on
-// WM_PAINT, so this ends.
-void Drain()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-}
 
 class MessageLoop : public ::testing::Test {
 protected:
