@@ -40,7 +40,7 @@ add_executable(platform_api_tests ${platform_tests}/kernel/MulDivTest.cpp ${plat
                                   ${platform_tests}/kernel/ResourceTest.cpp
                                   ${platform_tests}/user/TestWindow.cpp ${platform_tests}/user/WindowDataTest.cpp
                                   ${platform_tests}/user/WindowLifetimeTest.cpp ${platform_tests}/user/MessageLoopTest.cpp
-                                  ${platform_tests}/user/GeometryTest.cpp
+                                  ${platform_tests}/user/GeometryTest.cpp ${platform_tests}/user/PaintingTest.cpp
                                   ${platform_tests}/gdi/ObjectsTest.cpp ${platform_tests}/gdi/BitBltTest.cpp
                                   ${platform_tests}/gdi/FillTest.cpp ${platform_tests}/ole/PictureServiceTest.cpp)
 target_include_directories(platform_api_tests PRIVATE ${PROJECT_SOURCE_DIR})
