@@ -39,9 +39,12 @@ add_executable(platform_api_tests ${platform_tests}/kernel/MulDivTest.cpp ${plat
                                   ${platform_tests}/kernel/EventTest.cpp ${platform_tests}/kernel/ThreadTest.cpp
                                   ${platform_tests}/kernel/ResourceTest.cpp
                                   ${platform_tests}/user/TestWindow.cpp ${platform_tests}/user/WindowDataTest.cpp
-                                  ${platform_tests}/user/WindowLifetimeTest.cpp)
+                                  ${platform_tests}/user/WindowLifetimeTest.cpp ${platform_tests}/user/MessageLoopTest.cpp
+                                  ${platform_tests}/user/GeometryTest.cpp ${platform_tests}/user/PaintingTest.cpp
+                                  ${platform_tests}/gdi/ObjectsTest.cpp ${platform_tests}/gdi/BitBltTest.cpp
+                                  ${platform_tests}/gdi/FillTest.cpp ${platform_tests}/ole/PictureServiceTest.cpp)
 target_include_directories(platform_api_tests PRIVATE ${PROJECT_SOURCE_DIR})
-target_link_libraries(platform_api_tests PRIVATE atl gtest gtest_main)
+target_link_libraries(platform_api_tests PRIVATE atl testsupport gtest gtest_main)
 file(GLOB kernel_test_data ${platform_tests}/kernel/data/*)
 animora_add_resources(platform_api_tests ${platform_tests}/kernel/resources.rc DEPENDS ${kernel_test_data})
 add_test(NAME platform_api_tests

@@ -968,8 +968,10 @@ TEST(ProgramWithoutADisplay, SaysWhyInOneLineAndEndsWithStatusOne)
         fixture::ChildProcess program(ANIMORA_DEMO_PROGRAM, {},
                                       {"ANIMORA_DISPLAY=", "DISPLAY=" + c.display, "XAUTHORITY=/dev/null"});
         ASSERT_TRUE(program.Started());
-        const auto status = program.Wait(1000);
-        ASSERT_TRUE(status) << "the program ended within a second";
+        // A bound for a program that would run on unseen, not a time to meet: a busy machine
+        // or a sanitizer's start-up may take longer than a person's second.
+        const auto status = program.Wait(10000);
+        ASSERT_TRUE(status) << "the program did not end by itself";
         EXPECT_EQ(*status, 1);
         const std::string said = program.Errors();
         EXPECT_EQ(said.find("ATLAnimoraDemo: " + c.said), 0u) << said;

@@ -13,7 +13,7 @@
 
 namespace livetest {
 
-enum class Kind { Window, GlobalBlock, Event, Thread };
+enum class Kind { Window, GlobalBlock, Event, Thread, DeviceContext, Bitmap, Brush, Font, Picture, Stream };
 
 // The live count of one kind, taken when made; Holds(n) checks that it is n more now.
 class LiveObjects {
@@ -56,6 +56,12 @@ private:
         case Kind::GlobalBlock: return plat::LiveObjectCount(plat::ObjectKind::GlobalBlock);
         case Kind::Event: return plat::LiveObjectCount(plat::ObjectKind::Event);
         case Kind::Thread: return plat::LiveObjectCount(plat::ObjectKind::Thread);
+        case Kind::DeviceContext: return plat::LiveObjectCount(plat::ObjectKind::DeviceContext);
+        case Kind::Bitmap: return plat::LiveObjectCount(plat::ObjectKind::Bitmap);
+        case Kind::Brush: return plat::LiveObjectCount(plat::ObjectKind::Brush);
+        case Kind::Font: return plat::LiveObjectCount(plat::ObjectKind::Font);
+        case Kind::Picture: return plat::LiveObjectCount(plat::ObjectKind::Picture);
+        case Kind::Stream: return plat::LiveObjectCount(plat::ObjectKind::Stream);
         }
         return -1;
 #endif

@@ -186,9 +186,16 @@ void X11Display::KeepScreenBeforeLeaving(HWND window)
         const Surface* surface = FindLocked(window);
         if (!surface || !surface->visible) return;
     }
-    // Everything presented so far on the screen first; the thread never waits for USER, so
-    // waiting for it here (USER's lock held) is safe.
-    if (!Flush()) return;
+    // Everything presented so far on the screen first. The caller holds USER's lock, for
+    // which the thread waits while it hands input over: then the screen is taken as it
+    // stands, without the thread's last round.
+    {
+        std::unique_lock lock(mutex);
+        const std::uint64_t ticket = ++flushAsked;
+        WakeLocked();
+        if (!flushed.wait_for(lock, std::chrono::seconds(10), [&] { return flushDone >= ticket || delivering; }))
+            return;
+    }
     X11LastScreen::Write(display, connection->Root(), connection->Width(), connection->Height());
     // The round trip may have read events into Xlib's queue, where poll() cannot see them.
     std::lock_guard lock(mutex);
@@ -713,9 +720,17 @@ RECT X11Display::ReadWorkArea()
     return area;
 }
 
-void X11Display::Deliver(const InputEvent& event) const
+void X11Display::Deliver(const InputEvent& event)
 {
-    if (deliverInput) deliverInput(event);
+    if (!deliverInput) return;
+    {
+        std::lock_guard lock(mutex);
+        delivering = true;
+    }
+    flushed.notify_all();
+    deliverInput(event);
+    std::lock_guard lock(mutex);
+    delivering = false;
 }
 
 std::optional<HWND> X11Display::SurfaceOf(::Window xid) const

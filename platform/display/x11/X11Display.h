@@ -180,7 +180,7 @@ private:
     std::optional<HWND> SurfaceOf(::Window xid) const;
     // A pointer event's root position, when its window is one of ours.
     std::optional<POINT> ScreenPoint(::Window xid, int rootX, int rootY) const;
-    void Deliver(const InputEvent& event) const;
+    void Deliver(const InputEvent& event);
 
     // The event table's handlers (X11EventTable.cpp).
     void OnExpose(const XEvent& event);
@@ -225,6 +225,9 @@ private:
     bool callsHeld = false;
     std::uint64_t flushAsked = 0;
     std::uint64_t flushDone = 0;
+    // The thread is handing input to USER, which may wait for USER's lock: it cannot flush
+    // meanwhile for a caller that holds that lock.
+    bool delivering = false;
 
     // The thread's own.
     std::unordered_map<HWND, XSurface> xsurfaces;
