@@ -1,4 +1,5 @@
 // Streams over global blocks, OleLoadPicture and the picture object.
+#include "platform/codecs/GifDecoder.h"
 #include "platform/core/FaultInjection.h"
 #include "platform/core/Object.h"
 #include "platform/gdi/PixelBuffer.h"
@@ -342,6 +343,45 @@ TEST_F(PictureService, PicturesSharingAPaletteKeepEachTheirOwnTransparentColour)
         }
     }
     for (plat::ole::Picture* p : made) p->Release();
+}
+
+TEST_F(PictureService, AnImageCutShortDrawsOnlyWhatWasDecoded)
+{
+    // Every index is 1 to 3, never the 0 that fills the undecoded part: a render that drew
+    // past a row's decoded pixels would paint red. An odd size puts the rows' counts after
+    // indices of no round length; the interlaced image decodes rows out of order.
+    constexpr int kWidth = 5, kHeight = 9;
+    std::vector<std::uint8_t> pixels(kWidth * kHeight);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(1 + i % 3);
+    for (const bool interlaced : {false, true}) {
+        SCOPED_TRACE(interlaced ? "interlaced" : "progressive");
+        fixture::GifBuilder gif;
+        gif.Screen(kWidth, kHeight).GlobalTable(FourColours());
+        fixture::ImageSpec image = fixture::SolidImage(0, 0, kWidth, kHeight);
+        image.pixels = pixels;
+        image.interlaced = interlaced;
+        image.subBlockSize = 4;
+        gif.Image(image);
+        std::vector<std::uint8_t> cut = gif.Build();
+        cut.resize(cut.size() - 10);  // the last sub-blocks and the trailer gone
+
+        plat::codecs::IndexedImage reference;
+        ASSERT_TRUE(plat::codecs::DecodeGif(cut, reference));
+        ASSERT_FALSE(reference.rowDecoded.empty()) << "the fixture must stop early";
+        LoadResult r = Load(cut);
+        ASSERT_EQ(r.hr, S_OK);
+        DWORD attributes = 0;
+        EXPECT_EQ(r.picture->get_Attributes(&attributes), S_OK);
+        EXPECT_EQ(attributes & PICTURE_TRANSPARENT, static_cast<DWORD>(PICTURE_TRANSPARENT));
+        BufferDc s(kWidth, kHeight, kGrey);
+        EXPECT_EQ(RenderWhole(r.picture, s.dc, 0, 0, kWidth, kHeight), S_OK);
+        const COLORREF colours[] = {kRed, kGreen, kBlue, kWhite};
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                EXPECT_EQ(s.At(x, y), reference.PixelDecoded(x, y) ? colours[pixels[y * kWidth + x]] : kGrey)
+                    << "pixel " << x << ", " << y;
+        r.picture->Release();
+    }
 }
 
 TEST_F(PictureService, LoadReadsFromWhereTheStreamStandsAndLeavesItPastTheImage)
