@@ -326,10 +326,11 @@ TEST_F(PictureService, PicturesOfTheSameColoursShareOnePalette)
 
 TEST_F(PictureService, PicturesSharingAPaletteKeepEachTheirOwnTransparentColour)
 {
-    // One table, three pictures: opaque, and transparent at index 1 and at index 2. Each
-    // leaves exactly its own index's pixels as they were, whichever was made first.
+    // One table, pictures opaque and transparent at index 1 and at index 2, and at an index
+    // past the table, which no pixel holds. Each leaves exactly its own index's pixels as they
+    // were, whichever was made first.
     const std::vector<std::uint8_t> pixels = {0, 1, 2, 3, 3, 2, 1, 0};
-    const std::optional<std::uint8_t> transparent[] = {std::nullopt, 1, 2, 1};
+    const std::optional<std::uint8_t> transparent[] = {std::nullopt, 1, 2, 1, 200};
     std::vector<plat::ole::Picture*> made;
     for (auto index : transparent) made.push_back(plat::ole::CreatePictureFromBytes(Gif(8, 1, pixels, index)));
     const COLORREF colours[] = {kRed, kGreen, kBlue, kWhite};
