@@ -16,6 +16,10 @@
 namespace plat::ole {
 
 namespace {
+// HIMETRIC (0.01 mm) of a pixel count at the screen's logical pixels per inch, so that a
+// program converting back by LOGPIXELSX gets the picture's own pixels.
+LONG HimetricFromPixels(int pixels) { return ::MulDiv(pixels, 2540, plat::gdi::LogicalDpi()); }
+
 // A monochrome bitmap holds black and white only: what the render put there becomes the
 // nearer of the two, as every other drawing into such a bitmap does.
 void KeepMonochrome(gdi::PixelBuffer& buffer, const RenderGeometry& g)
@@ -91,13 +95,14 @@ Picture* Picture::FromGif(std::span<const std::uint8_t> bytes, codecs::GifDecode
 
 Picture::Picture(const codecs::IndexedImage& image, InternedPalette interned, bool partial)
     : Object(kKind),
+      indexed(true),
+      partial(partial),
       pixelWidth(image.width),
       pixelHeight(image.height),
       type(PICTYPE_BITMAP),
       transparentIndex(static_cast<std::int16_t>(image.transparentIndex)),
-      dpi(static_cast<std::uint16_t>(plat::gdi::LogicalDpi())),
-      indexed(true),
-      partial(partial),
+      himetricWidth(HimetricFromPixels(pixelWidth)),
+      himetricHeight(HimetricFromPixels(pixelHeight)),
       palette(std::move(interned.palette)),
       markedPalette(interned.marked)
 {
@@ -105,11 +110,12 @@ Picture::Picture(const codecs::IndexedImage& image, InternedPalette interned, bo
 
 Picture::Picture(std::unique_ptr<codecs::RgbaImage> image, SHORT pictureType)
     : Object(kKind),
+      indexed(false),
       pixelWidth(image->width),
       pixelHeight(image->height),
       type(pictureType),
-      dpi(static_cast<std::uint16_t>(plat::gdi::LogicalDpi())),
-      indexed(false),
+      himetricWidth(HimetricFromPixels(pixelWidth)),
+      himetricHeight(HimetricFromPixels(pixelHeight)),
       rgba(image.release())
 {
 }
@@ -140,10 +146,6 @@ const std::uint32_t* Picture::RowDecoded() const
 {
     return partial ? reinterpret_cast<const std::uint32_t*>(this + 1) : nullptr;
 }
-
-// HIMETRIC (0.01 mm) of a pixel count at the logical pixels per inch the picture was made at,
-// so that a program converting back by LOGPIXELSX gets the picture's own pixels.
-LONG Picture::Himetric(int pixels) const { return ::MulDiv(pixels, 2540, dpi); }
 
 std::size_t Picture::ImageBytes() const
 {
@@ -201,14 +203,14 @@ HRESULT Picture::get_Type(SHORT* pType)
 HRESULT Picture::get_Width(OLE_XSIZE_HIMETRIC* pWidth)
 {
     if (!pWidth) return E_POINTER;
-    *pWidth = Himetric(pixelWidth);
+    *pWidth = himetricWidth;
     return S_OK;
 }
 
 HRESULT Picture::get_Height(OLE_YSIZE_HIMETRIC* pHeight)
 {
     if (!pHeight) return E_POINTER;
-    *pHeight = Himetric(pixelHeight);
+    *pHeight = himetricHeight;
     return S_OK;
 }
 
@@ -226,7 +228,6 @@ HRESULT Picture::Render(HDC hDC, LONG x, LONG y, LONG cx, LONG cy, OLE_XPOS_HIME
 
     // HIMETRIC source coordinates run up from the picture's bottom edge; ySrc = height with
     // cySrc = -height is the whole picture, top row first.
-    const LONG himetricWidth = Himetric(pixelWidth), himetricHeight = Himetric(pixelHeight);
     RenderGeometry g;
     g.sourceX0 = static_cast<double>(xSrc) * pixelWidth / himetricWidth;
     g.sourceX1 = static_cast<double>(xSrc + cxSrc) * pixelWidth / himetricWidth;

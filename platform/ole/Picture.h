@@ -71,19 +71,19 @@ private:
     static std::size_t IndicesBytes(int width, int height);
     const std::uint8_t* Indices() const;
     const std::uint32_t* RowDecoded() const;
-    LONG Himetric(int pixels) const;
 
-    // Kept small, since an animation of many small frames pays it once a frame: the HIMETRIC
-    // size follows from the pixels and the logical resolution at the time the picture was made.
+    // Kept small, since an animation of many small frames pays it once a frame. The flags
+    // come first: they take the bytes that the base's last field leaves before the next word.
+    bool indexed;
+    bool partial = false;
+    bool keepOriginalFormat = false;
     std::atomic<ULONG> references{1};
     int pixelWidth;
     int pixelHeight;
     SHORT type;
     std::int16_t transparentIndex = -1;
-    std::uint16_t dpi;
-    bool indexed;
-    bool partial = false;
-    bool keepOriginalFormat = false;
+    LONG himetricWidth;
+    LONG himetricHeight;
     // An indexed picture's palette, shared with every other picture of the same colours, and
     // its marked table for the transparent index (null when there is none); an RGBA picture's
     // pixels.
