@@ -28,6 +28,30 @@ target_compile_options(windows_tests PRIVATE -Wno-array-bounds -Wno-stringop-ove
 add_test(NAME windows_tests COMMAND windows_tests --gtest_brief=1)
 set_tests_properties(windows_tests PROPERTIES TIMEOUT 300 LABELS wine)
 
+# The stand-in's own tests that speak only the Win32 API, run here against the real one (under
+# Wine: scripts/test-windows) as a conformance suite. Where the two differ, the test is named in
+# tests/platform/wine-differences.txt with the difference and its reason; the run reports each
+# listed failure and fails on any other, and on a listed test that passes. The stand-in's tests
+# that need its insides (live counts aside, which tests/platform/LiveObjects.h leaves out here)
+# stay Linux only: tests/platform/README.md names them.
+set(platform_tests ${PROJECT_SOURCE_DIR}/tests/platform)
+add_executable(platform_api_tests ${platform_tests}/kernel/MulDivTest.cpp ${platform_tests}/kernel/GlobalMemoryTest.cpp
+                                  ${platform_tests}/kernel/EventTest.cpp ${platform_tests}/kernel/ThreadTest.cpp
+                                  ${platform_tests}/kernel/ResourceTest.cpp
+                                  ${platform_tests}/user/TestWindow.cpp ${platform_tests}/user/WindowDataTest.cpp
+                                  ${platform_tests}/user/WindowLifetimeTest.cpp ${platform_tests}/user/MessageLoopTest.cpp
+                                  ${platform_tests}/user/GeometryTest.cpp ${platform_tests}/user/PaintingTest.cpp
+                                  ${platform_tests}/gdi/ObjectsTest.cpp ${platform_tests}/gdi/BitBltTest.cpp
+                                  ${platform_tests}/gdi/FillTest.cpp ${platform_tests}/ole/PictureServiceTest.cpp)
+target_include_directories(platform_api_tests PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_libraries(platform_api_tests PRIVATE atl testsupport gtest gtest_main)
+file(GLOB kernel_test_data ${platform_tests}/kernel/data/*)
+animora_add_resources(platform_api_tests ${platform_tests}/kernel/resources.rc DEPENDS ${kernel_test_data})
+add_test(NAME platform_api_tests
+         COMMAND ${PROJECT_SOURCE_DIR}/tests/platform/ListedDifferences.sh $<TARGET_FILE:platform_api_tests>
+                 ${platform_tests}/wine-differences.txt)
+set_tests_properties(platform_api_tests PROPERTIES TIMEOUT 300 LABELS wine)
+
 # The program whose surfaces are compared with the stand-in's (scripts/test-windows).
 add_subdirectory(${PROJECT_SOURCE_DIR}/tests/compare ${CMAKE_BINARY_DIR}/compare)
 

@@ -17,6 +17,11 @@ int main(int argc, char **argv) {
                   fixture::ManyLargeFramesGif(200, 8192));
   fuzzseed::Write(folder, "hostile-3000-frames-2048.gif",
                   fixture::ManyLargeFramesGif(3000, 2048));
+  // Frames of one pixel: what they cost is their bookkeeping.
+  fuzzseed::Write(folder, "hostile-200-frames-1.gif",
+                  fixture::ManyLargeFramesGif(200, 1));
+  fuzzseed::Write(folder, "hostile-2000-frames-1.gif",
+                  fixture::ManyLargeFramesGif(2000, 1));
   fuzzseed::Write(folder, "hostile-size-bytes-0-3.gif",
                   fixture::WrongSizeBytesGif(0, 3));
   fuzzseed::Write(folder, "hostile-size-bytes-6-10.gif",

@@ -303,6 +303,15 @@ public:
             return false;
         }
         const std::string temporary = Path(TemporaryName(name));
+        // The temporary is made here, new: whatever else stands under its name (a link to a
+        // file elsewhere) is not the player's to write through. Its own were removed already.
+        const int made = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (made < 0) {
+            error = "cannot write " + temporary + ": " +
+                    (errno == EEXIST ? std::string("a file there that animora-play did not write") : std::strerror(errno));
+            return false;
+        }
+        close(made);
         std::string why;
         if (!write(temporary, why)) {
             unlink(temporary.c_str());
@@ -502,7 +511,7 @@ int main(int argc, char** argv)
 
         Player player{output, window, 4, 0, {}, {}};
         if (!loaded) {
-            status = Fail(inputName + ": " + (window.isGif ? GifFailure(*bytes, options) : "not a picture"));
+            status = Fail(inputName + ": " + (window.isGif ? GifFailure(*bytes, options) : window.GetLastLoadErrorText()));
         } else if (window.pictureWidth <= 0 || window.pictureHeight <= 0) {
             // As on the platform, a logical screen of no pixels loads; there is nothing to write.
             status = Fail(inputName + ": an empty picture of " + std::to_string(window.pictureWidth) + " x " +

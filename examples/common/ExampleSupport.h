@@ -1,35 +1,14 @@
-// What both examples need beside the window class: a file read into a global memory block,
-// a command line split into its arguments, and a snapshot of picture windows written as a
-// BMP file (which the examples' tests check).
+// What both examples need beside the window class: a command line split into its arguments,
+// and a snapshot of picture windows written as a BMP file (which the examples' tests check).
 #pragma once
 
 #include "platform/win32/win32.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 namespace example {
-
-// The file's bytes in a movable block the caller frees; nothing when it cannot be read.
-inline HGLOBAL ReadFileToBlock(const char* path, DWORD& size)
-{
-    size = 0;
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) return nullptr;
-    std::vector<char> bytes;
-    char chunk[65536];
-    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
-    std::fclose(file);
-    if (bytes.empty()) return nullptr;
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-    if (!block) return nullptr;
-    std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
-    GlobalUnlock(block);
-    size = static_cast<DWORD>(bytes.size());
-    return block;
-}
 
 // The arguments of a WinMain command line: split at spaces and tabs, double quotes keep
 // spaces together (a name with a quote of its own is not handled).

@@ -11,6 +11,7 @@
 #include "../common/ExampleSupport.h"
 #include "resource.h"
 
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -63,11 +64,11 @@ public:
     {
         if (files.empty()) return 0;
         const std::string& path = files[next++ % files.size()];
-        DWORD size = 0;
-        HGLOBAL block = example::ReadFileToBlock(path.c_str(), size);
-        // The window copies what it needs: the block is the caller's to free.
-        if (block && first.LoadFromMemory(block, size)) first.StartAnimation();
-        if (block) GlobalFree(block);
+        // A file that cannot be shown leaves the control empty; the window says why.
+        if (first.LoadFromFile(path.c_str()))
+            first.StartAnimation();
+        else
+            std::fprintf(stderr, "pictures-dialog: %s: %s\n", path.c_str(), first.GetLastLoadErrorText());
         return 0;
     }
 

@@ -76,17 +76,15 @@ int main(int argc, char** argv)
         HWND control = CreateWindowExA(0, "static", "", WS_CHILD | WS_VISIBLE, x, 0, 1, 1, window, nullptr,
                                        windowClass.hInstance, nullptr);
         auto picture = std::make_unique<CAnimoraWnd>();
-        DWORD size = 0;
-        HGLOBAL block = example::ReadFileToBlock(argv[i], size);
-        if (!control || !picture->AttachToControl(control) || !block || !picture->LoadFromMemory(block, size)) {
-            std::fprintf(stderr, "picture-player: %s: cannot be shown\n", argv[i]);
+        if (!control || !picture->AttachToControl(control) || !picture->LoadFromFile(argv[i])) {
+            std::fprintf(stderr, "picture-player: %s: %s\n", argv[i],
+                         control ? picture->GetLastLoadErrorText() : "no control for it");
             if (control) DestroyWindow(control);
         } else {
             picture->StartAnimation();
             x += picture->pictureWidth;
             pictures.push_back(std::move(picture));
         }
-        if (block) GlobalFree(block);  // the window copies what it needs
     }
     if (pictures.empty()) return 1;
     ShowWindow(window, SW_SHOWNORMAL);

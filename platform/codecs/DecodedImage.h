@@ -74,7 +74,9 @@ struct IndexedImage {
     int transparentIndex = -1;
     // Empty when every pixel was decoded. When the data stopped early: for each row, how many
     // of its pixels (from the left) were decoded; the rest of the row is transparent.
-    std::vector<std::uint32_t> rowDecoded;
+    // Two bytes a row, as a GIF row is at most 65,535 pixels: a cut image one pixel wide then
+    // holds no more than 3 bytes a pixel, within the 4 a picture is charged.
+    std::vector<std::uint16_t> rowDecoded;
 
     // The colour of an index, black past the palette.
     std::uint32_t PaletteEntry(std::size_t index) const { return index < palette.size() ? palette[index] : 0; }

@@ -274,7 +274,7 @@ bool DecodeGif(std::span<const std::uint8_t> data, IndexedImage& out, GifDecodeE
         std::size_t left = lzw.pixels;
         const auto fillRow = [&](std::uint32_t row) {
             const std::size_t count = std::min<std::size_t>(left, width);
-            out.rowDecoded[row] = static_cast<std::uint32_t>(count);
+            out.rowDecoded[row] = static_cast<std::uint16_t>(count);
             left -= count;
         };
         if (interlaced) {

@@ -17,7 +17,7 @@ enum class Channel : unsigned {
     User = 1u << 1,     // messages sent and posted, by window; refused window calls
     Dialog = 1u << 2,   // dialogs made and ended, dialog manager decisions
     Input = 1u << 3,    // input delivered to windows
-    X11 = 1u << 4,      // X errors, trapped or not
+    X11 = 1u << 4,      // X errors, trapped or not; what the window system did to a window
     Picture = 1u << 5,  // what a picture load decoded, and why a decode stopped
     Kernel = 1u << 6,   // refused kernel calls: stale or wrong handles
 };

@@ -18,6 +18,7 @@ struct InputEvent {
         Close,        // the window manager asks `window` (a top-level window) to close
         Moved,        // the window system moved `window`: its top-left corner is at `point`
         Destroyed,    // another client took `window`'s native window away
+        Foreground,   // the desktop's keyboard focus came to `window`, or (null) left the program
     };
     enum class Button { Left, Right, Middle };
 

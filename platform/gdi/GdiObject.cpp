@@ -81,6 +81,14 @@ int WINAPI GetObjectA(HANDLE h, int c, LPVOID pv)
         std::memcpy(pv, &font->Request(), sizeof(LOGFONTA));
         return static_cast<int>(sizeof(LOGFONTA));
     }
+    if (auto brush = HandleTable::Get().Probe<Brush>(h)) {
+        // Fills are solid or hollow; a hollow brush has no colour to tell.
+        if (!pv) return static_cast<int>(sizeof(LOGBRUSH));
+        if (c < static_cast<int>(sizeof(LOGBRUSH))) return 0;
+        const LOGBRUSH info{brush->Hollow() ? UINT{BS_NULL} : UINT{BS_SOLID}, brush->Hollow() ? 0 : brush->Color(), 0};
+        std::memcpy(pv, &info, sizeof info);
+        return static_cast<int>(sizeof info);
+    }
     auto bitmap = HandleTable::Get().Find<Bitmap>(h);
     if (!bitmap) return 0;
     if (!pv) return static_cast<int>(sizeof(BITMAP));

@@ -145,7 +145,7 @@ void RenderImage(const IndexedPixels& image, const std::uint32_t* palette, const
             return;
         }
         // Pixels past the decoded part of a row stay as they are.
-        const std::uint32_t* decoded = image.rowDecoded + firstSourceRow;
+        const std::uint16_t* decoded = image.rowDecoded + firstSourceRow;
         for (int r = 0; r < rows; ++r, source += sourceStride, target += targetStride) {
             const int count = std::clamp(static_cast<int>(decoded[r]) - sx, 0, width);
             PaletteRow(source, target, count, palette, marked, transparent);

@@ -40,7 +40,7 @@ struct IndexedPixels {
     int width = 0;
     int height = 0;
     const std::uint8_t* indices = nullptr;
-    const std::uint32_t* rowDecoded = nullptr;
+    const std::uint16_t* rowDecoded = nullptr;
     int transparentIndex = -1;
 };
 void RenderImage(const IndexedPixels& image, const std::uint32_t* palette, const std::uint32_t* marked,

@@ -78,7 +78,7 @@ Picture* Picture::FromGif(std::span<const std::uint8_t> bytes, codecs::GifDecode
     const std::size_t at = IndicesBytes(image.width, image.height);
     if (partial) {
         // Rare: the data stopped early, and each row's decoded count follows the object.
-        const std::size_t rowBytes = image.rowDecoded.size() * sizeof(std::uint32_t);
+        const std::size_t rowBytes = image.rowDecoded.size() * sizeof(image.rowDecoded[0]);
         void* grown = std::realloc(storage.block, at + sizeof(Picture) + rowBytes);
         if (!grown) {
             if (error) *error = codecs::GifDecodeError::OutOfMemory;
@@ -142,9 +142,9 @@ const std::uint8_t* Picture::Indices() const
     return reinterpret_cast<const std::uint8_t*>(this) - IndicesBytes(pixelWidth, pixelHeight);
 }
 
-const std::uint32_t* Picture::RowDecoded() const
+const std::uint16_t* Picture::RowDecoded() const
 {
-    return partial ? reinterpret_cast<const std::uint32_t*>(this + 1) : nullptr;
+    return partial ? reinterpret_cast<const std::uint16_t*>(this + 1) : nullptr;
 }
 
 std::size_t Picture::ImageBytes() const
@@ -152,7 +152,7 @@ std::size_t Picture::ImageBytes() const
     if (indexed)
         // A shared palette is counted in shares, so a sum over pictures counts it once.
         return static_cast<std::size_t>(pixelWidth) * static_cast<std::size_t>(pixelHeight) +
-               (partial ? static_cast<std::size_t>(pixelHeight) * sizeof(std::uint32_t) : 0) +
+               (partial ? static_cast<std::size_t>(pixelHeight) * sizeof(std::uint16_t) : 0) +
                palette->Bytes() / static_cast<std::size_t>(PaletteHolders(palette));
     return rgba->pixels.capacity() * sizeof(std::uint32_t);
 }

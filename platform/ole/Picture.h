@@ -70,7 +70,7 @@ private:
 
     static std::size_t IndicesBytes(int width, int height);
     const std::uint8_t* Indices() const;
-    const std::uint32_t* RowDecoded() const;
+    const std::uint16_t* RowDecoded() const;
 
     // Kept small, since an animation of many small frames pays it once a frame. The flags
     // come first: they take the bytes that the base's last field leaves before the next word.

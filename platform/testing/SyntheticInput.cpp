@@ -62,6 +62,31 @@ bool RequestClose(HWND topLevel)
     return Feed(e);
 }
 
+bool MoveAsTheWindowManager(HWND topLevel, POINT topLeft)
+{
+    InputEvent e;
+    e.kind = InputEvent::Kind::Moved;
+    e.window = topLevel;
+    e.point = topLeft;
+    return Feed(e);
+}
+
+bool MoveDesktopFocus(HWND topLevel)
+{
+    InputEvent e;
+    e.kind = InputEvent::Kind::Foreground;
+    e.window = topLevel;
+    return Feed(e);
+}
+
+bool DestroyFromOutside(HWND topLevel)
+{
+    InputEvent e;
+    e.kind = InputEvent::Kind::Destroyed;
+    e.window = topLevel;
+    return Feed(e);
+}
+
 bool WaitUntilSettled(DWORD threadId, std::chrono::milliseconds safety)
 {
     user::UserLock lock(user::UserMutex());

@@ -24,6 +24,12 @@ bool KeyUp(UINT virtualKey);
 bool PressKey(UINT virtualKey);  // down and up
 // The window manager's close, as a native display reports it.
 bool RequestClose(HWND topLevel);
+// The window manager moved the window's top-left corner here; another client destroyed the
+// window's native window.
+bool MoveAsTheWindowManager(HWND topLevel, POINT topLeft);
+bool DestroyFromOutside(HWND topLevel);
+// The desktop's keyboard focus went to another program (null), or came back to `topLevel`.
+bool MoveDesktopFocus(HWND topLevel);
 
 // Blocks until the thread waits for messages with nothing left to hand out: sent, posted
 // and input messages all handled. False when the safety timeout runs out first (it measures

@@ -152,6 +152,15 @@ struct LOGFONTA {
 };
 typedef LOGFONTA* LPLOGFONTA;
 
+#define BS_SOLID 0
+#define BS_NULL 1
+#define BS_HOLLOW BS_NULL
+struct LOGBRUSH {
+    UINT lbStyle;
+    COLORREF lbColor;
+    ULONG_PTR lbHatch;
+};
+
 struct TEXTMETRICA {
     LONG tmHeight;
     LONG tmAscent;

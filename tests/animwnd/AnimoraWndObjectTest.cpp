@@ -2,6 +2,8 @@
 #include "tests/animwnd/WindowHarness.h"
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <vector>
 
 namespace {
@@ -274,7 +276,15 @@ TEST_F(AnimoraWndTest, StopAnimationCutsALongWaitShortAndEndsTheThread)
         ASSERT_NE(w.animationThread, nullptr);
         ResumeThread(w.animationThread);
 
-        w.StopAnimation();
+        // Stopped from another thread with a bound, so that a stop that does not end the
+        // thread fails here at once instead of hanging; the test then ends it itself.
+        auto stopped = std::async(std::launch::async, [&] { w.StopAnimation(); });
+        if (stopped.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            ADD_FAILURE() << "StopAnimation did not end the animation thread within 5 s (is the exit flag set?)";
+            w.exitRequested = TRUE;
+            SetEvent(w.stopEvent);
+        }
+        stopped.wait();
 
         EXPECT_EQ(w.animationThread, nullptr);
         EXPECT_FALSE(w.exitRequested);

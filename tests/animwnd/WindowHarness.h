@@ -9,6 +9,7 @@
 #include "tools/support/BlockWith.h"
 #include "tools/support/GifBuilder.h"
 #include "tests/support/PictureWindowTest.h"
+#include "tests/support/TestWatchdog.h"
 
 #include <gtest/gtest.h>
 

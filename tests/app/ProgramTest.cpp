@@ -9,6 +9,7 @@
 #include "platform/testing/WaitObserver.h"
 #include "platform/testing/WindowCapture.h"
 #include "tests/support/DialogTemplateBuilder.h"
+#include "tests/support/TestWatchdog.h"
 #include "tools/support/RunningProgram.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,9 @@ protected:
         ASSERT_NE(main, nullptr) << "the main dialog is shown";
         banner = GetDlgItem(main, IDC_BANNER);
         ASSERT_NE(banner, nullptr);
+        // The banner's thread has drawn its first frame, so that no test takes its first wait
+        // for one of another animation's.
+        ASSERT_TRUE(WaitForNewAnimations({}, 1)) << "the banner did not start";
     }
 
     void Start()
@@ -104,14 +108,28 @@ protected:
     // show their first frame (their threads wait after it) and the box has painted them.
     HWND OpenAbout(bool waitForPictures = false)
     {
-        const std::size_t before = waits.WaitCount();
+        const std::vector<DWORD> before = AnimationThreads();
         plat::testing::PressKey(VK_RETURN);
         EXPECT_TRUE(program->Settle());
         if (waitForPictures) {
-            EXPECT_TRUE(waits.WaitForWaitCount(before + 2));
+            EXPECT_TRUE(WaitForNewAnimations(before, 2)) << "the About box's two pictures did not start";
             EXPECT_TRUE(program->Settle());
         }
         return program->Window(kAboutCaption);
+    }
+
+    // Blocks until `count` animation threads that were not among `before` wait after their
+    // first frame; false when they do not within the observer's real-time limit. Counting the
+    // threads, not the waits, keeps a wait of another animation from passing for one of theirs.
+    bool WaitForNewAnimations(const std::vector<DWORD>& before, std::size_t count) const
+    {
+        for (std::size_t seen = waits.WaitCount();; ++seen) {
+            std::size_t fresh = 0;
+            for (DWORD thread : AnimationThreads())
+                if (std::find(before.begin(), before.end(), thread) == before.end()) ++fresh;
+            if (fresh >= count) return true;
+            if (!waits.WaitForWaitCount(seen + 1)) return false;
+        }
     }
 
     plat::testing::WaitObserver waits;  // before the program: its animations wait on it

@@ -398,7 +398,7 @@ protected:
         const RECT ok = Offset((*layout)->aboutOk, aboutRect->left, aboutRect->top);
         ASSERT_TRUE(ClickAt({(ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2}));
         EXPECT_TRUE(fixture::PollUntil([&] { return screen->WindowsNamed(kAboutCaption).empty(); }, kShortWait))
-            << "a click on its OK closed it";
+            << "a click on its OK closed it; the program said: " << program->Errors();
     }
 
     // A drag of the caption moves the dialog with the pointer.
@@ -593,11 +593,13 @@ TEST_F(ProgramUnderAWindowManagerTest, MinimisedItSendsNothingAndComesBackWhole)
     const auto frameBefore = screen->Grab(top);
     ASSERT_TRUE(frameBefore);
 
+    const auto shown = Stat("shown_changes");
+    ASSERT_TRUE(shown) << "the program noted its window shown";
     ASSERT_TRUE(screen->Minimise(main));
     ASSERT_TRUE(fixture::PollUntil([&] { return !screen->Viewable(main); }, kShortWait)) << "minimised";
     std::optional<long long> changes;
-    ASSERT_TRUE(fixture::PollUntil([&] { return (changes = Stat("shown_changes")) && *changes >= 2; }, kShortWait))
-        << "the program noted its window shown, then hidden";
+    ASSERT_TRUE(fixture::PollUntil([&] { return (changes = Stat("shown_changes")) > shown; }, kShortWait))
+        << "the program noted its window hidden";
     const long long hiddenAt = *Stat("bytes_sent");
     std::this_thread::sleep_for(3s);  // some thirty frames of the banner
     ASSERT_TRUE(screen->Restore(main));
@@ -614,9 +616,15 @@ TEST_F(ProgramUnderAWindowManagerTest, MinimisedItSendsNothingAndComesBackWhole)
         },
         kShortWait))
         << "the banner shows one of its frames again";
-    auto frameAfter = screen->Grab(top);
-    ASSERT_TRUE(frameAfter);
-    EXPECT_EQ(frameAfter->pixels, frameBefore->pixels) << "the frame and caption as they were";
+    // Active again once the manager gives it the keyboard back.
+    std::optional<PixelImage> frameAfter;
+    EXPECT_TRUE(fixture::PollUntil(
+        [&] {
+            frameAfter = screen->Grab(top);
+            return frameAfter && frameAfter->pixels == frameBefore->pixels;
+        },
+        kShortWait))
+        << "the frame and caption as they were";
 }
 
 TEST_F(ProgramUnderAWindowManagerTest, EnterOpensTheAboutBoxOverADeafMainDialogAndEscClosesIt)
@@ -911,8 +919,10 @@ TEST(ProgramWithoutADisplay, SaysWhyInOneLineAndEndsWithStatusOne)
         fixture::ChildProcess program(ANIMORA_DEMO_PROGRAM, {},
                                       {"ANIMORA_DISPLAY=", "DISPLAY=" + c.display, "XAUTHORITY=/dev/null"});
         ASSERT_TRUE(program.Started());
-        const auto status = program.Wait(1000);
-        ASSERT_TRUE(status) << "the program ended within a second";
+        // A bound for a program that would run on unseen, not a time to meet: a busy machine
+        // or a sanitizer's start-up may take longer than a person's second.
+        const auto status = program.Wait(10000);
+        ASSERT_TRUE(status) << "the program did not end by itself";
         EXPECT_EQ(*status, 1);
         const std::string said = program.Errors();
         EXPECT_EQ(said.find("ATLAnimoraDemo: " + c.said), 0u) << said;

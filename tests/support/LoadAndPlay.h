@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 
 namespace fixture {
@@ -25,9 +26,19 @@ struct LoadOutcome {
 
 // Attaches a new CAnimoraWnd to a new child control of `host`, loads the bytes with the given
 // decoded-bytes budget, starts it, plays up to `framesToPlay` frames (the observer lets each
-// wait run out) and destroys the control and the window object again.
+// wait run out) and destroys the control and the window object again. `afterLoad` runs once the
+// load has returned and the caller's block is freed, before anything plays.
 LoadOutcome LoadAndPlay(HWND host, std::span<const std::uint8_t> bytes, std::size_t framesToPlay,
                         plat::testing::WaitObserver& waits,
-                        ULONGLONG budget = CAnimoraWnd::kDefaultDecodedBytesBudget);
+                        ULONGLONG budget = CAnimoraWnd::kDefaultDecodedBytesBudget,
+                        const std::function<void(const LoadOutcome&)>& afterLoad = {});
+
+// The same load, but the frames are played on the calling thread, by the animation's own
+// loop, without a thread and without the wait observer (none may be active): every wait on the
+// stop event times out at once, and the loop is asked to stop at the wait after the last frame
+// to play. As cheap as a load can be played, for the fuzzer.
+LoadOutcome LoadAndStep(HWND host, std::span<const std::uint8_t> bytes, std::size_t framesToPlay,
+                        ULONGLONG budget = CAnimoraWnd::kDefaultDecodedBytesBudget,
+                        const std::function<void(const LoadOutcome&)>& afterLoad = {});
 
 }  // namespace fixture

@@ -79,9 +79,11 @@ truncate -s 2M "$work/big.gif"
 one_line_failure "a file past the input limit" "too large: larger than the input limit of 1 MiB" --max-input 1 \
   "$work/big.gif" "$work/x"
 # Past what a picture window can be given at all, without a byte read (the file is sparse).
+# Held to less memory than the file's size where no sanitizer needs its own address space.
 truncate -s 3G "$work/huge-input.gif"
-one_line_failure "a file past 2 GiB" "too large: larger than the input limit of 2048 MiB" --max-input 2048 \
-  "$work/huge-input.gif" "$work/x"
+out=$( (ldd "$player" | grep -q 'lib[at]san' || ulimit -v 1000000; timeout 20 "$player" --max-input 2048 \
+  "$work/huge-input.gif" "$work/x") 2>&1)
+check "a file past 2 GiB is refused unread" grep -q "huge-input.gif: too large: larger than the input limit of 2048 MiB" <<<"$out"
 rm -f "$work/huge-input.gif"
 expect_failure "a limit past 2 GiB" "needs a count from 1 to 2048" --max-input 2049 "$work/still.gif" "$work/x"
 # Refused once a byte past the limit has come, while the writer is still there.
@@ -108,6 +110,9 @@ one_line_failure "a picture of 0 x 0" "zero.gif: an empty picture of 0 x 0" "$wo
 check "a picture of 0 x 0 leaves OUTDIR as it was" test "$(ls -A "$work/kept")" = frame-0001.png
 "$player" --budget 4 "$work/square.gif" "$work/square" >/dev/null
 check "the same frame within the budget" test -s "$work/square/frame-0001.png"
+# A picture of another format says why it did not load, as the window tells it.
+one_line_failure "a PNG over the budget" "frame-0001.png: over the decoded-bytes budget" --budget 1 \
+  "$work/square/frame-0001.png" "$work/x"
 
 # Writing: a failed load leaves OUTDIR as it was; a new run replaces the frames the last one
 # listed and nothing else; no reader sees a part-written file.
@@ -149,6 +154,10 @@ printf 'my own list\n' > "$work/taken/frames.txt"
 rm "$work/taken/frame-0002.png"
 "$player" "$source/res/credit.gif" "$work/taken" >/dev/null 2>&1
 check "a frames.txt the player did not write is not its list" test "$(cat "$work/taken/frames.txt")" = "my own list"
+printf 'notes.txt 0 0 0 1 1 0 100\n' > "$work/taken/frames.txt"
+printf 'mine' > "$work/taken/notes.txt"
+"$player" "$source/res/credit.gif" "$work/taken" >/dev/null 2>&1
+check "a list of the player's form naming other files is not its list" test "$(cat "$work/taken/notes.txt")" = mine
 
 # Files appear under their names only by a rename, whole; the temporaries an interrupted run
 # left are cleaned, and only the player's own.
@@ -167,6 +176,14 @@ check "every frame and the list come by rename" test "$(grep -c '^renamed \(fram
 check "nothing is made under a frame's own name" test -z "$(grep '^created \(frame-\|frames\.txt\)' "$work/events")"
 check "the temporaries are made under the player's names" grep -q '^created \.animora-play\.frame-0001\.png\.part$' "$work/events"
 check "an interrupted run's temporaries go, another's stay" test "$(ls -A "$work/watched" | grep part)" = .frame-0003.png.part
+# A temporary's name that another put there, as a link to a file elsewhere, is not written
+# through: the run fails, and the file the link names is as it was.
+mkdir "$work/linked" && printf 'mine' > "$work/elsewhere"
+ln -s "$work/elsewhere" "$work/linked/.animora-play.frame-0001.png.part"
+out=$("$player" "$source/res/credit.gif" "$work/linked" 2>&1)
+check "a temporary's name taken by a link fails" grep -q "frame-0001.png.part: a file there that animora-play did not write" <<<"$out"
+check "the file the link names stays" test "$(cat "$work/elsewhere")" = mine
+check "the link stays, and nothing else is left" test "$(ls -A "$work/linked")" = .animora-play.frame-0001.png.part
 
 (ulimit -f 1; trap '' XFSZ; exec "$player" "$source/res/banner.gif" "$work/full") >"$work/full.out" 2>&1
 check "a full disk fails" test $? -ne 0

@@ -42,8 +42,24 @@ HeadlessDisplay::HeadlessDisplay(int screenWidth, int screenHeight, COLORREF des
 {
 }
 
-void HeadlessDisplay::Feed(const InputEvent& event) const
+void HeadlessDisplay::Feed(const InputEvent& event)
 {
+    if (event.kind == InputEvent::Kind::Moved) {
+        std::lock_guard lock(mutex);
+        if (Surface* surface = FindLocked(event.window)) {
+            const RECT before = surface->visible ? surface->rect : RECT{0, 0, 0, 0};
+            const RECT after = RectAt(event.point, Width(surface->rect), Height(surface->rect));
+            // The kept pixels are the on-screen part's: a window wholly on the screen before
+            // and after keeps them all.
+            std::vector<std::uint32_t> kept = surface->pixels;
+            const bool whole = Encloses(RECT{0, 0, width, height}, surface->rect) &&
+                               Encloses(RECT{0, 0, width, height}, after);
+            PlaceLocked(*surface, after);
+            if (whole) surface->pixels = std::move(kept);
+            ComposeLocked(before);
+            if (surface->visible) ComposeLocked(after);
+        }
+    }
     if (deliverInput) deliverInput(event);
 }
 

@@ -27,8 +27,9 @@ public:
                     std::function<void(const InputEvent&)> deliverInput = {});
 
     // The headless screen's input: what a test feeds in reaches USER exactly as a native
-    // backend's input would.
-    void Feed(const InputEvent& event) const;
+    // backend's input would. A move (InputEvent::Kind::Moved) is this display's own, as a
+    // window manager's is: the surface goes there first, with the pixels it shows.
+    void Feed(const InputEvent& event);
 
     const char* Name() const override { return "headless"; }
     SIZE ScreenSize() const override;

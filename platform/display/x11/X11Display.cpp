@@ -1,6 +1,7 @@
 #include "platform/display/x11/X11Display.h"
 
 #include "platform/core/RectMath.h"
+#include "platform/core/Trace.h"
 #include "platform/display/x11/X11LastScreen.h"
 
 #include <X11/XKBlib.h>
@@ -39,7 +40,7 @@ constexpr std::int64_t kDirectPutPixels = 256 * 256;
 std::int64_t PixelCount(const RECT& area) { return std::int64_t{Width(area)} * Height(area); }
 
 constexpr long kEventMask = ExposureMask | PointerMotionMask | ButtonPressMask | ButtonReleaseMask | KeyPressMask |
-                            KeyReleaseMask | StructureNotifyMask | VisibilityChangeMask;
+                            KeyReleaseMask | StructureNotifyMask | VisibilityChangeMask | FocusChangeMask;
 
 unsigned SizeOf(LONG extent) { return static_cast<unsigned>(std::max<LONG>(1, extent)); }
 
@@ -185,9 +186,16 @@ void X11Display::KeepScreenBeforeLeaving(HWND window)
         const Surface* surface = FindLocked(window);
         if (!surface || !surface->visible) return;
     }
-    // Everything presented so far on the screen first; the thread never waits for USER, so
-    // waiting for it here (USER's lock held) is safe.
-    if (!Flush()) return;
+    // Everything presented so far on the screen first. The caller holds USER's lock, for
+    // which the thread waits while it hands input over: then the screen is taken as it
+    // stands, without the thread's last round.
+    {
+        std::unique_lock lock(mutex);
+        const std::uint64_t ticket = ++flushAsked;
+        WakeLocked();
+        if (!flushed.wait_for(lock, std::chrono::seconds(10), [&] { return flushDone >= ticket || delivering; }))
+            return;
+    }
     X11LastScreen::Write(display, connection->Root(), connection->Width(), connection->Height());
     // The round trip may have read events into Xlib's queue, where poll() cannot see them.
     std::lock_guard lock(mutex);
@@ -383,6 +391,13 @@ bool X11Display::Flush(std::chrono::milliseconds safety)
     return flushed.wait_for(lock, safety, [&] { return flushDone >= ticket; });
 }
 
+void X11Display::HoldCalls(bool hold)
+{
+    std::lock_guard lock(mutex);
+    callsHeld = hold;
+    WakeLocked();
+}
+
 ::Window X11Display::XWindowOf(HWND window) const
 {
     std::lock_guard lock(mutex);
@@ -394,11 +409,13 @@ void X11Display::Run()
 {
     const int xfd = ConnectionNumber(display);
     for (;;) {
+        bool held = false;
         {
             std::lock_guard lock(mutex);
             if (stopping) return;
+            held = callsHeld;
         }
-        Sync();
+        if (!held) Sync();
         // XPending sends what is buffered and reads what has arrived.
         while (XPending(display) > 0) {
             XEvent event;
@@ -407,7 +424,7 @@ void X11Display::Run()
         }
         {
             std::lock_guard lock(mutex);
-            if (dirty || stopping) continue;
+            if ((dirty && !callsHeld) || stopping) continue;
         }
         pollfd fds[2] = {{xfd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
         if (poll(fds, 2, -1) < 0) {
@@ -541,6 +558,7 @@ void X11Display::MakeWindow(const SurfaceWork& work)
     XSurface& made = xsurfaces[work.window];
     made.xid = xid;
     made.placed = work.rect;
+    made.parent = connection->Root();
     byXid[xid] = work.window;
     std::lock_guard lock(mutex);
     if (Surface* surface = FindLocked(work.window)) surface->xid = xid;
@@ -588,6 +606,7 @@ void X11Display::Apply(const SurfaceWork& work)
         // A move the window system made, which USER now repeats, is not made again.
         if (!SameRect(work.rect, surface.placed)) {
             SetSizeHints(display, xid, work.rect);
+            surface.lastMoveSerial = NextRequest(display);
             XMoveResizeWindow(display, xid, work.rect.left, work.rect.top, SizeOf(Width(work.rect)),
                               SizeOf(Height(work.rect)));
             surface.placed = work.rect;
@@ -701,9 +720,17 @@ RECT X11Display::ReadWorkArea()
     return area;
 }
 
-void X11Display::Deliver(const InputEvent& event) const
+void X11Display::Deliver(const InputEvent& event)
 {
-    if (deliverInput) deliverInput(event);
+    if (!deliverInput) return;
+    {
+        std::lock_guard lock(mutex);
+        delivering = true;
+    }
+    flushed.notify_all();
+    deliverInput(event);
+    std::lock_guard lock(mutex);
+    delivering = false;
 }
 
 std::optional<HWND> X11Display::SurfaceOf(::Window xid) const
@@ -760,7 +787,12 @@ void X11Display::StartMove(HWND window, POINT pointer)
     // A press that has come up already moves nothing: the manager would wait for a release
     // that has been.
     if (it == xsurfaces.end() || !it->second.mapped || !leftButtonDown) return;
-    if (ManagerMoves()) {
+    const bool manager = ManagerMoves();
+    if (trace::On(trace::Channel::X11))
+        trace::Line(trace::Channel::X11, "caption drag of window %p from (%ld, %ld), by %s", static_cast<void*>(window),
+                    static_cast<long>(pointer.x), static_cast<long>(pointer.y),
+                    manager ? "the window manager" : "the display itself");
+    if (manager) {
         // The manager takes the pointer, which the press gave us, from here on (EWMH).
         XUngrabPointer(display, CurrentTime);
         XEvent event{};
@@ -782,16 +814,24 @@ void X11Display::StartMove(HWND window, POINT pointer)
 }
 
 // The window system put the window's top-left corner here: the record follows, and USER.
-void X11Display::MovedTo(HWND window, POINT topLeft)
+void X11Display::MovedTo(HWND window, POINT topLeft, MoveSource source)
 {
     {
         std::lock_guard lock(mutex);
         Surface* surface = FindLocked(window);
         if (!surface) return;
+        // A placement of USER's not yet carried out supersedes a report and brings its own
+        // event. Checked under the same hold as the update: were the lock let go between the
+        // two, a placement made meanwhile would take the reported place for its own and never
+        // reach the server.
+        if (source == MoveSource::Reported && (surface->changes & kPlacement)) return;
         if (surface->rect.left == topLeft.x && surface->rect.top == topLeft.y) return;
         surface->rect = RectAt(topLeft, Width(surface->rect), Height(surface->rect));
         if (auto it = xsurfaces.find(window); it != xsurfaces.end()) it->second.placed = surface->rect;
     }
+    if (trace::On(trace::Channel::X11))
+        trace::Line(trace::Channel::X11, "window %p moved to (%ld, %ld)", static_cast<void*>(window),
+                    static_cast<long>(topLeft.x), static_cast<long>(topLeft.y));
     InputEvent input;
     input.kind = InputEvent::Kind::Moved;
     input.window = window;
@@ -802,6 +842,7 @@ void X11Display::MovedTo(HWND window, POINT topLeft)
 void X11Display::ShownChanged(HWND window, std::optional<bool> viewable, std::optional<bool> obscured)
 {
     bool changed = false;
+    bool seen = false;
     {
         std::lock_guard lock(mutex);
         Surface* surface = FindLocked(window);
@@ -809,7 +850,8 @@ void X11Display::ShownChanged(HWND window, std::optional<bool> viewable, std::op
         const bool before = surface->Seen();
         if (viewable) surface->viewable = *viewable;
         if (obscured) surface->obscured = *obscured;
-        changed = before != surface->Seen();
+        seen = surface->Seen();
+        changed = before != seen;
         // Whatever came meanwhile was kept in the copy: all of it goes now.
         if (changed && surface->Seen()) {
             surface->damage.Clear();
@@ -817,8 +859,12 @@ void X11Display::ShownChanged(HWND window, std::optional<bool> viewable, std::op
             dirty = true;
         }
     }
+    if (!changed) return;
+    if (trace::On(trace::Channel::X11))
+        trace::Line(trace::Channel::X11, "window %p %s", static_cast<void*>(window),
+                    seen ? "can be seen: all of it goes" : "cannot be seen: nothing is sent");
     // The benchmark and the tests read what was sent while the window could not be seen.
-    if (changed) X11Stats::NoteShownChange();
+    X11Stats::NoteShownChange();
 }
 
 }  // namespace plat::display

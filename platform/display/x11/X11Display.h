@@ -77,6 +77,9 @@ public:
     bool Flush(std::chrono::milliseconds safety = std::chrono::seconds(10));
     // The X window that shows `window`; 0 until the thread has made it.
     ::Window XWindowOf(HWND window) const;
+    // While held, the thread reads events but carries out no call, so that a test can make
+    // several calls that the thread then sees all at once, as a busy thread would.
+    void HoldCalls(bool hold);
     bool SharedMemory() const { return transfer.SharedMemory(); }
     std::uint64_t BytesSent() const { return counters.bytesSent.load(); }
     std::uint64_t Puts() const { return counters.puts.load(); }
@@ -141,6 +144,8 @@ private:
         ::Window xid = 0;
         bool mapped = false;
         RECT placed{};             // where the server has it, as far as this thread knows
+        ::Window parent = 0;       // the root, or a window manager's frame
+        unsigned long lastMoveSerial = 0;  // the request number of the last move asked for
         bool modalShown = false;   // _NET_WM_STATE_MODAL asked for
         std::unique_ptr<X11Image> image;
     };
@@ -161,7 +166,11 @@ private:
     void SetModalState(XSurface& surface, bool modal);
     void StartMove(HWND window, POINT pointer);
     bool ManagerMoves();
-    void MovedTo(HWND window, POINT topLeft);
+    // How a move reached us: reported by the server (a manager's move, a reparenting), which
+    // a placement of USER's still to be made supersedes; or made by this thread itself (its own
+    // caption drag), which stands whatever USER asked before it.
+    enum class MoveSource { Reported, OwnDrag };
+    void MovedTo(HWND window, POINT topLeft, MoveSource source = MoveSource::Reported);
     // The server's word on whether the window can be seen changed.
     void ShownChanged(HWND window, std::optional<bool> viewable, std::optional<bool> obscured);
     void SendPixels();
@@ -171,7 +180,7 @@ private:
     std::optional<HWND> SurfaceOf(::Window xid) const;
     // A pointer event's root position, when its window is one of ours.
     std::optional<POINT> ScreenPoint(::Window xid, int rootX, int rootY) const;
-    void Deliver(const InputEvent& event) const;
+    void Deliver(const InputEvent& event);
 
     // The event table's handlers (X11EventTable.cpp).
     void OnExpose(const XEvent& event);
@@ -182,9 +191,13 @@ private:
     void OnProperty(const XEvent& event);
     void OnMapping(const XEvent& event);
     void OnConfigure(const XEvent& event);
+    void OnReparent(const XEvent& event);
     void OnMapState(const XEvent& event);
     void OnVisibility(const XEvent& event);
     void OnDestroyed(const XEvent& event);
+    void OnFocus(const XEvent& event);
+    // Tells USER when the keyboard focus came to the program's windows or left them all.
+    void ReportForeground();
 
     const std::unique_ptr<X11Connection> connection;
     ::Display* const display;
@@ -209,8 +222,12 @@ private:
     RECT workArea{};
     bool dirty = false;
     bool stopping = false;
+    bool callsHeld = false;
     std::uint64_t flushAsked = 0;
     std::uint64_t flushDone = 0;
+    // The thread is handing input to USER, which may wait for USER's lock: it cannot flush
+    // meanwhile for a caller that holds that lock.
+    bool delivering = false;
 
     // The thread's own.
     std::unordered_map<HWND, XSurface> xsurfaces;
@@ -219,6 +236,8 @@ private:
     bool cursorChosen = false;
     HWND focusWanted = nullptr;  // given the focus once it is mapped
     bool leftButtonDown = false;  // as the events read so far leave it
+    HWND focusHolder = nullptr;   // the surface with the X input focus, as FocusIn/Out tell
+    bool foreground = true;       // as last reported: the program's windows have the focus
     // A caption drag this thread carries out itself (no window manager): the window and the
     // pointer's offset from its top-left corner.
     struct OwnMove {

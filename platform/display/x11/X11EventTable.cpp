@@ -5,6 +5,7 @@
 // while it delivers.
 #include "platform/display/x11/X11Display.h"
 
+#include "platform/core/Trace.h"
 #include "platform/display/x11/X11Keymap.h"
 
 #include <X11/Xutil.h>
@@ -28,10 +29,13 @@ void X11Display::Dispatch(const XEvent& event)
         {PropertyNotify, &X11Display::OnProperty},
         {MappingNotify, &X11Display::OnMapping},
         {ConfigureNotify, &X11Display::OnConfigure},
+        {ReparentNotify, &X11Display::OnReparent},
         {MapNotify, &X11Display::OnMapState},
         {UnmapNotify, &X11Display::OnMapState},
         {VisibilityNotify, &X11Display::OnVisibility},
         {DestroyNotify, &X11Display::OnDestroyed},
+        {FocusIn, &X11Display::OnFocus},
+        {FocusOut, &X11Display::OnFocus},
     };
     for (const Route& route : kRoutes) {
         if (route.type == event.type) {
@@ -67,8 +71,9 @@ void X11Display::OnMotion(const XEvent& event)
             return;
         }
         const POINT topLeft{at->x - ownMove->offset.x, at->y - ownMove->offset.y};
+        it->second.lastMoveSerial = NextRequest(display);
         XMoveWindow(display, it->second.xid, topLeft.x, topLeft.y);
-        MovedTo(ownMove->window, topLeft);
+        MovedTo(ownMove->window, topLeft, MoveSource::OwnDrag);
         return;
     }
     InputEvent input;
@@ -144,25 +149,35 @@ void X11Display::OnMapping(const XEvent& event)
 
 namespace plat::display {
 
-// The window moved: by the window manager, by a drag, or as asked. Where it is on the root
-// is asked of the server, since a reparented window's own event counts from its frame.
+// The window moved: by the window manager, by a drag, or as asked. A real event tells the
+// place in the parent, which is the root's only until a manager reparents the window; after
+// that the manager's own (synthetic) event tells the root position (ICCCM 4.1.5). An event
+// from before the last move this thread asked for is old news.
 void X11Display::OnConfigure(const XEvent& event)
 {
     const XConfigureEvent& e = event.xconfigure;
     if (e.window != e.event) return;
     const auto window = SurfaceOf(e.window);
     if (!window) return;
-    {
-        // A placement of USER's not yet carried out will bring its own event.
-        std::lock_guard lock(mutex);
-        const Surface* surface = FindLocked(*window);
-        if (!surface || (surface->changes & kPlacement)) return;
-    }
-    int x = 0, y = 0;
-    ::Window child = 0;
-    X11ErrorTrap trap;
-    if (!XTranslateCoordinates(display, e.window, connection->Root(), 0, 0, &x, &y, &child) || trap.Failed()) return;
-    MovedTo(*window, POINT{x, y});
+    auto it = xsurfaces.find(*window);
+    if (it == xsurfaces.end()) return;
+    const XSurface& surface = it->second;
+    if (!e.send_event && surface.parent != connection->Root()) return;
+    if (e.serial < surface.lastMoveSerial) return;
+    MovedTo(*window, POINT{e.x, e.y});
+}
+
+// A window manager took the window into a frame of its own, or gave it back to the root.
+void X11Display::OnReparent(const XEvent& event)
+{
+    const XReparentEvent& e = event.xreparent;
+    if (e.window != e.event) return;
+    const auto window = SurfaceOf(e.window);
+    if (!window) return;
+    auto it = xsurfaces.find(*window);
+    if (it == xsurfaces.end()) return;
+    it->second.parent = e.parent;
+    if (e.parent == connection->Root()) MovedTo(*window, POINT{e.x, e.y});
 }
 
 // Mapped or unmapped, by us, by the manager (minimised), or by another client.
@@ -194,6 +209,8 @@ void X11Display::OnDestroyed(const XEvent& event)
     }
     byXid.erase(e.window);
     if (ownMove && ownMove->window == *window) ownMove.reset();
+    if (trace::On(trace::Channel::X11))
+        trace::Line(trace::Channel::X11, "window %p destroyed by another client", static_cast<void*>(*window));
     {
         std::lock_guard lock(mutex);
         if (Surface* surface = FindLocked(*window)) {
@@ -205,6 +222,40 @@ void X11Display::OnDestroyed(const XEvent& event)
     InputEvent input;
     input.kind = InputEvent::Kind::Destroyed;
     input.window = *window;
+    Deliver(input);
+}
+
+// Whether the program's windows have the desktop's keyboard: another program's window
+// taking it shows our active caption as inactive, as on the platform.
+void X11Display::OnFocus(const XEvent& event)
+{
+    const XFocusChangeEvent& e = event.xfocus;
+    // A grab (a manager's key binding) takes the keyboard for a moment only.
+    if (e.mode == NotifyGrab || e.mode == NotifyUngrab || e.detail == NotifyPointer) return;
+    const auto window = SurfaceOf(e.window);
+    if (!window) return;
+    if (event.type == FocusIn) {
+        focusHolder = *window;
+    } else if (focusHolder == *window) {
+        // Where it went is the server's to say: to another of ours is no loss.
+        ::Window to = 0;
+        int revert = 0;
+        XGetInputFocus(display, &to, &revert);
+        focusHolder = SurfaceOf(to).value_or(nullptr);
+    }
+    ReportForeground();
+}
+
+void X11Display::ReportForeground()
+{
+    const bool ours = focusHolder != nullptr;
+    if (ours == foreground) return;
+    foreground = ours;
+    if (trace::On(trace::Channel::X11))
+        trace::Line(trace::Channel::X11, "the keyboard focus %s", ours ? "came back" : "went to another program");
+    InputEvent input;
+    input.kind = InputEvent::Kind::Foreground;
+    input.window = focusHolder;
     Deliver(input);
 }
 

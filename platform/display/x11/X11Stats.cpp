@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace plat::display {
@@ -61,10 +62,13 @@ void X11Stats::WriteFile()
         bytes += counters->bytesSent.load();
         puts += counters->puts.load();
     }
-    if (std::FILE* file = std::fopen(path, "w")) {
+    // Written beside and renamed over, so a reader that looks while the program runs sees
+    // the last figures whole.
+    const std::string partial = std::string(path) + ".partial";
+    if (std::FILE* file = std::fopen(partial.c_str(), "w")) {
         std::fprintf(file, "bytes_sent %llu\nputs %llu\nshown_changes %llu\n", static_cast<unsigned long long>(bytes),
                      static_cast<unsigned long long>(puts), static_cast<unsigned long long>(totals.shownChanges));
-        std::fclose(file);
+        if (std::fclose(file) == 0) std::rename(partial.c_str(), path);
     }
 }
 

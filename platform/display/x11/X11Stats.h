@@ -4,7 +4,8 @@
 // pixel bytes and the image requests of every X11 display of the process so far, and
 // "shown_changes N", how often a window could be seen and then not (or the other way): each
 // time a display closes, when the process ends (normally, or because the server went away),
-// and at each such change, so what was sent while a window was hidden can be read.
+// and at each such change, so what was sent while a window was hidden can be read. The file
+// is written beside and renamed into place: a reader never sees half of it.
 #pragma once
 
 #include <atomic>

@@ -97,6 +97,9 @@ LRESULT SetIcon(HWND hWnd, WPARAM which, HICON icon)
     HICON previous = slot;
     slot = icon;
     ShowIconsLocked(*window);
+    // The caption shows the icon too.
+    if (window->IsTopLevel() && window->insets.caption > 0)
+        PresentTopLevelAreaLocked(*window, RECT{0, 0, window->Width(), window->insets.top});
     return reinterpret_cast<LRESULT>(previous);
 }
 

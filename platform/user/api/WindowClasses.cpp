@@ -118,7 +118,10 @@ BOOL WINAPI GetClassInfoExA(HINSTANCE hInstance, LPCSTR lpszClass, WNDCLASSEXA* 
         return FALSE;
     }
     UserLock lock(UserMutex());
-    auto c = ClassRegistry::Get().FindLocked(lpszClass, hInstance);
+    // Without an instance the lookup is for the classes the system defines, as documented: a
+    // program's own local class needs its module's instance.
+    auto c = hInstance ? ClassRegistry::Get().FindLocked(lpszClass, hInstance)
+                       : ClassRegistry::Get().FindSharedLocked(lpszClass);
     if (!c) {
         UnlockAndFail(lock, ERROR_CLASS_DOES_NOT_EXIST);
         return FALSE;

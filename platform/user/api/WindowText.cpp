@@ -1,7 +1,8 @@
 // SetWindowTextA, GetWindowTextA and GetWindowTextLengthA go through WM_SETTEXT, WM_GETTEXT
 // and WM_GETTEXTLENGTH, so a window procedure can answer for its text. A window of another
-// thread is read directly, as the platform does, so asking for its text never waits on that
-// thread.
+// thread is read directly, so asking for its text never waits on that thread; the platform
+// sends the message to any window of the calling process (why the stand-in does not:
+// tests/platform/user/WindowTextAcrossThreadsTest.cpp).
 #include "platform/win32/WinKernel.h"
 #include "platform/user/model/CallFailure.h"
 #include "platform/user/model/MessageDelivery.h"

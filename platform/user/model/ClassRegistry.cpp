@@ -79,6 +79,12 @@ std::shared_ptr<WindowClass> ClassRegistry::FindLocked(LPCSTR name, HINSTANCE in
     instance = ProgramInstance(instance);
     for (const auto& c : classes)
         if (!IsGlobal(*c) && c->instance == instance && Matches(*c, name)) return c;
+    return FindSharedLocked(name);
+}
+
+std::shared_ptr<WindowClass> ClassRegistry::FindSharedLocked(LPCSTR name) const
+{
+    if (!name) return nullptr;
     for (const auto& c : classes)
         if (!c->system && IsGlobal(*c) && Matches(*c, name)) return c;
     for (const auto& c : classes)

@@ -18,6 +18,9 @@ public:
 
     // The class by name or by atom (MAKEINTATOM), as CreateWindowExA looks it up.
     std::shared_ptr<WindowClass> FindLocked(LPCSTR name, HINSTANCE instance) const;
+    // The same among the classes of no one module (the global and the system classes): what a
+    // class lookup without an instance sees.
+    std::shared_ptr<WindowClass> FindSharedLocked(LPCSTR name) const;
 
     // Registers the class; 0 and a last-error code when it cannot be.
     ATOM RegisterLocked(WindowClass windowClass, DWORD& error);

@@ -274,7 +274,8 @@ void DeliverInput(const display::InputEvent& event)
                 break;
             }
         }
-    } else if (event.kind == Kind::Close || event.kind == Kind::Moved || event.kind == Kind::Destroyed) {
+    } else if (event.kind == Kind::Close || event.kind == Kind::Moved || event.kind == Kind::Destroyed ||
+               (event.kind == Kind::Foreground && event.window)) {
         if (auto window = FindWindowLocked(event.window)) queue = QueueOfThreadLocked(window->threadId);
     } else if (auto window = FindWindowLocked(StateLocked().foreground)) {
         queue = QueueOfThreadLocked(window->threadId);
@@ -322,6 +323,9 @@ bool TakeInputLocked(UserLock& lock, MessageQueue& queue, MSG& out)
             got = TranslateMouse(event, out);
         } else if (event.kind == Kind::Moved) {
             MoveAsTheSystemDid(event.window, event.point);
+        } else if (event.kind == Kind::Foreground) {
+            // The active window's caption shows whether the program has the keyboard.
+            if (HWND active = GetActiveWindow()) Send(active, WM_NCACTIVATE, event.window ? TRUE : FALSE, 0);
         } else if (event.kind == Kind::Close || event.kind == Kind::Destroyed) {
             // A window taken away ends as its close would, disabled or not: it cannot stay.
             if (IsWindow(event.window) && (event.kind == Kind::Destroyed || IsWindowEnabled(event.window))) {

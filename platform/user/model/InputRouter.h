@@ -22,6 +22,8 @@
 //   the context bit (29) set while Alt is down;
 // - a close request becomes WM_SYSCOMMAND with SC_CLOSE, unless the window is disabled; a
 //   window the window system lost (another client destroyed it) gets it all the same;
+// - the desktop's keyboard focus leaving the program, or coming back, becomes WM_NCACTIVATE
+//   for the active window of the thread that had the keys;
 // - a move the window system made becomes the window's new place (SetWindowPos), in order
 //   with the input around it, so hit testing follows where the window really is.
 #pragma once

@@ -208,7 +208,7 @@ void ExpectSane(std::span<const std::uint8_t> data, const std::string& what)
     ASSERT_EQ(image.indices.size(), static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height)) << what;
     if (!image.rowDecoded.empty()) {
         ASSERT_EQ(image.rowDecoded.size(), static_cast<std::size_t>(image.height)) << what;
-        for (const std::uint32_t count : image.rowDecoded) {
+        for (const std::uint16_t count : image.rowDecoded) {
             ASSERT_LE(count, static_cast<std::uint32_t>(image.width)) << what;
         }
     }

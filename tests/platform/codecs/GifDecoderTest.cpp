@@ -222,14 +222,14 @@ TEST(GifDecoder, CountsDecodedPixelsPerRowWhenTheDataStopsEarly)
     ImageSpec image = Coded(4, 10, LzwEncoder(2).Encode(sent));
 
     const IndexedImage straight = DecodeOrFail(ScreenFor(4, 10).Image(image).Build());
-    EXPECT_EQ(straight.rowDecoded, std::vector<std::uint32_t>({4, 4, 4, 4, 4, 2, 0, 0, 0, 0}));
+    EXPECT_EQ(straight.rowDecoded, std::vector<std::uint16_t>({4, 4, 4, 4, 4, 2, 0, 0, 0, 0}));
     EXPECT_TRUE(straight.PixelDecoded(1, 5));
     EXPECT_FALSE(straight.PixelDecoded(2, 5));
 
     image.interlaced = true;
     const IndexedImage interlaced = DecodeOrFail(ScreenFor(4, 10).Image(image).Build());
     // Sent: rows 0, 8 (first pass), 4 (second), 2, 6 (third), then half of row 1.
-    EXPECT_EQ(interlaced.rowDecoded, std::vector<std::uint32_t>({4, 2, 4, 0, 4, 0, 4, 0, 4, 0}));
+    EXPECT_EQ(interlaced.rowDecoded, std::vector<std::uint16_t>({4, 2, 4, 0, 4, 0, 4, 0, 4, 0}));
 }
 
 TEST(GifDecoder, RefusesWhatCannotBeAPicture)
@@ -292,7 +292,7 @@ TEST(GifDecoder, RefusesWhatCannotBeAPicture)
         EXPECT_EQ(DecodedCount(image), 0u);
     }
     const IndexedImage bare = DecodeOrFail(prefix(36));
-    EXPECT_EQ(bare.rowDecoded, std::vector<std::uint32_t>({0})) << "ends right after the code size byte";
+    EXPECT_EQ(bare.rowDecoded, std::vector<std::uint16_t>({0})) << "ends right after the code size byte";
 }
 
 TEST(GifDecoder, KeepsWhatDamagedCodesLeaveStanding)

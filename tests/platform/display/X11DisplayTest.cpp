@@ -15,9 +15,11 @@
 #include <cstring>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <memory>
 #include <tuple>
+#include <unistd.h>
 
 namespace displaytest {
 
@@ -114,10 +116,13 @@ TEST_P(X11TransferTest, WhatWasPresentedWhileHiddenShowsOnceShownAgain)
     const ::Window window = Show(Handle(1), rect);
     ASSERT_NE(window, 0u);
     for (std::uint32_t round = 0; round < 5; ++round) {
+        // Held, the thread sees the window shown as it was: it never unmaps it.
+        backend->HoldCalls(true);
         backend->ConfigureSurface(Handle(1), rect, false);
         const auto hidden = Pattern(120, 90, 0x304050 + round);
         backend->Present(Handle(1), *hidden, POINT{0, 0});
         backend->ConfigureSurface(Handle(1), rect, true);
+        backend->HoldCalls(false);
         Settle();
         ASSERT_EQ(ReadPixels(window, RECT{0, 0, 120, 90}), PixelsOf(*hidden)) << "round " << round;
     }
@@ -175,6 +180,12 @@ TEST_F(X11DisplayTest, TheWindowManagerReadsTitleIconsOwnerAndModality)
     backend->CreateSurface(Handle(2), RECT{40, 40, 140, 90});
     backend->SetSurfaceOwner(Handle(2), Handle(1));
     backend->SetSurfaceModal(Handle(2), true);
+    backend->SetSurfaceDialog(Handle(2), true);
+    // Modal with no owner to be modal over: the manager is not told so.
+    backend->CreateSurface(Handle(3), RECT{300, 40, 400, 90});
+    backend->SetSurfaceModal(Handle(3), true);
+    backend->SetSurfaceDialog(Handle(3), true);
+    backend->ConfigureSurface(Handle(3), RECT{300, 40, 400, 90}, true);
     backend->SetSurfaceTitle(Handle(2), "About \xC3\x9C" "ber \xE2\x82\xAC");  // "Über €"
     const std::uint32_t big[4] = {0xFF112233, 0x80445566, 0x00000000, 0xFFFFFFFF};
     const std::uint32_t small[1] = {0xFFABCDEF};
@@ -199,6 +210,17 @@ TEST_F(X11DisplayTest, TheWindowManagerReadsTitleIconsOwnerAndModality)
     EXPECT_EQ(motif[0] & 2, 2u);
     EXPECT_EQ(motif[2], 0u);
     EXPECT_EQ(Property32(dialog, "WM_PROTOCOLS"), (std::vector<std::uint32_t>{static_cast<std::uint32_t>(AtomOf("WM_DELETE_WINDOW"))}));
+    EXPECT_EQ(Property32(dialog, "_NET_WM_WINDOW_TYPE"),
+              (std::vector<std::uint32_t>{static_cast<std::uint32_t>(AtomOf("_NET_WM_WINDOW_TYPE_DIALOG"))}));
+    EXPECT_EQ(Property32(dialog, "_NET_WM_PID"), (std::vector<std::uint32_t>{static_cast<std::uint32_t>(getpid())}));
+    char host[256] = {};
+    ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
+    EXPECT_EQ(PropertyText(dialog, "WM_CLIENT_MACHINE"), std::string("(not UTF8_STRING) ") + host);
+    const ::Window ownerless = backend->XWindowOf(Handle(3));
+    ASSERT_NE(ownerless, 0u);
+    EXPECT_TRUE(Property32(ownerless, "_NET_WM_STATE").empty()) << "modal over nothing";
+    EXPECT_EQ(Property32(ownerless, "_NET_WM_WINDOW_TYPE"),
+              (std::vector<std::uint32_t>{static_cast<std::uint32_t>(AtomOf("_NET_WM_WINDOW_TYPE_DIALOG"))}));
 
     // The owner owns nothing and is not modal; a later title replaces the first.
     EXPECT_FALSE(XGetTransientForHint(x, owner, &transientFor));
@@ -361,6 +383,161 @@ TEST_F(X11DisplayTest, PointerInputArrivesInUsersScreenCoordinates)
         EXPECT_EQ(events[i].point.x, expected[i].point.x);
         EXPECT_EQ(events[i].point.y, expected[i].point.y);
     }
+}
+
+// Unmapped by another client (as a manager minimises it) or covered whole by another window:
+// presents only change the backend's copy, and the whole window goes once it shows again.
+TEST_F(X11DisplayTest, NothingIsSentForAWindowThatCannotBeSeenAndAllOfItGoesOnceItCan)
+{
+    const RECT rect{100, 100, 100 + 200, 100 + 100};
+    const ::Window window = Show(Handle(1), rect);
+    ASSERT_NE(window, 0u);
+    backend->Present(Handle(1), *Pattern(200, 100, 1), POINT{0, 0});
+    Settle();
+
+    struct Hider {
+        const char* what;
+        std::function<void()> hide, show;
+    };
+    ::Window cover = 0;
+    const Hider hiders[] = {
+        {"unmapped", [&] { XUnmapWindow(x, window); }, [&] { XMapWindow(x, window); }},
+        {"covered",
+         [&] {
+             cover = XCreateSimpleWindow(x, DefaultRootWindow(x), 50, 50, 400, 300, 0, 0, 0);
+             XMapRaised(x, cover);
+         },
+         [&] { XDestroyWindow(x, cover); }},
+    };
+    std::uint32_t seed = 2;
+    for (const Hider& hider : hiders) {
+        SCOPED_TRACE(hider.what);
+        hider.hide();
+        XSync(x, False);
+        Settle();
+        const std::uint64_t before = backend->BytesSent();
+        std::unique_ptr<plat::gdi::PixelBuffer> last;
+        // A small frame (put by the presenting thread) and a whole window (by the backend's).
+        for (int round = 0; round < 3; ++round) {
+            backend->Present(Handle(1), *Pattern(20, 20, ++seed), POINT{10, 10});
+            last = Pattern(200, 100, ++seed);
+            backend->Present(Handle(1), *last, POINT{0, 0});
+        }
+        Settle();
+        EXPECT_EQ(backend->BytesSent(), before) << "bytes sent while it could not be seen";
+        hider.show();
+        XSync(x, False);
+        Settle();
+        EXPECT_EQ(ReadPixels(window, RECT{0, 0, 200, 100}), PixelsOf(*last)) << "whole again once it shows";
+    }
+}
+
+// Another client destroys one of our windows: USER hears of it, and the backend carries on
+// with the window gone.
+TEST_F(X11DisplayTest, AWindowDestroyedByAnotherClientArrivesAsDestroyed)
+{
+    Show(Handle(1), RECT{0, 0, 50, 50});
+    const ::Window window = Show(Handle(2), RECT{100, 0, 150, 50});
+    XDestroyWindow(x, window);
+    XSync(x, False);
+    ASSERT_TRUE(input->WaitFor(1));
+    Settle();
+    const auto events = input->Events();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, Kind::Destroyed);
+    EXPECT_EQ(events[0].window, Handle(2));
+
+    // USER's window still presents and moves until it ends as its close would.
+    backend->Present(Handle(2), *Pattern(50, 50, 3), POINT{0, 0});
+    backend->Present(Handle(2), *Pattern(8, 8, 4), POINT{0, 0});
+    backend->ConfigureSurface(Handle(2), RECT{120, 0, 170, 50}, true);
+    Settle();
+    backend->DestroySurface(Handle(2));
+    Settle();
+    EXPECT_NE(backend->XWindowOf(Handle(1)), 0u);
+    EXPECT_EQ(input->Events().size(), 1u);
+}
+
+// With no window manager the backend moves the window with the pointer itself, from the
+// press on the caption until the button comes up, and says where it went.
+TEST_F(X11DisplayTest, ACaptionDragWithoutAWindowManagerMovesTheWindowWithThePointer)
+{
+    const ::Window window = Show(Handle(1), RECT{100, 100, 300, 200});
+    ASSERT_NE(window, 0u);
+    const int screen = DefaultScreen(x);
+    XTestFakeMotionEvent(x, screen, 110, 105, CurrentTime);
+    XTestFakeButtonEvent(x, 1, True, CurrentTime);
+    XSync(x, False);
+    ASSERT_TRUE(input->WaitFor(2));
+    ASSERT_TRUE(backend->BeginSurfaceMove(Handle(1), POINT{110, 105}));
+    Settle();
+    XTestFakeMotionEvent(x, screen, 160, 130, CurrentTime);
+    XTestFakeMotionEvent(x, screen, 210, 155, CurrentTime);
+    XSync(x, False);
+    Settle();
+    XTestFakeButtonEvent(x, 1, False, CurrentTime);
+    XTestFakeMotionEvent(x, screen, 220, 160, CurrentTime);
+    XSync(x, False);
+    Settle();
+
+    XWindowAttributes attributes{};
+    ASSERT_TRUE(XGetWindowAttributes(x, window, &attributes));
+    EXPECT_EQ(attributes.x, 200);
+    EXPECT_EQ(attributes.y, 150);
+    struct Expected {
+        Kind kind;
+        POINT point;
+    };
+    const Expected expected[] = {
+        {Kind::MouseMove, {110, 105}}, {Kind::ButtonDown, {110, 105}}, {Kind::Moved, {150, 125}},
+        {Kind::Moved, {200, 150}},     {Kind::ButtonUp, {210, 155}},   {Kind::MouseMove, {220, 160}},
+    };
+    ASSERT_TRUE(input->WaitFor(std::size(expected)));
+    const auto events = input->Events();
+    ASSERT_EQ(events.size(), std::size(expected)) << "the drag's motions are no mouse input";
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(events[i].kind, expected[i].kind);
+        EXPECT_EQ(events[i].point.x, expected[i].point.x);
+        EXPECT_EQ(events[i].point.y, expected[i].point.y);
+    }
+
+    // A press that has already come up moves nothing.
+    ASSERT_TRUE(backend->BeginSurfaceMove(Handle(1), POINT{220, 160}));
+    Settle();
+    XTestFakeMotionEvent(x, screen, 260, 200, CurrentTime);
+    XSync(x, False);
+    Settle();
+    ASSERT_TRUE(XGetWindowAttributes(x, window, &attributes));
+    EXPECT_EQ(attributes.x, 200);
+}
+
+// The keyboard focus going to another program's window is the program's loss of the
+// foreground; focus moving between its own windows is none.
+TEST_F(X11DisplayTest, TheFocusLeavingTheProgramsWindowsAndComingBackIsReported)
+{
+    const ::Window first = Show(Handle(1), RECT{0, 0, 50, 50});
+    const ::Window second = Show(Handle(2), RECT{100, 0, 150, 50});
+    const ::Window foreign = XCreateSimpleWindow(x, DefaultRootWindow(x), 300, 0, 50, 50, 0, 0, 0);
+    XMapWindow(x, foreign);
+    XSync(x, False);
+    const auto focus = [&](::Window to) {
+        XSetInputFocus(x, to, RevertToParent, CurrentTime);
+        XSync(x, False);
+        Settle();
+    };
+    focus(first);
+    focus(second);
+    EXPECT_TRUE(input->Events().empty()) << "from one of ours to another";
+    focus(foreign);
+    focus(first);
+    ASSERT_TRUE(input->WaitFor(2));
+    const auto events = input->Events();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].kind, Kind::Foreground);
+    EXPECT_EQ(events[0].window, nullptr) << "lost";
+    EXPECT_EQ(events[1].kind, Kind::Foreground);
+    EXPECT_EQ(events[1].window, Handle(1)) << "back, to this one";
 }
 
 TEST_F(X11DisplayTest, TheWindowManagersCloseArrivesAsCloseForThatWindow)

@@ -1,55 +1,37 @@
-// BitBlt: clipping to both sides, overlap within one bitmap, window DC offsets, formats.
-#include "tests/platform/gdi/GdiFixture.h"
+// BitBlt: clipping to both sides, overlap within one bitmap, formats, raster operations (both
+// sides; BitBltInsidesTest.cpp has the stand-in's window DCs and its refusals).
+#include "tests/platform/gdi/GdiApiFixture.h"
+#include "tests/platform/gdi/PatternFill.h"
 
 #include <climits>
-#include <vector>
+#include <memory>
 
 namespace {
 
-using plat::testing::ReadDc;
+using namespace patternfill;
 
-constexpr COLORREF kUntouched = RGB(1, 2, 3);
-
-// A different colour at each pixel, so a misplaced copy shows.
-COLORREF Pattern(int x, int y) { return RGB(10 + x, 100 + y, 200); }
-
-void PaintPattern(HDC dc, int width, int height)
-{
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) ASSERT_EQ(SetPixel(dc, x, y, Pattern(x, y)), Pattern(x, y));
-}
-
-void Fill(HDC dc, int width, int height, COLORREF color)
-{
-    HBRUSH brush = CreateSolidBrush(color);
-    RECT all{0, 0, width, height};
-    ASSERT_TRUE(FillRect(dc, &all, brush));
-    DeleteObject(brush);
-}
-
-class BitBltTest : public GdiTest {
+class BitBltTest : public GdiApiTest {
 protected:
-    static constexpr int kSourceWidth = 8, kSourceHeight = 6;
-    static constexpr int kTargetWidth = 10, kTargetHeight = 8;
+    static constexpr int kSourceWidth = BlitSurfaces::kSourceWidth, kSourceHeight = BlitSurfaces::kSourceHeight;
+    static constexpr int kTargetWidth = BlitSurfaces::kTargetWidth, kTargetHeight = BlitSurfaces::kTargetHeight;
 
     void SetUp() override
     {
-        GdiTest::SetUp();
-        source = std::make_unique<MemorySurface>(windowDc, kSourceWidth, kSourceHeight);
-        target = std::make_unique<MemorySurface>(windowDc, kTargetWidth, kTargetHeight);
-        ASSERT_TRUE(source->Ok() && target->Ok());
-        PaintPattern(source->dc, kSourceWidth, kSourceHeight);
-        Fill(target->dc, kTargetWidth, kTargetHeight, kUntouched);
+        GdiApiTest::SetUp();
+        surfaces = std::make_unique<BlitSurfaces>(screen);
+        ASSERT_TRUE(surfaces->Paint());
+        source = &surfaces->source;
+        target = &surfaces->target;
     }
     void TearDown() override
     {
-        source.reset();
-        target.reset();
-        GdiTest::TearDown();
+        surfaces.reset();
+        GdiApiTest::TearDown();
     }
 
-    std::unique_ptr<MemorySurface> source;
-    std::unique_ptr<MemorySurface> target;
+    std::unique_ptr<BlitSurfaces> surfaces;
+    MemorySurface* source = nullptr;
+    MemorySurface* target = nullptr;
 };
 
 TEST_F(BitBltTest, CopiesOnlyWhatLiesInsideBothBitmaps)
@@ -79,8 +61,7 @@ TEST_F(BitBltTest, CopiesOnlyWhatLiesInsideBothBitmaps)
         Fill(target->dc, kTargetWidth, kTargetHeight, kUntouched);
         ASSERT_TRUE(BitBlt(target->dc, c.x, c.y, c.cx, c.cy, source->dc, c.x1, c.y1, SRCCOPY));
 
-        auto pixels = ReadDc(target->dc);
-        ASSERT_TRUE(pixels);
+        const ApiPixels pixels(target->dc, kTargetWidth, kTargetHeight);
         int copied = 0;
         for (int ty = 0; ty < kTargetHeight; ++ty) {
             for (int tx = 0; tx < kTargetWidth; ++tx) {
@@ -91,7 +72,7 @@ TEST_F(BitBltTest, CopiesOnlyWhatLiesInsideBothBitmaps)
                 const bool inSource = sx >= 0 && sx < kSourceWidth && sy >= 0 && sy < kSourceHeight;
                 const COLORREF expected =
                     inCopy && inSource ? Pattern(static_cast<int>(sx), static_cast<int>(sy)) : kUntouched;
-                ASSERT_EQ(pixels->At(tx, ty), expected) << "at " << tx << ", " << ty;
+                ASSERT_EQ(pixels.At(tx, ty), expected) << "at " << tx << ", " << ty;
                 copied += inCopy && inSource;
             }
         }
@@ -102,7 +83,7 @@ TEST_F(BitBltTest, CopiesOnlyWhatLiesInsideBothBitmaps)
 TEST_F(BitBltTest, OverlappingCopyWithinOneBitmapReadsTheOriginal)
 {
     constexpr int kSide = 8;
-    MemorySurface square(windowDc, kSide, kSide);
+    MemorySurface square(screen, kSide, kSide);
     ASSERT_TRUE(square.Ok());
     struct Case {
         int x, y, x1, y1;
@@ -114,50 +95,15 @@ TEST_F(BitBltTest, OverlappingCopyWithinOneBitmapReadsTheOriginal)
         PaintPattern(square.dc, kSide, kSide);
         constexpr int kExtent = 5;
         ASSERT_TRUE(BitBlt(square.dc, c.x, c.y, kExtent, kExtent, square.dc, c.x1, c.y1, SRCCOPY));
-        auto pixels = ReadDc(square.dc);
-        ASSERT_TRUE(pixels);
+        const ApiPixels pixels(square.dc, kSide, kSide);
         for (int y = 0; y < kSide; ++y) {
             for (int x = 0; x < kSide; ++x) {
                 const bool inCopy = x >= c.x && x < c.x + kExtent && y >= c.y && y < c.y + kExtent;
                 const COLORREF expected = inCopy ? Pattern(x - c.x + c.x1, y - c.y + c.y1) : Pattern(x, y);
-                ASSERT_EQ(pixels->At(x, y), expected) << "at " << x << ", " << y;
+                ASSERT_EQ(pixels.At(x, y), expected) << "at " << x << ", " << y;
             }
         }
     }
-}
-
-TEST_F(BitBltTest, WindowDcAppliesItsOriginAndClip)
-{
-    // A child window at (5, 4) of its top-level window, 12 x 9, whose right part is covered.
-    HDC child = plat::gdi::CreateWindowDc(window, POINT{5, 4}, RECT{5, 4, 14, 13});
-    ASSERT_NE(child, nullptr);
-    Fill(windowDc, kWindowWidth, kWindowHeight, kUntouched);
-
-    ASSERT_TRUE(BitBlt(child, -1, 0, kSourceWidth, kSourceHeight, source->dc, 0, 0, SRCCOPY));
-    auto pixels = ReadDc(windowDc);
-    ASSERT_TRUE(pixels);
-    for (int y = 0; y < kWindowHeight; ++y) {
-        for (int x = 0; x < kWindowWidth; ++x) {
-            // Child (cx, cy) = buffer (x - 5, y - 4); the copy lands at child x -1 .. 6.
-            const int cx = x - 5, cy = y - 4;
-            const bool inCopy = cx >= -1 && cx < kSourceWidth - 1 && cy >= 0 && cy < kSourceHeight;
-            const bool inClip = x >= 5 && x < 14 && y >= 4 && y < 13;
-            const COLORREF expected = inCopy && inClip ? Pattern(cx + 1, cy) : kUntouched;
-            ASSERT_EQ(pixels->At(x, y), expected) << "at " << x << ", " << y;
-        }
-    }
-
-    // The other way, the child's origin picks the pixels and its clip bounds them.
-    constexpr COLORREF kMarker = RGB(4, 5, 6);
-    Fill(target->dc, kTargetWidth, kTargetHeight, kMarker);
-    ASSERT_TRUE(BitBlt(target->dc, 0, 0, kTargetWidth, kTargetHeight, child, 0, 0, SRCCOPY));
-    EXPECT_EQ(GetPixel(target->dc, 0, 0), Pattern(1, 0));
-    EXPECT_EQ(GetPixel(target->dc, 6, 5), Pattern(7, 5));
-    EXPECT_EQ(GetPixel(target->dc, 8, 7), kUntouched) << "the window's own pixel, inside the clip";
-    EXPECT_EQ(GetPixel(target->dc, 9, 0), kMarker) << "buffer x 14 is outside the child's clip";
-    EXPECT_EQ(GetPixel(child, -1, 0), CLR_INVALID) << "left of the clip";
-    EXPECT_EQ(GetPixel(child, 0, 0), Pattern(1, 0));
-    EXPECT_TRUE(plat::gdi::DeleteWindowDc(child));
 }
 
 TEST_F(BitBltTest, ConvertsBetweenMonochromeAndColour)
@@ -201,14 +147,11 @@ TEST_F(BitBltTest, RasterOperations)
     EXPECT_EQ(GetPixel(target->dc, 2, 3), kUntouched);
 
     EXPECT_FALSE(BitBlt(target->dc, 0, 0, 2, 2, nullptr, 0, 0, SRCCOPY)) << "a copy needs a source";
-    EXPECT_FALSE(BitBlt(target->dc, 0, 0, 2, 2, source->dc, 0, 0, SRCPAINT)) << "not drawn here";
     EXPECT_EQ(GetPixel(target->dc, 0, 0), kUntouched);
+}
 
-    plat::ArmFault("BitBlt");
-    EXPECT_FALSE(BitBlt(target->dc, 0, 0, 2, 2, source->dc, 0, 0, SRCCOPY));
-    EXPECT_EQ(GetPixel(target->dc, 0, 0), kUntouched);
-
-    // A fresh memory DC's stock bitmap gives and takes nothing.
+TEST_F(BitBltTest, FreshMemoryDcsStockBitmapGivesAndTakesNothing)
+{
     HDC fresh = CreateCompatibleDC(nullptr);
     EXPECT_TRUE(BitBlt(fresh, 0, 0, 1, 1, source->dc, 0, 0, SRCCOPY));
     EXPECT_TRUE(BitBlt(target->dc, 0, 0, 1, 1, fresh, 0, 0, SRCCOPY));

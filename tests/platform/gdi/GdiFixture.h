@@ -1,4 +1,5 @@
-// Shared set-up of the GDI tests: a 32-bit "window" to make compatible objects from, and a
+// Shared set-up of the GDI tests that need the stand-in's insides (GdiApiFixture.h has those of
+// both sides): a 32-bit "window" over a pixel buffer to make compatible objects from, and a
 // check that every test gives back every DC, bitmap, brush and font it made.
 #pragma once
 
@@ -7,6 +8,7 @@
 #include "platform/gdi/WindowDc.h"
 #include "platform/testing/GdiReadback.h"
 #include "platform/win32/win32.h"
+#include "tests/platform/gdi/GdiApiFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -46,28 +48,4 @@ private:
     int liveBitmaps = 0;
     int liveBrushes = 0;
     int liveFonts = 0;
-};
-
-// A memory DC holding a 32-bit bitmap, built and torn down the way the product does it.
-struct MemorySurface {
-    HDC dc = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ previous = nullptr;
-
-    MemorySurface(HDC compatibleWith, int width, int height)
-    {
-        dc = CreateCompatibleDC(compatibleWith);
-        bitmap = CreateCompatibleBitmap(compatibleWith, width, height);
-        if (dc && bitmap) previous = SelectObject(dc, bitmap);
-    }
-    ~MemorySurface()
-    {
-        if (previous) SelectObject(dc, previous);
-        if (dc) DeleteDC(dc);
-        if (bitmap) DeleteObject(bitmap);
-    }
-    MemorySurface(const MemorySurface&) = delete;
-    MemorySurface& operator=(const MemorySurface&) = delete;
-
-    bool Ok() const { return dc && bitmap && previous; }
 };

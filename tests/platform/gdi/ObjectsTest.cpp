@@ -1,20 +1,18 @@
-// Lifetime and selection rules of DCs, bitmaps and brushes.
-#include "tests/platform/gdi/GdiFixture.h"
-
-#include "platform/codecs/DecodedImage.h"
-#include "platform/gdi/Canvas.h"
+// Lifetime and selection rules of DCs, bitmaps and brushes (both sides; ObjectInsidesTest.cpp
+// has the stand-in's own limits).
+#include "tests/platform/gdi/GdiApiFixture.h"
 
 namespace {
 
-using ObjectsTest = GdiTest;
+using ObjectsTest = GdiApiTest;
 
 TEST_F(ObjectsTest, SelectObjectHandsBackWhatWasSelectedBefore)
 {
-    HDC dc = CreateCompatibleDC(windowDc);
+    HDC dc = CreateCompatibleDC(screen);
     ASSERT_NE(dc, nullptr);
     EXPECT_EQ(GetObjectType(dc), static_cast<DWORD>(OBJ_MEMDC));
-    HBITMAP first = CreateCompatibleBitmap(windowDc, 4, 4);
-    HBITMAP second = CreateCompatibleBitmap(windowDc, 4, 4);
+    HBITMAP first = CreateCompatibleBitmap(screen, 4, 4);
+    HBITMAP second = CreateCompatibleBitmap(screen, 4, 4);
     HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
 
     HGDIOBJ stockBitmap = SelectObject(dc, first);
@@ -46,14 +44,14 @@ TEST_F(ObjectsTest, SelectObjectHandsBackWhatWasSelectedBefore)
 
 TEST_F(ObjectsTest, SelectedBitmapIsHeldByOneDcAndCannotBeDeleted)
 {
-    HDC dc = CreateCompatibleDC(windowDc);
-    HDC other = CreateCompatibleDC(windowDc);
-    HBITMAP bitmap = CreateCompatibleBitmap(windowDc, 8, 8);
+    HDC dc = CreateCompatibleDC(screen);
+    HDC other = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 8, 8);
     HGDIOBJ previous = SelectObject(dc, bitmap);
     ASSERT_NE(previous, nullptr);
 
     EXPECT_EQ(SelectObject(other, bitmap), nullptr) << "a bitmap is in one DC at a time";
-    EXPECT_EQ(SelectObject(windowDc, bitmap), nullptr) << "a window DC takes no bitmap";
+    EXPECT_EQ(SelectObject(screen, bitmap), nullptr) << "a screen DC takes no bitmap";
     EXPECT_FALSE(DeleteObject(bitmap)) << "a selected bitmap cannot be deleted";
     EXPECT_EQ(GetObjectType(bitmap), static_cast<DWORD>(OBJ_BITMAP)) << "the refused delete left it alive";
 
@@ -68,16 +66,16 @@ TEST_F(ObjectsTest, SelectedBitmapIsHeldByOneDcAndCannotBeDeleted)
 TEST_F(ObjectsTest, StaleAndWrongKindHandlesFail)
 {
     HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateCompatibleBitmap(windowDc, 2, 2);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 2, 2);
     HBRUSH brush = CreateSolidBrush(0);
     ASSERT_TRUE(dc && bitmap && brush);
 
     EXPECT_FALSE(DeleteObject(dc)) << "a DC is deleted with DeleteDC";
     EXPECT_FALSE(DeleteDC(reinterpret_cast<HDC>(bitmap)));
-    EXPECT_FALSE(DeleteDC(windowDc)) << "a window DC goes back through ReleaseDC";
-    EXPECT_EQ(GetObjectType(windowDc), static_cast<DWORD>(OBJ_DC));
+    EXPECT_EQ(GetObjectType(screen), static_cast<DWORD>(OBJ_DC));
     EXPECT_EQ(SelectObject(reinterpret_cast<HDC>(bitmap), brush), nullptr);
-    EXPECT_EQ(GetObjectA(brush, sizeof(BITMAP), nullptr), 0);
+    LOGBRUSH described{};
+    EXPECT_EQ(GetObjectA(brush, 0, nullptr), static_cast<int>(sizeof described)) << "no buffer asks for the size";
 
     ASSERT_TRUE(DeleteDC(dc));
     ASSERT_TRUE(DeleteObject(bitmap));
@@ -88,16 +86,18 @@ TEST_F(ObjectsTest, StaleAndWrongKindHandlesFail)
     EXPECT_FALSE(DeleteObject(brush));
     EXPECT_EQ(GetObjectType(dc), 0u);
     EXPECT_EQ(GetObjectType(bitmap), 0u);
-    EXPECT_EQ(SelectObject(windowDc, brush), nullptr);
+    EXPECT_EQ(GetObjectA(brush, 0, nullptr), 0);
+    EXPECT_EQ(SelectObject(screen, brush), nullptr);
     EXPECT_EQ(SelectObject(dc, GetStockObject(BLACK_BRUSH)), nullptr);
     EXPECT_EQ(CreateCompatibleDC(dc), nullptr);
     EXPECT_EQ(CreateCompatibleBitmap(dc, 2, 2), nullptr);
     EXPECT_EQ(GetPixel(dc, 0, 0), CLR_INVALID);
     EXPECT_EQ(SetTextColor(dc, 0), CLR_INVALID);
     EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 0);
-    EXPECT_FALSE(BitBlt(windowDc, 0, 0, 1, 1, dc, 0, 0, SRCCOPY));
-    EXPECT_FALSE(BitBlt(dc, 0, 0, 1, 1, windowDc, 0, 0, SRCCOPY));
-    EXPECT_FALSE(plat::gdi::DeleteWindowDc(dc));
+    MemorySurface live(screen, 1, 1);
+    ASSERT_TRUE(live.Ok());
+    EXPECT_FALSE(BitBlt(live.dc, 0, 0, 1, 1, dc, 0, 0, SRCCOPY));
+    EXPECT_FALSE(BitBlt(dc, 0, 0, 1, 1, live.dc, 0, 0, SRCCOPY));
 }
 
 TEST_F(ObjectsTest, StockAndSystemObjectsSurviveDeleteObject)
@@ -106,30 +106,49 @@ TEST_F(ObjectsTest, StockAndSystemObjectsSurviveDeleteObject)
     ASSERT_NE(white, nullptr);
     EXPECT_EQ(GetStockObject(WHITE_BRUSH), white);
     EXPECT_EQ(GetObjectType(white), static_cast<DWORD>(OBJ_BRUSH));
-    EXPECT_EQ(GetStockObject(WHITE_PEN), nullptr) << "pens are not offered";
     HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
     ASSERT_NE(face, nullptr);
     EXPECT_EQ(GetSysColorBrush(COLOR_BTNFACE), face);
 
+    // A brush describes itself as the LOGBRUSH it stands for.
+    struct Case {
+        HGDIOBJ brush;
+        UINT style;
+        COLORREF color;
+    };
+    const Case cases[] = {{white, BS_SOLID, RGB(255, 255, 255)},
+                          {GetStockObject(NULL_BRUSH), BS_NULL, 0},
+                          {face, BS_SOLID, GetSysColor(COLOR_BTNFACE)}};
+    for (const Case& c : cases) {
+        LOGBRUSH described{};
+        ASSERT_EQ(GetObjectA(c.brush, sizeof described, &described), static_cast<int>(sizeof described));
+        EXPECT_EQ(described.lbStyle, c.style);
+        if (c.style == BS_SOLID) {
+            EXPECT_EQ(described.lbColor, c.color);
+        }
+    }
+
     EXPECT_TRUE(DeleteObject(white));
     EXPECT_TRUE(DeleteObject(face));
-    RECT all{0, 0, kWindowWidth, kWindowHeight};
-    EXPECT_TRUE(FillRect(windowDc, &all, static_cast<HBRUSH>(white)));
-    EXPECT_TRUE(FillRect(windowDc, &all, face));
-    EXPECT_EQ(GetPixel(windowDc, 0, 0), GetSysColor(COLOR_BTNFACE));
+    MemorySurface surface(screen, 3, 2);
+    ASSERT_TRUE(surface.Ok());
+    RECT all{0, 0, 3, 2};
+    EXPECT_TRUE(FillRect(surface.dc, &all, static_cast<HBRUSH>(white)));
+    EXPECT_EQ(GetPixel(surface.dc, 2, 1), RGB(255, 255, 255));
+    EXPECT_TRUE(FillRect(surface.dc, &all, face));
+    EXPECT_EQ(GetPixel(surface.dc, 0, 0), GetSysColor(COLOR_BTNFACE));
 }
 
 TEST_F(ObjectsTest, CompatibleBitmapTakesTheFormatOfTheDc)
 {
-    HDC fresh = CreateCompatibleDC(windowDc);
+    HDC fresh = CreateCompatibleDC(screen);
     HBITMAP mono = CreateCompatibleBitmap(fresh, 5, 3);
-    HBITMAP color = CreateCompatibleBitmap(windowDc, 5, 3);
+    HBITMAP color = CreateCompatibleBitmap(screen, 5, 3);
     ASSERT_TRUE(mono && color);
-    EXPECT_EQ(plat::testing::BitmapBitsPixel(mono), 1) << "a fresh memory DC lends its monochrome format";
-    EXPECT_EQ(plat::testing::BitmapBitsPixel(color), 32);
 
     BITMAP info{};
     ASSERT_EQ(GetObjectA(mono, sizeof info, &info), static_cast<int>(sizeof info));
+    EXPECT_EQ(info.bmBitsPixel, 1) << "a fresh memory DC lends its monochrome format";
     EXPECT_EQ(info.bmWidth, 5);
     EXPECT_EQ(info.bmHeight, 3);
     EXPECT_EQ(info.bmWidthBytes, 2) << "monochrome rows are padded to 16 bits";
@@ -143,13 +162,16 @@ TEST_F(ObjectsTest, CompatibleBitmapTakesTheFormatOfTheDc)
     // Once the DC holds a colour bitmap, what it lends is colour.
     HGDIOBJ previous = SelectObject(fresh, color);
     HBITMAP fromColorDc = CreateCompatibleBitmap(fresh, 2, 2);
-    EXPECT_EQ(plat::testing::BitmapBitsPixel(fromColorDc), 32);
-    auto pixels = plat::testing::ReadBitmap(fromColorDc);
-    ASSERT_TRUE(pixels);
-    EXPECT_TRUE(pixels->AllEqual(RGB(0, 0, 0))) << "a new bitmap is black";
+    ASSERT_EQ(GetObjectA(fromColorDc, sizeof info, &info), static_cast<int>(sizeof info));
+    EXPECT_EQ(info.bmBitsPixel, 32);
+    HDC reader = CreateCompatibleDC(screen);
+    HGDIOBJ readerPrevious = SelectObject(reader, fromColorDc);
+    EXPECT_TRUE(ApiPixels(reader, 2, 2).AllEqual(RGB(0, 0, 0))) << "a new bitmap is black";
+    SelectObject(reader, readerPrevious);
+    DeleteDC(reader);
 
     // The caps are the screen's whatever the DC holds.
-    for (HDC dc : {windowDc, fresh}) {
+    for (HDC dc : {screen, fresh}) {
         EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), 96);
         EXPECT_EQ(GetDeviceCaps(dc, BITSPIXEL), 32);
         EXPECT_EQ(GetDeviceCaps(dc, PLANES), 1);
@@ -162,98 +184,19 @@ TEST_F(ObjectsTest, CompatibleBitmapTakesTheFormatOfTheDc)
     DeleteObject(fromColorDc);
 }
 
-TEST_F(ObjectsTest, BitmapSizesOutsideTheLimitsAreRefused)
-{
-    // Only the pixel count is limited, not the length of a side.
-    constexpr int kLongest = static_cast<int>(plat::codecs::kMaxPicturePixels);
-    struct Case {
-        int cx, cy;
-        bool created;
-    };
-    const Case cases[] = {
-        {1, 1, true},
-        {65535, 1, true},
-        {1, 65535, true},
-        {kLongest, 1, true},
-        {kLongest + 1, 1, false},
-        {65535, 65535, false},
-        {8192, 8193, false},
-        {-1, 5, false},
-        {5, -1, false},
-    };
-    for (const Case& c : cases) {
-        HBITMAP bitmap = CreateCompatibleBitmap(windowDc, c.cx, c.cy);
-        EXPECT_EQ(bitmap != nullptr, c.created) << c.cx << " x " << c.cy;
-        if (bitmap) {
-            EXPECT_TRUE(DeleteObject(bitmap));
-        }
-    }
-
-    // A zero side gives the 1 x 1 monochrome bitmap, nothing to leak.
-    HBITMAP empty = CreateCompatibleBitmap(windowDc, 0, 10);
-    ASSERT_NE(empty, nullptr);
-    EXPECT_EQ(plat::testing::BitmapBitsPixel(empty), 1);
-    EXPECT_TRUE(DeleteObject(empty));
-    EXPECT_EQ(CreateCompatibleBitmap(nullptr, 1, 1), nullptr);
-}
-
-TEST_F(ObjectsTest, InjectedFaultsFailCreationAndLeaveNothing)
-{
-    struct Case {
-        const char* function;
-        bool (*create)(HDC);
-    };
-    const Case cases[] = {
-        {"CreateCompatibleDC", [](HDC w) { HDC dc = CreateCompatibleDC(w); return dc && DeleteDC(dc); }},
-        {"CreateCompatibleBitmap",
-         [](HDC w) { HBITMAP b = CreateCompatibleBitmap(w, 3, 3); return b && DeleteObject(b); }},
-        {"CreateSolidBrush", [](HDC) { HBRUSH b = CreateSolidBrush(0); return b && DeleteObject(b); }},
-    };
-    for (const Case& c : cases) {
-        plat::ArmFault(c.function, 1, 1);
-        EXPECT_TRUE(c.create(windowDc)) << c.function << ": the skipped call succeeds";
-        EXPECT_FALSE(c.create(windowDc)) << c.function << ": the armed call fails";
-        EXPECT_TRUE(c.create(windowDc)) << c.function << ": one failure only";
-    }
-}
-
 TEST_F(ObjectsTest, DcStateCallsReturnThePreviousValues)
 {
-    EXPECT_EQ(SetTextColor(windowDc, RGB(1, 2, 3)), RGB(0, 0, 0));
-    EXPECT_EQ(SetTextColor(windowDc, RGB(4, 5, 6)), RGB(1, 2, 3));
-    EXPECT_EQ(SetBkColor(windowDc, RGB(7, 8, 9)), RGB(255, 255, 255));
-    EXPECT_EQ(SetBkColor(windowDc, 0), RGB(7, 8, 9));
-    EXPECT_EQ(SetBkMode(windowDc, TRANSPARENT), OPAQUE);
-    EXPECT_EQ(SetBkMode(windowDc, 99), 0);
-    EXPECT_EQ(SetBkMode(windowDc, OPAQUE), TRANSPARENT);
+    HDC dc = CreateCompatibleDC(screen);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(SetTextColor(dc, RGB(1, 2, 3)), RGB(0, 0, 0));
+    EXPECT_EQ(SetTextColor(dc, RGB(4, 5, 6)), RGB(1, 2, 3));
+    EXPECT_EQ(SetBkColor(dc, RGB(7, 8, 9)), RGB(255, 255, 255));
+    EXPECT_EQ(SetBkColor(dc, 0), RGB(7, 8, 9));
+    EXPECT_EQ(SetBkMode(dc, TRANSPARENT), OPAQUE);
+    EXPECT_EQ(SetBkMode(dc, 99), 0);
+    EXPECT_EQ(SetBkMode(dc, OPAQUE), TRANSPARENT);
     EXPECT_TRUE(GdiFlush());
-}
-
-TEST_F(ObjectsTest, CanvasOfEachKindOfDc)
-{
-    HDC fresh = CreateCompatibleDC(nullptr);
-    EXPECT_FALSE(plat::gdi::CanvasOf(fresh)) << "the stock bitmap is nothing to draw on";
-    DeleteDC(fresh);
-    EXPECT_FALSE(plat::gdi::CanvasOf(nullptr));
-
-    MemorySurface surface(windowDc, 7, 5);
-    ASSERT_TRUE(surface.Ok());
-    auto canvas = plat::gdi::CanvasOf(surface.dc);
-    ASSERT_TRUE(canvas);
-    EXPECT_EQ(canvas->buffer->Width(), 7);
-    EXPECT_EQ(canvas->clip.right, 7);
-    EXPECT_EQ(canvas->clip.bottom, 5);
-    EXPECT_FALSE(canvas->monochrome);
-
-    HDC offset = plat::gdi::CreateWindowDc(window, POINT{3, 4}, RECT{3, 4, 10, 12});
-    canvas = plat::gdi::CanvasOf(offset);
-    ASSERT_TRUE(canvas);
-    EXPECT_EQ(canvas->buffer, window);
-    EXPECT_EQ(canvas->origin.x, 3);
-    EXPECT_EQ(canvas->origin.y, 4);
-    EXPECT_EQ(canvas->clip.right, 10);
-    EXPECT_TRUE(plat::gdi::DeleteWindowDc(offset));
-    EXPECT_FALSE(plat::gdi::DeleteWindowDc(offset));
+    EXPECT_TRUE(DeleteDC(dc));
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
-#include "platform/core/FaultInjection.h"
-#include "platform/core/Object.h"
 #include "platform/win32/win32.h"
+#include "tests/platform/LiveObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +8,8 @@
 
 namespace {
 
-int LiveBlocks() { return plat::LiveObjectCount(plat::ObjectKind::GlobalBlock); }
+using livetest::Kind;
+using livetest::LiveObjects;
 
 bool AllZero(const void* bytes, size_t size)
 {
@@ -19,10 +19,10 @@ bool AllZero(const void* bytes, size_t size)
 
 TEST(GlobalMemory, FixedBlockHandleIsItsAddress)
 {
-    int baseline = LiveBlocks();
+    const LiveObjects blocks(Kind::GlobalBlock);
     HGLOBAL block = GlobalAlloc(GMEM_FIXED, 16);
     ASSERT_NE(block, nullptr);
-    EXPECT_EQ(LiveBlocks(), baseline + 1);
+    EXPECT_TRUE(blocks.Holds(1));
 
     EXPECT_EQ(GlobalLock(block), block);
     EXPECT_EQ(GlobalLock(block), block);
@@ -33,7 +33,7 @@ TEST(GlobalMemory, FixedBlockHandleIsItsAddress)
     std::memset(block, 0xAB, 16);  // the handle is usable memory as it is
 
     EXPECT_EQ(GlobalFree(block), nullptr);
-    EXPECT_EQ(LiveBlocks(), baseline);
+    EXPECT_TRUE(blocks.Holds(0));
 }
 
 TEST(GlobalMemory, MoveableBlockCountsLocks)
@@ -104,7 +104,7 @@ TEST(GlobalMemory, ZeroByteBlocks)
 
 TEST(GlobalMemory, StaleAndForeignHandlesFailWithoutHarm)
 {
-    int baseline = LiveBlocks();
+    const LiveObjects blocks(Kind::GlobalBlock);
     for (UINT flags : {UINT(GMEM_FIXED), UINT(GMEM_MOVEABLE)}) {
         HGLOBAL block = GlobalAlloc(flags, 32);
         ASSERT_NE(block, nullptr);
@@ -120,7 +120,7 @@ TEST(GlobalMemory, StaleAndForeignHandlesFailWithoutHarm)
         EXPECT_EQ(GlobalSize(block), 0u);
         EXPECT_EQ(GlobalFlags(block), UINT(GMEM_INVALID_HANDLE));
     }
-    EXPECT_EQ(LiveBlocks(), baseline);
+    EXPECT_TRUE(blocks.Holds(0));
 
     HANDLE event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     EXPECT_EQ(GlobalFree(event), event) << "a handle of another kind is not a block";
@@ -128,43 +128,13 @@ TEST(GlobalMemory, StaleAndForeignHandlesFailWithoutHarm)
     EXPECT_EQ(GlobalFree(nullptr), nullptr);
 }
 
-TEST(GlobalMemory, FailsCleanlyWhenMemoryIsRefused)
+TEST(GlobalMemory, RefusesWhatCannotBeHad)
 {
-    int baseline = LiveBlocks();
+    const LiveObjects blocks(Kind::GlobalBlock);
     EXPECT_EQ(GlobalAlloc(GMEM_MOVEABLE, SIZE_T{3} << 30), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
     EXPECT_EQ(GlobalAlloc(GMEM_FIXED, ~SIZE_T{0}), nullptr);
-
-    plat::ArmFault("GlobalAlloc");
-    EXPECT_EQ(GlobalAlloc(GHND, 10), nullptr);
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
-    EXPECT_EQ(LiveBlocks(), baseline);
-
-    HGLOBAL block = GlobalAlloc(GHND, 10);
-    ASSERT_NE(block, nullptr) << "only the armed call fails";
-    plat::ArmFault("GlobalLock");
-    EXPECT_EQ(GlobalLock(block), nullptr);
-    EXPECT_EQ(GlobalFlags(block) & GMEM_LOCKCOUNT, 0u) << "a failed lock counts nothing";
-    EXPECT_NE(GlobalLock(block), nullptr);
-    GlobalUnlock(block);
-    GlobalFree(block);
-    EXPECT_EQ(LiveBlocks(), baseline);
+    EXPECT_TRUE(blocks.Holds(0));
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-TEST(GlobalMemoryDeathTest, ReadPastTheEndIsCaught)
-{
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    for (UINT flags : {UINT(GMEM_FIXED), UINT(GMEM_MOVEABLE)}) {
-        EXPECT_DEATH(
-            {
-                HGLOBAL block = GlobalAlloc(flags, 5);
-                auto* bytes = static_cast<volatile unsigned char*>(GlobalLock(block));
-                (void)bytes[5];
-            },
-            "heap-buffer-overflow");
-    }
-}
-#endif
 
 }  // namespace

@@ -1,5 +1,4 @@
 // Resource lookup over the resources compiled into this test program.
-#include "platform/core/FaultInjection.h"
 #include "platform/win32/win32.h"
 
 #include <gtest/gtest.h>
@@ -40,18 +39,12 @@ TEST(Resources, FoundByTypeAndIdInEveryFormOfName)
     EXPECT_EQ(SizeofResource(module, info), 14u);
 }
 
-TEST(Resources, MissingResourcesAndInjectedFailuresGiveNull)
+TEST(Resources, MissingResourcesGiveNull)
 {
     HMODULE module = GetModuleHandleA(nullptr);
     EXPECT_EQ(FindResourceA(module, MAKEINTRESOURCEA(104), "GIF"), nullptr);
     EXPECT_EQ(FindResourceA(module, MAKEINTRESOURCEA(103), RT_RCDATA), nullptr) << "the type is part of the key";
     EXPECT_EQ(FindResourceA(module, "#", "GIF"), nullptr);
-    HRSRC info = FindResourceA(module, MAKEINTRESOURCEA(103), "GIF");
-    plat::ArmFault("LoadResource");
-    EXPECT_EQ(LoadResource(module, info), nullptr);
-    plat::ArmFault("LockResource");
-    EXPECT_EQ(LockResource(LoadResource(module, info)), nullptr);
-    plat::ClearFaults();
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
-#include "platform/core/FaultInjection.h"
-#include "platform/core/Object.h"
 #include "platform/win32/win32.h"
+#include "tests/platform/LiveObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +9,8 @@
 
 namespace {
 
-int LiveThreads() { return plat::LiveObjectCount(plat::ObjectKind::Thread); }
+using livetest::Kind;
+using livetest::LiveObjects;
 
 // What a routine saw, for the test to check after the thread has ended.
 struct Probe {
@@ -34,26 +34,14 @@ HANDLE Start(Probe& probe, unsigned flags, unsigned* id = nullptr)
     return reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, ProbeRoutine, &probe, flags, id));
 }
 
-// The end of a thread whose handle was closed while it ran is seen by nobody, so the test
-// can only watch the count; the limit is a safety net, not a measurement.
-bool LiveThreadsReach(int count)
-{
-    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (LiveThreads() != count) {
-        if (std::chrono::steady_clock::now() > giveUp) return false;
-        std::this_thread::yield();
-    }
-    return true;
-}
-
 TEST(Thread, RunsTheRoutineAndKeepsItsExitCode)
 {
-    int baseline = LiveThreads();
+    const LiveObjects threads(Kind::Thread);
     Probe probe;
     unsigned id = 0;
     HANDLE thread = Start(probe, 0, &id);
     ASSERT_NE(thread, nullptr);
-    EXPECT_EQ(LiveThreads(), baseline + 1);
+    EXPECT_TRUE(threads.Holds(1));
 
     EXPECT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
     EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_OBJECT_0) << "an ended thread stays signalled";
@@ -65,12 +53,12 @@ TEST(Thread, RunsTheRoutineAndKeepsItsExitCode)
     EXPECT_EQ(ResumeThread(thread), 0u) << "nothing to resume";
 
     EXPECT_TRUE(CloseHandle(thread));
-    EXPECT_EQ(LiveThreads(), baseline) << "ended and closed leaves nothing behind";
+    EXPECT_TRUE(threads.Holds(0)) << "ended and closed leaves nothing behind";
 }
 
 TEST(Thread, CreatedSuspendedRunsOnlyWhenResumed)
 {
-    int baseline = LiveThreads();
+    const LiveObjects threads(Kind::Thread);
     Probe probe;
     HANDLE thread = Start(probe, CREATE_SUSPENDED);
     ASSERT_NE(thread, nullptr);
@@ -87,23 +75,23 @@ TEST(Thread, CreatedSuspendedRunsOnlyWhenResumed)
     EXPECT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
     EXPECT_EQ(probe.phaseSeen.load(), 1) << "the routine started after ResumeThread";
     CloseHandle(thread);
-    EXPECT_EQ(LiveThreads(), baseline);
+    EXPECT_TRUE(threads.Holds(0));
 }
 
 TEST(Thread, ClosingASuspendedThreadEndsItUnrun)
 {
-    int baseline = LiveThreads();
+    const LiveObjects threads(Kind::Thread);
     Probe probe;
     HANDLE thread = Start(probe, CREATE_SUSPENDED);
     ASSERT_NE(thread, nullptr);
     EXPECT_TRUE(CloseHandle(thread));
-    EXPECT_EQ(LiveThreads(), baseline);
+    EXPECT_TRUE(threads.Holds(0));
     EXPECT_EQ(probe.phaseSeen.load(), -1) << "the routine never ran";
 }
 
 TEST(Thread, ClosingTheHandleOfARunningThreadLetsItFinish)
 {
-    int baseline = LiveThreads();
+    const LiveObjects threads(Kind::Thread);
     Probe probe;
     probe.gate = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     HANDLE thread = Start(probe, 0);
@@ -111,17 +99,17 @@ TEST(Thread, ClosingTheHandleOfARunningThreadLetsItFinish)
     EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_TIMEOUT) << "held at its gate";
 
     EXPECT_TRUE(CloseHandle(thread));
-    EXPECT_EQ(LiveThreads(), baseline + 1) << "a running thread outlives its handle";
+    EXPECT_TRUE(threads.Holds(1)) << "a running thread outlives its handle";
     EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_FAILED);
 
     SetEvent(probe.gate);
-    EXPECT_TRUE(LiveThreadsReach(baseline)) << "the thread went when its routine returned";
+    EXPECT_TRUE(threads.ComesToHold(0)) << "the thread went when its routine returned";
     CloseHandle(probe.gate);
 }
 
-TEST(Thread, BadHandlesAndFailedStarts)
+TEST(Thread, BadHandlesFailEveryCall)
 {
-    int baseline = LiveThreads();
+    const LiveObjects threads(Kind::Thread);
     Probe probe;
     HANDLE thread = Start(probe, 0);
     WaitForSingleObject(thread, INFINITE);
@@ -138,29 +126,27 @@ TEST(Thread, BadHandlesAndFailedStarts)
     HANDLE event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     EXPECT_EQ(ResumeThread(event), static_cast<DWORD>(-1)) << "an event is not a thread";
     CloseHandle(event);
+    EXPECT_EQ(_beginthreadex(nullptr, 0, nullptr, &probe, 0, nullptr), 0u) << "no routine to run";
+    EXPECT_TRUE(threads.Holds(0));
+}
 
-    plat::ArmFault("_beginthreadex");
-    EXPECT_EQ(_beginthreadex(nullptr, 0, ProbeRoutine, &probe, 0, nullptr), 0u);
-    EXPECT_EQ(_beginthreadex(nullptr, 0, nullptr, &probe, 0, nullptr), 0u);
-    EXPECT_EQ(LiveThreads(), baseline);
+// Records the last error a new thread starts with, then sets one of its own.
+unsigned WINAPI LastErrorRoutine(void* argument)
+{
+    *static_cast<DWORD*>(argument) = GetLastError();
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
 }
 
 TEST(Thread, LastErrorBelongsToEachThread)
 {
-    struct Seen {
-        DWORD atStart = 1;
-    } seen;
+    DWORD atStart = 1;
     SetLastError(ERROR_ACCESS_DENIED);
-    auto routine = [](void* argument) -> unsigned {
-        static_cast<Seen*>(argument)->atStart = GetLastError();
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    };
-    HANDLE thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, routine, &seen, 0, nullptr));
+    HANDLE thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, LastErrorRoutine, &atStart, 0, nullptr));
     ASSERT_NE(thread, nullptr);
     WaitForSingleObject(thread, INFINITE);
     CloseHandle(thread);
-    EXPECT_EQ(seen.atStart, static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_EQ(atStart, static_cast<DWORD>(ERROR_SUCCESS));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
 }
 

@@ -1,110 +1,10 @@
-// Streams over global blocks, OleLoadPicture and the picture object.
-#include "platform/codecs/GifDecoder.h"
-#include "platform/core/FaultInjection.h"
-#include "platform/core/Object.h"
-#include "platform/gdi/PixelBuffer.h"
-#include "platform/gdi/WindowDc.h"
-#include "platform/ole/PictureFactory.h"
-#include "platform/win32/win32.h"
-#include "tools/support/BlockWith.h"
-#include "tests/support/BmpBuilder.h"
-#include "tools/support/GifBuilder.h"
-
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <memory>
-#include <optional>
-#include <vector>
+// Streams over global blocks, OleLoadPicture and the picture object (both sides;
+// PictureInsidesTest.cpp has the stand-in's failures on demand and shared palettes).
+#include "tests/platform/ole/PictureFixture.h"
 
 namespace {
 
-using fixture::BlockWith;
-using plat::ObjectKind;
-
-struct LoadResult {
-    HRESULT hr;
-    IPicture* picture;
-};
-
-LoadResult Load(const std::vector<std::uint8_t>& bytes, LONG size = -1)
-{
-    HGLOBAL block = BlockWith(bytes);
-    IStream* stream = nullptr;
-    EXPECT_EQ(CreateStreamOnHGlobal(block, TRUE, &stream), S_OK);
-    IPicture* picture = reinterpret_cast<IPicture*>(0x1);
-    HRESULT hr = OleLoadPicture(stream, size < 0 ? static_cast<LONG>(bytes.size()) : size, FALSE, IID_IPicture,
-                                reinterpret_cast<LPVOID*>(&picture));
-    stream->Release();  // frees the block: the picture must not need it
-    return {hr, picture};
-}
-
-// Red, green, blue, white at indices 0 to 3.
-std::vector<fixture::Rgb> FourColours() { return {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}}; }
-
-std::vector<std::uint8_t> Gif(int width, int height, std::vector<std::uint8_t> pixels,
-                              std::optional<std::uint8_t> transparent = {}, int screenW = 0, int screenH = 0,
-                              int left = 0, int top = 0)
-{
-    fixture::GifBuilder gif;
-    gif.Screen(static_cast<std::uint16_t>(screenW ? screenW : width), static_cast<std::uint16_t>(screenH ? screenH : height))
-        .GlobalTable(FourColours());
-    fixture::ImageSpec image = fixture::SolidImage(left, top, width, height);
-    image.pixels = std::move(pixels);
-    gif.Frame({.transparentIndex = transparent}, image);
-    return gif.Build();
-}
-
-std::vector<std::uint8_t> Bmp(int width, int height, COLORREF color) { return fixture::SolidBmp(width, height, color); }
-
-// A window DC over a pixel buffer the test reads directly, filled with one colour.
-struct BufferDc {
-    std::shared_ptr<plat::gdi::PixelBuffer> buffer;
-    HDC dc;
-
-    BufferDc(int w, int h, COLORREF fill)
-        : buffer(std::make_shared<plat::gdi::PixelBuffer>(w, h, plat::gdi::PixelFromColorRef(fill))),
-          dc(plat::gdi::CreateWindowDc(buffer, {0, 0}, {0, 0, w, h}))
-    {
-    }
-    ~BufferDc() { plat::gdi::DeleteWindowDc(dc); }
-    COLORREF At(int x, int y) const
-    {
-        std::lock_guard lock(buffer->Mutex());
-        return plat::gdi::ColorRefFromPixel(buffer->Row(y)[x]);
-    }
-};
-
-HRESULT RenderWhole(IPicture* p, HDC dc, int x, int y, int cx, int cy)
-{
-    OLE_XSIZE_HIMETRIC w = 0;
-    OLE_YSIZE_HIMETRIC h = 0;
-    p->get_Width(&w);
-    p->get_Height(&h);
-    return p->Render(dc, x, y, cx, cy, 0, h, w, -h, nullptr);
-}
-
-constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0), kBlue = RGB(0, 0, 255),
-                   kWhite = RGB(255, 255, 255), kGrey = RGB(128, 128, 128);
-
-class PictureService : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        plat::ClearFaults();
-        pictures = plat::LiveObjectCount(ObjectKind::Picture);
-        streams = plat::LiveObjectCount(ObjectKind::Stream);
-        blocks = plat::LiveObjectCount(ObjectKind::GlobalBlock);
-    }
-    void TearDown() override
-    {
-        plat::ClearFaults();
-        EXPECT_EQ(plat::LiveObjectCount(ObjectKind::Picture), pictures) << "pictures left";
-        EXPECT_EQ(plat::LiveObjectCount(ObjectKind::Stream), streams) << "streams left";
-        EXPECT_EQ(plat::LiveObjectCount(ObjectKind::GlobalBlock), blocks) << "global blocks left";
-    }
-    int pictures = 0, streams = 0, blocks = 0;
-};
+using namespace picturetest;
 
 TEST_F(PictureService, StreamReadsItsBlockFromTheStartAndOwnsItOnlyWhenAsked)
 {
@@ -146,22 +46,18 @@ TEST_F(PictureService, LoadFailuresReturnAFailureCodeAndNoPicture)
     struct Case {
         const char* what;
         std::vector<std::uint8_t> bytes;
-        const char* fault;
         HRESULT want;
     } cases[] = {
-        {"not a picture", {'h', 'e', 'l', 'l', 'o', 0, 1, 2}, nullptr, CTL_E_INVALIDPICTURE},
-        {"nothing at all", {}, nullptr, CTL_E_INVALIDPICTURE},
-        {"a GIF cut before its image", std::vector<std::uint8_t>(gif.begin(), gif.begin() + 20), nullptr,
+        {"not a picture", {'h', 'e', 'l', 'l', 'o', 0, 1, 2}, CTL_E_INVALIDPICTURE},
+        {"nothing at all", {}, CTL_E_INVALIDPICTURE},
+        {"a GIF cut before its image", std::vector<std::uint8_t>(gif.begin(), gif.begin() + 20),
          CTL_E_INVALIDPICTURE},
-        {"the service failing", gif, "OleLoadPicture", E_FAIL},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.fault) plat::ArmFault(c.fault);
         LoadResult r = Load(c.bytes);
         EXPECT_EQ(r.hr, c.want);
         EXPECT_EQ(r.picture, nullptr);
-        plat::ClearFaults();
     }
 
     HGLOBAL block = BlockWith(gif);
@@ -202,7 +98,7 @@ TEST_F(PictureService, RenderDrawsUprightAndLeavesTransparentPixelsUntouched)
     // Row 0: red, transparent (1 = green), blue; row 1: white, red, transparent.
     LoadResult r = Load(Gif(3, 2, {0, 1, 2, 3, 0, 1}, 1));
     ASSERT_EQ(r.hr, S_OK);
-    BufferDc s(5, 4, kGrey);
+    SurfaceDc s(5, 4, kGrey);
     EXPECT_EQ(RenderWhole(r.picture, s.dc, 1, 1, 3, 2), S_OK);
     COLORREF want[4][5] = {
         {kGrey, kGrey, kGrey, kGrey, kGrey},
@@ -214,7 +110,7 @@ TEST_F(PictureService, RenderDrawsUprightAndLeavesTransparentPixelsUntouched)
         for (int x = 0; x < 5; ++x) EXPECT_EQ(s.At(x, y), want[y][x]) << "at " << x << "," << y;
 
     // A source rectangle that runs up instead of down draws the picture upside down.
-    BufferDc flipped(3, 2, kGrey);
+    SurfaceDc flipped(3, 2, kGrey);
     OLE_XSIZE_HIMETRIC w = 0;
     OLE_YSIZE_HIMETRIC h = 0;
     r.picture->get_Width(&w);
@@ -236,7 +132,7 @@ TEST_F(PictureService, RenderOfWideRowsKeepsExactlyTheTransparentPixels)
     for (std::optional<std::uint8_t> transparent : {std::optional<std::uint8_t>{1}, std::optional<std::uint8_t>{}}) {
         LoadResult r = Load(Gif(width, height, pixels, transparent));
         ASSERT_EQ(r.hr, S_OK);
-        BufferDc s(width + 3, height, kGrey);
+        SurfaceDc s(width + 3, height, kGrey);
         EXPECT_EQ(RenderWhole(r.picture, s.dc, 3, 0, width, height), S_OK);
         int wrong = 0;
         for (int y = 0; y < height; ++y)
@@ -259,7 +155,7 @@ TEST_F(PictureService, RenderScalesToTheDestinationAndClipsToTheBitmap)
     LoadResult r = Load(Gif(2, 2, {0, 1, 2, 3}));
     ASSERT_EQ(r.hr, S_OK);
 
-    BufferDc big(4, 4, kGrey);
+    SurfaceDc big(4, 4, kGrey);
     EXPECT_EQ(RenderWhole(r.picture, big.dc, 0, 0, 4, 4), S_OK);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) {
@@ -268,20 +164,26 @@ TEST_F(PictureService, RenderScalesToTheDestinationAndClipsToTheBitmap)
         }
 
     // One pixel samples the source at the destination pixel's centre: source (1, 1).
-    BufferDc one(1, 1, kGrey);
+    SurfaceDc one(1, 1, kGrey);
     EXPECT_EQ(RenderWhole(r.picture, one.dc, 0, 0, 1, 1), S_OK);
     EXPECT_EQ(one.At(0, 0), kWhite);
 
     // Past the top-left and the bottom-right corners only the overlap lands.
-    BufferDc edge(3, 3, kGrey);
+    SurfaceDc edge(3, 3, kGrey);
     EXPECT_EQ(RenderWhole(r.picture, edge.dc, -1, -1, 2, 2), S_OK);
     EXPECT_EQ(RenderWhole(r.picture, edge.dc, 2, 2, 2, 2), S_OK);
     EXPECT_EQ(edge.At(0, 0), kWhite);
     EXPECT_EQ(edge.At(2, 2), kRed);
     EXPECT_EQ(edge.At(1, 1), kGrey);
     EXPECT_EQ(edge.At(0, 1), kGrey);
+    r.picture->Release();
+}
 
-    EXPECT_EQ(RenderWhole(r.picture, nullptr, 0, 0, 2, 2), E_INVALIDARG) << "no DC, no drawing";
+TEST_F(PictureService, RenderWithoutADcFails)
+{
+    LoadResult r = Load(Gif(2, 2, {0, 1, 2, 3}));
+    ASSERT_EQ(r.hr, S_OK);
+    EXPECT_EQ(RenderWhole(r.picture, nullptr, 0, 0, 2, 2), E_INVALIDARG);
     r.picture->Release();
 }
 
@@ -302,87 +204,6 @@ TEST_F(PictureService, RenderIntoAMonochromeBitmapKeepsItBlackAndWhite)
     DeleteDC(dc);
     DeleteObject(mono);
     r.picture->Release();
-}
-
-TEST_F(PictureService, PicturesOfTheSameColoursShareOnePalette)
-{
-    // Frames of one animation carry the same table: the second costs its pixels only.
-    auto frame = Gif(8, 8, std::vector<std::uint8_t>(64, 2));
-    plat::ole::Picture* first = plat::ole::CreatePictureFromBytes(frame);
-    ASSERT_NE(first, nullptr);
-    const std::size_t alone = first->ImageBytes();
-    plat::ole::Picture* second = plat::ole::CreatePictureFromBytes(frame);
-    ASSERT_NE(second, nullptr);
-    EXPECT_LT(first->ImageBytes() + second->ImageBytes(), 2 * alone) << "the palette is counted once between them";
-
-    // Still rendered each through its own colours.
-    BufferDc s(8, 8, kGrey);
-    EXPECT_EQ(RenderWhole(second, s.dc, 0, 0, 8, 8), S_OK);
-    EXPECT_EQ(s.At(7, 7), kBlue);
-    first->Release();
-    EXPECT_EQ(RenderWhole(second, s.dc, 0, 0, 8, 8), S_OK) << "the shared palette outlives the first picture";
-    second->Release();
-}
-
-TEST_F(PictureService, PicturesSharingAPaletteKeepEachTheirOwnTransparentColour)
-{
-    // One table, pictures opaque and transparent at index 1 and at index 2, and at an index
-    // past the table, which no pixel holds. Each leaves exactly its own index's pixels as they
-    // were, whichever was made first.
-    const std::vector<std::uint8_t> pixels = {0, 1, 2, 3, 3, 2, 1, 0};
-    const std::optional<std::uint8_t> transparent[] = {std::nullopt, 1, 2, 1, 200};
-    std::vector<plat::ole::Picture*> made;
-    for (auto index : transparent) made.push_back(plat::ole::CreatePictureFromBytes(Gif(8, 1, pixels, index)));
-    const COLORREF colours[] = {kRed, kGreen, kBlue, kWhite};
-    for (std::size_t i = 0; i < made.size(); ++i) {
-        ASSERT_NE(made[i], nullptr);
-        BufferDc s(8, 1, kGrey);
-        EXPECT_EQ(RenderWhole(made[i], s.dc, 0, 0, 8, 1), S_OK);
-        for (int x = 0; x < 8; ++x) {
-            const bool kept = transparent[i] && pixels[x] == *transparent[i];
-            EXPECT_EQ(s.At(x, 0), kept ? kGrey : colours[pixels[x]]) << "picture " << i << ", pixel " << x;
-        }
-    }
-    for (plat::ole::Picture* p : made) p->Release();
-}
-
-TEST_F(PictureService, AnImageCutShortDrawsOnlyWhatWasDecoded)
-{
-    // Every index is 1 to 3, never the 0 that fills the undecoded part: a render that drew
-    // past a row's decoded pixels would paint red. An odd size puts the rows' counts after
-    // indices of no round length; the interlaced image decodes rows out of order.
-    constexpr int kWidth = 5, kHeight = 9;
-    std::vector<std::uint8_t> pixels(kWidth * kHeight);
-    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(1 + i % 3);
-    for (const bool interlaced : {false, true}) {
-        SCOPED_TRACE(interlaced ? "interlaced" : "progressive");
-        fixture::GifBuilder gif;
-        gif.Screen(kWidth, kHeight).GlobalTable(FourColours());
-        fixture::ImageSpec image = fixture::SolidImage(0, 0, kWidth, kHeight);
-        image.pixels = pixels;
-        image.interlaced = interlaced;
-        image.subBlockSize = 4;
-        gif.Image(image);
-        std::vector<std::uint8_t> cut = gif.Build();
-        cut.resize(cut.size() - 10);  // the last sub-blocks and the trailer gone
-
-        plat::codecs::IndexedImage reference;
-        ASSERT_TRUE(plat::codecs::DecodeGif(cut, reference));
-        ASSERT_FALSE(reference.rowDecoded.empty()) << "the fixture must stop early";
-        LoadResult r = Load(cut);
-        ASSERT_EQ(r.hr, S_OK);
-        DWORD attributes = 0;
-        EXPECT_EQ(r.picture->get_Attributes(&attributes), S_OK);
-        EXPECT_EQ(attributes & PICTURE_TRANSPARENT, static_cast<DWORD>(PICTURE_TRANSPARENT));
-        BufferDc s(kWidth, kHeight, kGrey);
-        EXPECT_EQ(RenderWhole(r.picture, s.dc, 0, 0, kWidth, kHeight), S_OK);
-        const COLORREF colours[] = {kRed, kGreen, kBlue, kWhite};
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                EXPECT_EQ(s.At(x, y), reference.PixelDecoded(x, y) ? colours[pixels[y * kWidth + x]] : kGrey)
-                    << "pixel " << x << ", " << y;
-        r.picture->Release();
-    }
 }
 
 TEST_F(PictureService, LoadReadsFromWhereTheStreamStandsAndLeavesItPastTheImage)
@@ -411,30 +232,32 @@ TEST_F(PictureService, LoadReadsFromWhereTheStreamStandsAndLeavesItPastTheImage)
     EXPECT_EQ(n, 2u);
     stream->Release();  // frees the block the picture was decoded from
 
-    BufferDc s(2, 2, kGrey);
+    SurfaceDc s(2, 2, kGrey);
     EXPECT_EQ(RenderWhole(picture, s.dc, 0, 0, 2, 2), S_OK);
     EXPECT_EQ(s.At(1, 1), kWhite);
     picture->Release();
+}
+
+struct RenderJob {
+    IPicture* picture;
+    HDC dc;
+    HRESULT hr = E_FAIL;
+};
+
+unsigned WINAPI RenderOnThread(void* argument)
+{
+    auto* job = static_cast<RenderJob*>(argument);
+    job->hr = RenderWhole(job->picture, job->dc, 0, 0, 4, 3);
+    return 0;
 }
 
 TEST_F(PictureService, APictureOutlivesItsStreamAndBlockAndRendersFromAnotherThread)
 {
     LoadResult r = Load(Bmp(4, 3, kBlue));
     ASSERT_EQ(r.hr, S_OK);
-    BufferDc s(4, 3, kGrey);
-    struct Job {
-        IPicture* picture;
-        HDC dc;
-        HRESULT hr = E_FAIL;
-    } job{r.picture, s.dc};
-    HANDLE thread = reinterpret_cast<HANDLE>(_beginthreadex(
-        nullptr, 0,
-        [](void* p) -> unsigned {
-            auto* j = static_cast<Job*>(p);
-            j->hr = RenderWhole(j->picture, j->dc, 0, 0, 4, 3);
-            return 0;
-        },
-        &job, 0, nullptr));
+    SurfaceDc s(4, 3, kGrey);
+    RenderJob job{r.picture, s.dc};
+    HANDLE thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, RenderOnThread, &job, 0, nullptr));
     ASSERT_NE(thread, nullptr);
     WaitForSingleObject(thread, INFINITE);
     CloseHandle(thread);

@@ -261,6 +261,14 @@ TEST_F(DialogTest, TheFocusAndTheDefaultButtonOutlastADeactivation)
     EXPECT_EQ(ButtonsShownDefault(dialog), std::vector<int>{IDOK}) << "off the buttons, the dialog's default again";
     SendMessageA(dialog, DM_SETDEFID, kHelpId, 0);
     EXPECT_EQ(ButtonsShownDefault(dialog), std::vector<int>{kHelpId}) << "a new default id";
+
+    // The control that had the focus has gone meanwhile: the first tab stop gets it.
+    SetActiveWindow(other);
+    Pump();
+    DestroyWindow(GetDlgItem(dialog, kBannerId));
+    SetActiveWindow(dialog);
+    Pump();
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDOK));
     DestroyWindow(other);
 }
 
@@ -274,6 +282,12 @@ TEST_F(DialogTest, TheCloseBoxSendsIdCancel)
     Pump();
     EXPECT_EQ(record.commands, std::vector<int>{IDCANCEL});
     EXPECT_TRUE(IsWindow(dialog)) << "the dialog decides what IDCANCEL does";
+
+    // As Esc, the close box does nothing while the IDCANCEL button is disabled.
+    EnableWindow(GetDlgItem(dialog, IDCANCEL), FALSE);
+    SendMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+    Pump();
+    EXPECT_EQ(record.commands, std::vector<int>{IDCANCEL});
 }
 
 TEST_F(DialogTest, AHandledMessageAnswersWithItsMessageResult)

@@ -1,14 +1,12 @@
 // Window placement: SetWindowPos and its messages, rectangles in both coordinate systems,
-// the non-client layout, z-order, hit testing, the rectangle helpers and the screen.
+// the non-client layout, z-order, hit testing, the rectangle helpers and the screen (both
+// sides; GeometryInsidesTest.cpp has the pixels under a resized window).
 #include "tests/platform/user/TestWindow.h"
-#include "platform/testing/MessagePump.h"
-#include "platform/testing/WindowCapture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using plat::testing::PumpMessages;
 using usertest::Recorder;
 
 bool Same(const RECT& a, const RECT& b)
@@ -42,9 +40,6 @@ TEST(Geometry, SetWindowPosMovesAndSizesAChildAndReportsIt)
     EXPECT_TRUE(Same(r, RECT{130, 85, 348, 165})) << "screen coordinates";
     GetClientRect(child, &r);
     EXPECT_TRUE(Same(r, RECT{0, 0, 218, 80}));
-    auto pixels = plat::testing::WindowPixels(child);
-    EXPECT_EQ(pixels->width, 218);
-    EXPECT_EQ(pixels->height, 80);
 
     // A new size at the old place, as a picture window sizes itself: no WM_MOVE. The child
     // is painted first, so only the resize can ask for the repaint.
@@ -253,7 +248,7 @@ TEST(Geometry, MoveWindowMovesAndSizesWithoutTouchingTheZOrder)
     HWND parent = rec.Create(WS_POPUP | WS_VISIBLE, nullptr, RECT{100, 50, 400, 300});
     HWND first = rec.Create(WS_CHILD | WS_VISIBLE, parent, RECT{10, 20, 40, 40});
     HWND second = rec.Create(WS_CHILD | WS_VISIBLE, parent, RECT{50, 20, 80, 40});
-    PumpMessages();
+    usertest::Drain();
     const HWND topChild = GetWindow(parent, GW_CHILD);
     int x = 5;
     for (BOOL repaint : {TRUE, FALSE}) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using usertest::Recorder;
@@ -87,6 +89,50 @@ TEST_F(InputTest, ATransparentChildPassesThePointToItsParent)
         }
 }
 
+TEST_F(InputTest, AClickReachesTheWindowWhoseRectangleHoldsItLeftAndTopEdgesIncluded)
+{
+    // A child that takes the mouse, 50 x 30 at (20, 20) of the client area.
+    HWND child = recorder.Create(WS_CHILD | WS_VISIBLE, top, RECT{20, 20, 70, 50});
+    ASSERT_NE(child, nullptr);
+    struct Case {
+        POINT point;  // client coordinates of `top`
+        bool onChild;
+    };
+    const Case cases[] = {
+        {{20, 20}, true}, {{69, 49}, true}, {{69, 20}, true},   {{20, 49}, true},
+        {{70, 20}, false}, {{20, 50}, false}, {{19, 30}, false}, {{40, 19}, false},
+    };
+    for (const Case& c : cases) {
+        recorder.Clear();
+        plat::testing::Click(ClientPoint(top, c.point.x, c.point.y));
+        plat::testing::PumpMessages();
+        EXPECT_EQ(recorder.Count(child, WM_LBUTTONDOWN), c.onChild ? 1 : 0) << c.point.x << "," << c.point.y;
+        EXPECT_EQ(recorder.Count(top, WM_LBUTTONDOWN), c.onChild ? 0 : 1) << c.point.x << "," << c.point.y;
+    }
+}
+
+TEST_F(InputTest, AClickActivatesTheWindowItLandsOnUnlessItIsDisabled)
+{
+    HWND other = recorder.Create(kDialogStyle, nullptr, RECT{400, 100, 560, 220});
+    ASSERT_NE(other, nullptr);
+    SetActiveWindow(top);  // a new visible window took the activation
+    plat::testing::PumpMessages();
+    ASSERT_EQ(GetActiveWindow(), top);
+    recorder.Clear();
+    plat::testing::Click(ClientPoint(other, 10, 10));
+    plat::testing::PumpMessages();
+    EXPECT_EQ(GetActiveWindow(), other) << "a click activates";
+    EXPECT_EQ(recorder.Count(other, WM_LBUTTONDOWN), 1) << "and is delivered too";
+    EXPECT_GE(recorder.Count(top, WM_ACTIVATE), 1) << "the other window is told it lost activation";
+
+    EnableWindow(top, FALSE);
+    plat::testing::Click(ClientPoint(top, 10, 10));
+    plat::testing::PumpMessages();
+    EXPECT_EQ(GetActiveWindow(), other) << "a disabled window is not activated by a click";
+    EnableWindow(top, TRUE);
+    DestroyWindow(other);
+}
+
 TEST_F(InputTest, ADisabledWindowGetsOnlyTheCursorQuestion)
 {
     EnableWindow(top, FALSE);
@@ -157,6 +203,61 @@ TEST_F(InputTest, TheCloseBoxAndTheWindowManagersCloseBothSendClose)
     plat::testing::PumpMessages();
     EXPECT_EQ(recorder.Count(other, WM_CLOSE), 1);
     EXPECT_FALSE(IsWindow(other));
+}
+
+// What the window system does to a top-level window reaches it as the platform's messages:
+// a press on the caption asks for a move, the manager's move becomes the window's place
+// (hit testing follows it), and a window taken away from outside closes even when disabled.
+TEST_F(InputTest, TheWindowSystemsMovesAndLossesReachTheWindow)
+{
+    RECT r;
+    GetWindowRect(top, &r);
+    const POINT caption{r.left + 40, r.top + 10};
+    plat::testing::Click(caption);
+    plat::testing::PumpMessages();
+    const auto log = recorder.Log();
+    const auto move = std::find_if(log.begin(), log.end(), [&](const usertest::Seen& seen) {
+        return seen.window == top && seen.message == WM_SYSCOMMAND;
+    });
+    ASSERT_NE(move, log.end()) << "the caption press asks for a move";
+    EXPECT_EQ(move->wParam, static_cast<WPARAM>(SC_MOVE | HTCAPTION));
+    EXPECT_EQ(move->lParam, MAKELPARAM(caption.x, caption.y)) << "from where it was pressed";
+    EXPECT_TRUE(IsWindow(top));
+
+    recorder.Clear();
+    plat::testing::MoveAsTheWindowManager(top, POINT{400, 300});
+    plat::testing::PumpMessages();
+    RECT moved;
+    GetWindowRect(top, &moved);
+    EXPECT_EQ(moved.left, 400);
+    EXPECT_EQ(moved.top, 300);
+    EXPECT_EQ(moved.right - moved.left, r.right - r.left);
+    EXPECT_EQ(recorder.Count(top, WM_MOVE), 1);
+    POINT client{0, 0};
+    ClientToScreen(top, &client);
+    EXPECT_EQ(client.x, 403);
+    EXPECT_EQ(client.y, 323);
+    recorder.Clear();
+    plat::testing::Click(ClientPoint(top, 5, 5));
+    plat::testing::Click(POINT{r.left + 5, r.bottom - 5});  // where it was: the desktop now
+    plat::testing::PumpMessages();
+    EXPECT_EQ(recorder.Count(top, WM_LBUTTONDOWN), 1) << "a click lands where the window now is";
+
+    // Another program takes the keyboard: the active caption shows it, until it comes back.
+    recorder.Clear();
+    plat::testing::MoveDesktopFocus(nullptr);
+    plat::testing::PumpMessages();
+    plat::testing::MoveDesktopFocus(top);
+    plat::testing::PumpMessages();
+    std::vector<WPARAM> activations;
+    for (const usertest::Seen& seen : recorder.Log())
+        if (seen.window == top && seen.message == WM_NCACTIVATE) activations.push_back(seen.wParam);
+    EXPECT_EQ(activations, (std::vector<WPARAM>{FALSE, TRUE}));
+
+    EnableWindow(top, FALSE);
+    plat::testing::DestroyFromOutside(top);
+    plat::testing::PumpMessages();
+    EXPECT_FALSE(IsWindow(top)) << "a window taken away closes, disabled or not";
 }
 
 TEST_F(InputTest, APressOnTheCloseBoxReleasedElsewhereDoesNothing)

@@ -1,8 +1,6 @@
 // Queues: the order in which messages come out, WM_PAINT's place in it, quitting, and
-// messages between threads.
+// messages between threads (both sides; MessageLoopInsidesTest.cpp has a failing BeginPaint).
 #include "tests/platform/user/TestWindow.h"
-#include "platform/core/FaultInjection.h"
-#include "platform/testing/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +9,7 @@
 
 namespace {
 
-using plat::testing::PumpMessages;
+using usertest::Drain;
 using usertest::Recorder;
 
 class MessageLoop : public ::testing::Test {
@@ -20,7 +18,7 @@ protected:
     {
         window = rec.Create(WS_POPUP | WS_VISIBLE);
         ASSERT_NE(window, nullptr);
-        PumpMessages();
+        Drain();
         MSG msg;
         ASSERT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) << "the queue starts empty";
         rec.Clear();
@@ -68,29 +66,6 @@ TEST_F(MessageLoop, PaintRepeatsUntilTheWindowIsValidated)
     EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
 }
 
-TEST_F(MessageLoop, FailedBeginPaintLeavesTheWindowToBePaintedAgain)
-{
-    bool painted = false;
-    rec.SetAnswer([&](HWND w, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
-        if (m != WM_PAINT) return std::nullopt;
-        PAINTSTRUCT ps;
-        if (!BeginPaint(w, &ps)) return E_FAIL;
-        painted = true;
-        EndPaint(w, &ps);
-        return 0;
-    });
-    InvalidateRect(window, nullptr, FALSE);
-    plat::ArmFault("BeginPaint");
-    EXPECT_EQ(PumpMessages(), 1) << "the pump ends although the window stays invalid";
-    EXPECT_FALSE(painted);
-    RECT update;
-    EXPECT_TRUE(GetUpdateRect(window, &update, FALSE));
-
-    EXPECT_EQ(PumpMessages(), 1);
-    EXPECT_TRUE(painted);
-    EXPECT_FALSE(GetUpdateRect(window, &update, FALSE));
-}
-
 TEST_F(MessageLoop, QuitEndsGetMessageAfterPostedMessagesAndBadFiltersFail)
 {
     PostMessageA(window, WM_USER, 0, 0);
@@ -105,12 +80,6 @@ TEST_F(MessageLoop, QuitEndsGetMessageAfterPostedMessagesAndBadFiltersFail)
     HWND gone = rec.Create(WS_POPUP);
     DestroyWindow(gone);
     EXPECT_EQ(GetMessageA(&msg, gone, 0, 0), -1);
-    HWND foreign = nullptr;
-    std::thread([&] {
-        foreign = rec.Create(WS_POPUP);
-        EXPECT_EQ(GetMessageA(&msg, window, 0, 0), -1) << "another thread's window";
-        DestroyWindow(foreign);
-    }).join();
     EXPECT_FALSE(PostThreadMessageA(0xFFFFFFF0u, WM_USER, 0, 0));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_THREAD_ID));
 }
@@ -119,7 +88,7 @@ TEST_F(MessageLoop, FiltersSelectWindowAndRange)
 {
     HWND child = rec.Create(WS_CHILD | WS_VISIBLE, window);
     HWND other = rec.Create(WS_POPUP);
-    PumpMessages();
+    Drain();
     PostMessageA(other, WM_USER, 0, 0);
     PostMessageA(child, WM_USER + 5, 0, 0);
     MSG msg;

@@ -54,4 +54,8 @@ private:
     std::vector<HWND> created;
 };
 
+// Dispatches everything the calling thread's queue holds. The recorder's windows validate
+// themselves on WM_PAINT (by default), so this ends: the API's own loop, on both sides.
+void Drain();
+
 }  // namespace usertest

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <thread>
 
 namespace {
 
@@ -26,7 +25,8 @@ TEST(WindowClasses, NamesIgnoreCaseAndClassesWithWindowsStay)
 
     WNDCLASSEXA info{};
     info.cbSize = sizeof info;
-    ASSERT_TRUE(GetClassInfoExA(nullptr, "usertest.CLASS", &info));
+    EXPECT_FALSE(GetClassInfoExA(nullptr, "usertest.CLASS", &info)) << "without an instance, system classes only";
+    ASSERT_TRUE(GetClassInfoExA(GetModuleHandleA(nullptr), "usertest.CLASS", &info));
     EXPECT_EQ(info.lpfnWndProc, &PlainProc);
     EXPECT_EQ(info.hbrBackground, wc.hbrBackground);
 
@@ -89,12 +89,6 @@ TEST(WindowData, TextGoesThroughTheWindowProcedure)
     EXPECT_EQ(GetWindowTextA(w, text, 5), 4) << "cut to fit, with its terminator";
     EXPECT_STREQ(text, "a lo");
     EXPECT_EQ(rec.Count(w, WM_SETTEXT), 1);
-    EXPECT_EQ(rec.Count(w, WM_GETTEXT), 2);
-
-    // Another thread reads the text without a message, so it never waits on this thread.
-    int length = 0;
-    std::thread([&] { length = GetWindowTextA(w, text, sizeof text); }).join();
-    EXPECT_EQ(length, 13);
     EXPECT_EQ(rec.Count(w, WM_GETTEXT), 2);
     DestroyWindow(w);
 }

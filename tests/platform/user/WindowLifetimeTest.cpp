@@ -1,7 +1,7 @@
 // Creation and destruction: the order of their messages, failed creation, stale handles
 // and the live count of windows.
+#include "tests/platform/LiveObjects.h"
 #include "tests/platform/user/TestWindow.h"
-#include "platform/core/Object.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,8 @@ namespace {
 
 using usertest::Recorder;
 
-int LiveWindows() { return plat::LiveObjectCount(plat::ObjectKind::Window); }
+using livetest::Kind;
+using livetest::LiveObjects;
 
 TEST(WindowLifetime, CreationSendsMessagesInOrderAndShowsLast)
 {
@@ -41,13 +42,13 @@ TEST(WindowLifetime, RefusedCreationDestroysTheWindow)
     for (const Case c : {Case{WM_NCCREATE, FALSE, false}, Case{WM_CREATE, -1, true}}) {
         SCOPED_TRACE(c.message);
         Recorder rec;
-        const int before = LiveWindows();
+        const LiveObjects windows(Kind::Window);
         rec.SetAnswer([&](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
             if (m == c.message) return c.refusal;
             return std::nullopt;
         });
         EXPECT_EQ(rec.Create(WS_POPUP | WS_VISIBLE), nullptr);
-        EXPECT_EQ(LiveWindows(), before);
+        EXPECT_TRUE(windows.Holds(0));
         const auto seen = rec.Messages(nullptr, {WM_DESTROY, WM_NCDESTROY});
         EXPECT_EQ(seen.back(), static_cast<UINT>(WM_NCDESTROY));
         EXPECT_EQ(std::count(seen.begin(), seen.end(), WM_DESTROY), c.destroyMessages ? 1 : 0);
@@ -57,13 +58,13 @@ TEST(WindowLifetime, RefusedCreationDestroysTheWindow)
 TEST(WindowLifetime, DestroySendsDestroyParentFirstAndNcDestroyChildrenFirst)
 {
     Recorder rec;
-    const int before = LiveWindows();
+    const LiveObjects windows(Kind::Window);
     HWND parent = rec.Create(WS_POPUP | WS_VISIBLE);
     HWND a = rec.Create(WS_CHILD | WS_VISIBLE, parent);
     HWND a1 = rec.Create(WS_CHILD, a);
     HWND b = rec.Create(WS_CHILD | WS_VISIBLE, parent);
     ASSERT_TRUE(parent && a && a1 && b);
-    EXPECT_EQ(LiveWindows(), before + 4);
+    EXPECT_TRUE(windows.Holds(4));
     rec.Clear();
 
     ASSERT_TRUE(DestroyWindow(parent));
@@ -72,7 +73,7 @@ TEST(WindowLifetime, DestroySendsDestroyParentFirstAndNcDestroyChildrenFirst)
               (std::vector<Step>{{parent, WM_DESTROY}, {a, WM_DESTROY}, {a1, WM_DESTROY}, {b, WM_DESTROY},
                                  {a1, WM_NCDESTROY}, {a, WM_NCDESTROY}, {b, WM_NCDESTROY}, {parent, WM_NCDESTROY}}));
     for (HWND w : {parent, a, a1, b}) EXPECT_FALSE(IsWindow(w));
-    EXPECT_EQ(LiveWindows(), before);
+    EXPECT_TRUE(windows.Holds(0));
 }
 
 TEST(WindowLifetime, OwnedWindowsGoBeforeTheirOwner)
@@ -100,7 +101,7 @@ TEST(WindowLifetime, DestroyFromInsideItsOwnHandlersIsSafe)
         if (m == WM_DESTROY || m == WM_NCDESTROY) DestroyWindow(w);
         return std::nullopt;
     });
-    const int before = LiveWindows();
+    const LiveObjects windows(Kind::Window);
     HWND w = rec.Create(WS_POPUP | WS_VISIBLE);
     HWND child = rec.Create(WS_CHILD | WS_VISIBLE, w);
     SendMessageA(w, WM_CLOSE, 0, 0);
@@ -109,7 +110,7 @@ TEST(WindowLifetime, DestroyFromInsideItsOwnHandlersIsSafe)
     EXPECT_EQ(rec.Count(w, WM_DESTROY), 1);
     EXPECT_EQ(rec.Count(w, WM_NCDESTROY), 1);
     EXPECT_EQ(rec.Count(child, WM_NCDESTROY), 1);
-    EXPECT_EQ(LiveWindows(), before);
+    EXPECT_TRUE(windows.Holds(0));
 }
 
 TEST(WindowLifetime, StaleAndForeignHandlesFailEveryCall)
@@ -122,6 +123,7 @@ TEST(WindowLifetime, StaleAndForeignHandlesFailEveryCall)
     ASSERT_TRUE(DestroyWindow(w));
 
     for (HWND bad : {w, notAWindow}) {
+        SCOPED_TRACE(bad == w ? "a destroyed window" : "a device context's handle");
         RECT r;
         POINT p{0, 0};
         MSG msg;
@@ -166,7 +168,7 @@ TEST(WindowLifetime, OnlyTheOwnerThreadDestroys)
 TEST(WindowLifetime, WindowsOfAThreadThatEndsGoWithIt)
 {
     Recorder rec;
-    const int before = LiveWindows();
+    const LiveObjects windows(Kind::Window);
     HWND left = nullptr, leftChild = nullptr;
     std::thread([&] {
         left = rec.Create(WS_POPUP | WS_VISIBLE);
@@ -175,7 +177,7 @@ TEST(WindowLifetime, WindowsOfAThreadThatEndsGoWithIt)
     ASSERT_NE(left, nullptr);
     EXPECT_FALSE(IsWindow(left));
     EXPECT_FALSE(IsWindow(leftChild));
-    EXPECT_EQ(LiveWindows(), before);
+    EXPECT_TRUE(windows.Holds(0));
 }
 
 }  // namespace
