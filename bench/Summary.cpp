@@ -574,13 +574,18 @@ private:
             if (const MemoryFigures* s = Mem(in, "stb_image"); s && s->heap > 0 && in.frames >= kMemoryVsStbMinFrames)
                 versusStb.Add(static_cast<double>(f->heap - f->windowImage) / static_cast<double>(s->heap), in.name);
         }
+        // The inputs over are named (the first few), since a class of many files hides them.
         std::size_t over = 0;
+        std::string overNames;
         for (const BenchInput& in : r.inputs)
-            if (const MemoryFigures* f = Mem(in, kOurs); f && static_cast<double>(f->heapPeak - f->windowImage) > PeakHeapLimit(in))
-                ++over;
+            if (const MemoryFigures* f = Mem(in, kOurs); f && static_cast<double>(f->heapPeak - f->windowImage) > PeakHeapLimit(in)) {
+                if (++over <= 3) overNames += (over == 1 ? ": " : ", ") + in.name;
+                else if (over == 4) overNames += ", ...";
+            }
         Target("peak heap beyond win image <= frame px + LCTs + 4 x screen px + 64 B/frame + 64 KiB", peak.Any(),
                peak.Highest().first <= 1,
-               Worst(peak, "%.3f of the limit", false) + ", " + std::to_string(over) + " of " + std::to_string(peak.Count()) + " inputs over");
+               Worst(peak, "%.3f of the limit", false) + ", " + std::to_string(over) + " of " + std::to_string(peak.Count()) +
+                   " inputs over" + overNames);
         Target("heap after a load <= 1/3 of stb_image's (inputs of 8+ frames)", versusStb.Any(),
                versusStb.Highest().first <= kMemoryVsStb, Worst(versusStb, "%.3f of stb_image's", false));
 

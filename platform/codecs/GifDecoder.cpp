@@ -143,7 +143,8 @@ bool Fail(IndexedImage& out, GifDecodeError* error, GifDecodeError why)
 
 }  // namespace
 
-bool DecodeGif(std::span<const std::uint8_t> data, IndexedImage& out, GifDecodeError* error, LzwStop* stop)
+bool DecodeGif(std::span<const std::uint8_t> data, IndexedImage& out, GifDecodeError* error, LzwStop* stop,
+               IndexStorage* storage)
 {
     if (data.size() < kHeaderBytes ||
         (std::memcmp(data.data(), "GIF87a", kHeaderBytes) != 0 && std::memcmp(data.data(), "GIF89a", kHeaderBytes) != 0)) {
@@ -229,31 +230,42 @@ bool DecodeGif(std::span<const std::uint8_t> data, IndexedImage& out, GifDecodeE
     const std::size_t pixelCount = std::size_t{width} * height;
     const bool interlaced = (packed & kInterlaceFlag) != 0;
     IndexBuffer indices;
+    std::span<std::uint8_t> padded;
     LzwResult lzw;
     try {
-        indices.resize(pixelCount + kLzwOutputSlack);
+        if (storage) {
+            std::uint8_t* room = storage->Take(pixelCount);
+            if (!room) {
+                return Fail(out, error, GifDecodeError::OutOfMemory);
+            }
+            padded = {room, pixelCount + kLzwOutputSlack};
+        } else {
+            indices.resize(pixelCount + kLzwOutputSlack);
+            padded = indices;
+        }
         // The codes are read out of the sub-blocks where they lie, a window at a time, rather
         // than gathered first into a copy as large as the image data.
-        lzw = DecodeLzw(data.subspan(pos), minCodeSize, indices);
+        lzw = DecodeLzw(data.subspan(pos), minCodeSize, padded);
         // Only what the codes left undrawn is filled: the buffer starts uninitialised.
         if (lzw.pixels < pixelCount) {
-            std::fill(indices.begin() + static_cast<std::ptrdiff_t>(lzw.pixels),
-                      indices.begin() + static_cast<std::ptrdiff_t>(pixelCount), std::uint8_t{0});
+            std::fill(padded.begin() + static_cast<std::ptrdiff_t>(lzw.pixels),
+                      padded.begin() + static_cast<std::ptrdiff_t>(pixelCount), std::uint8_t{0});
         }
         // Interlaced rows arrive out of order: they are decoded in transmission order, since
         // LZW strings are copied from earlier output, and then moved to their rows.
         if (interlaced) {
-            DeinterlaceInPlace(indices.data(), width, height);
+            DeinterlaceInPlace(padded.data(), width, height);
         }
     } catch (const std::bad_alloc&) {
         return Fail(out, error, GifDecodeError::OutOfMemory);
     }
 
-    indices.resize(pixelCount);
-
     out.width = static_cast<int>(width);
     out.height = static_cast<int>(height);
-    out.indices = std::move(indices);
+    if (!storage) {
+        indices.resize(pixelCount);
+        out.indices = std::move(indices);
+    }
     SetPalette(out, colorTable, minCodeSize);
     out.transparentIndex = transparentIndex;
     out.rowDecoded.clear();

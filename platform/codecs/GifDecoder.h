@@ -20,6 +20,8 @@
 
 namespace plat::codecs {
 
+class IndexStorage;
+
 enum class GifDecodeError {
     None,
     // The data does not start with "GIF87a" or "GIF89a".
@@ -54,7 +56,22 @@ enum class GifDecodeError {
 // why; on success *error is GifDecodeError::None and *stop (when given) says why the image data
 // ended: LzwStop::ImageFull exactly when out.rowDecoded is empty. A failure leaves *stop as it
 // was, since most failures come before the image data.
+//
+// With `storage`, the indices go where it says instead of into out.indices (which stays empty):
+// a caller that keeps the pixels in a block of its own need not copy them there.
 bool DecodeGif(std::span<const std::uint8_t> data, IndexedImage& out, GifDecodeError* error = nullptr,
-               LzwStop* stop = nullptr);
+               LzwStop* stop = nullptr, IndexStorage* storage = nullptr);
+
+// Room for a decoded image's indices that the caller owns.
+class IndexStorage {
+public:
+    // Room for `pixels` indices followed by kLzwOutputSlack bytes that the decoder may
+    // overwrite, or null when there is none (the decode then fails as out of memory). Asked
+    // at most once a decode, once the image's size is known and before any pixel is written.
+    virtual std::uint8_t* Take(std::size_t pixels) = 0;
+
+protected:
+    ~IndexStorage() = default;
+};
 
 }  // namespace plat::codecs

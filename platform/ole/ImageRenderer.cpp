@@ -113,6 +113,14 @@ RECT DrawnArea(const RenderGeometry& geometry, const gdi::PixelBuffer& buffer)
 void RenderImage(const codecs::IndexedImage& image, const std::uint32_t* palette, const std::uint32_t* marked,
                  gdi::PixelBuffer& buffer, const RenderGeometry& geometry)
 {
+    const IndexedPixels pixels{image.width, image.height, image.indices.data(),
+                               image.rowDecoded.empty() ? nullptr : image.rowDecoded.data(), image.transparentIndex};
+    RenderImage(pixels, palette, marked, buffer, geometry);
+}
+
+void RenderImage(const IndexedPixels& image, const std::uint32_t* palette, const std::uint32_t* marked,
+                 gdi::PixelBuffer& buffer, const RenderGeometry& geometry)
+{
     const RECT& d = geometry.destination;
     const int transparent = image.transparentIndex;
 
@@ -127,17 +135,17 @@ void RenderImage(const codecs::IndexedImage& image, const std::uint32_t* palette
         const int sx = firstColumn + (area.left - d.left);
         const int firstSourceRow = firstRow + (area.top - d.top);
         const std::size_t sourceStride = static_cast<std::size_t>(image.width);
-        const std::uint8_t* source = image.indices.data() + firstSourceRow * sourceStride + sx;
+        const std::uint8_t* source = image.indices + firstSourceRow * sourceStride + sx;
         std::uint32_t* target = buffer.Row(area.top) + area.left;
         const std::ptrdiff_t targetStride = buffer.Width();
         const int rows = Height(area);
-        if (image.rowDecoded.empty()) {
+        if (!image.rowDecoded) {
             for (int r = 0; r < rows; ++r, source += sourceStride, target += targetStride)
                 PaletteRow(source, target, width, palette, marked, transparent);
             return;
         }
         // Pixels past the decoded part of a row stay as they are.
-        const std::uint16_t* decoded = image.rowDecoded.data() + firstSourceRow;
+        const std::uint16_t* decoded = image.rowDecoded + firstSourceRow;
         for (int r = 0; r < rows; ++r, source += sourceStride, target += targetStride) {
             const int count = std::clamp(static_cast<int>(decoded[r]) - sx, 0, width);
             PaletteRow(source, target, count, palette, marked, transparent);
@@ -150,9 +158,9 @@ void RenderImage(const codecs::IndexedImage& image, const std::uint32_t* palette
     const int width = Width(s.area);
     for (int y = s.area.top; y < s.area.bottom; ++y) {
         int sy = s.rows[static_cast<std::size_t>(y - s.area.top)];
-        const std::uint8_t* source = image.indices.data() + static_cast<std::size_t>(sy) * image.width;
+        const std::uint8_t* source = image.indices + static_cast<std::size_t>(sy) * image.width;
         std::uint32_t* dest = buffer.Row(y) + s.area.left;
-        const int decodedEnd = image.rowDecoded.empty() ? image.width : static_cast<int>(image.rowDecoded[sy]);
+        const int decodedEnd = !image.rowDecoded ? image.width : static_cast<int>(image.rowDecoded[sy]);
         for (int i = 0; i < width; ++i) {
             int sx = s.columns[static_cast<std::size_t>(i)];
             if (sx >= decodedEnd) continue;

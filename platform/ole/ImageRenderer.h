@@ -30,9 +30,21 @@ struct RenderGeometry {
 RECT DrawnArea(const RenderGeometry& geometry, const gdi::PixelBuffer& buffer);
 
 // The buffer must be locked by the caller.
-// `palette` (256 entries) stands in for the image's own (pictures share theirs); `marked` is
-// the same table with the image's transparent entry marked (Palette.h), which an image with
-// a transparent index must have.
+// `palette` (an entry for every index the image holds) stands in for the image's own
+// (pictures share theirs); `marked` is the same table with the image's transparent entry
+// marked (Palette.h), which an image with a transparent index must have.
+//
+// IndexedPixels is an indexed image wherever its indices lie: width * height of them, rows
+// top-down; rowDecoded is null when every pixel was decoded, else each row's decoded count.
+struct IndexedPixels {
+    int width = 0;
+    int height = 0;
+    const std::uint8_t* indices = nullptr;
+    const std::uint16_t* rowDecoded = nullptr;
+    int transparentIndex = -1;
+};
+void RenderImage(const IndexedPixels& image, const std::uint32_t* palette, const std::uint32_t* marked,
+                 gdi::PixelBuffer& buffer, const RenderGeometry& geometry);
 void RenderImage(const codecs::IndexedImage& image, const std::uint32_t* palette, const std::uint32_t* marked,
                  gdi::PixelBuffer& buffer, const RenderGeometry& geometry);
 void RenderImage(const codecs::RgbaImage& image, gdi::PixelBuffer& buffer, const RenderGeometry& geometry);

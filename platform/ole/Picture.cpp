@@ -9,6 +9,8 @@
 #include "platform/gdi/LogicalDpi.h"
 #include "platform/ole/ImageRenderer.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace plat::ole {
@@ -32,45 +34,127 @@ void KeepMonochrome(gdi::PixelBuffer& buffer, const RenderGeometry& g)
         }
     }
 }
+
+// The decoder's indices go at the start of the picture's block; its slack runs into the room
+// that the object takes once they are decoded, so the block needs no spare bytes of its own.
+class PictureBlock final : public codecs::IndexStorage {
+public:
+    explicit PictureBlock(std::size_t objectBytes) : objectBytes(objectBytes) {}
+    ~PictureBlock() { std::free(block); }
+    PictureBlock(const PictureBlock&) = delete;
+    PictureBlock& operator=(const PictureBlock&) = delete;
+
+    std::uint8_t* Take(std::size_t pixels) override
+    {
+        block = std::malloc(IndicesBytesOf(pixels) + objectBytes);
+        return static_cast<std::uint8_t*>(block);
+    }
+    static std::size_t IndicesBytesOf(std::size_t pixels)
+    {
+        return (pixels + alignof(Picture) - 1) / alignof(Picture) * alignof(Picture);
+    }
+
+    void* block = nullptr;
+
+private:
+    std::size_t objectBytes;
+};
+
 }  // namespace
 
-Picture::Picture(codecs::IndexedImage indexed)
-    : Object(kKind),
-      image(std::move(indexed)),
-      pixelWidth(std::get<codecs::IndexedImage>(image).width),
-      pixelHeight(std::get<codecs::IndexedImage>(image).height),
-      himetricWidth(HimetricFromPixels(pixelWidth)),
-      himetricHeight(HimetricFromPixels(pixelHeight)),
-      type(PICTYPE_BITMAP)
+static_assert(sizeof(Picture) >= codecs::kLzwOutputSlack, "the decoder's slack must fall inside the block");
+
+std::size_t Picture::IndicesBytes(int width, int height)
 {
-    auto& held = std::get<codecs::IndexedImage>(image);
-    InternedPalette interned = InternPalette(held.palette, held.transparentIndex);
-    palette = std::move(interned.palette);
-    markedPalette = interned.marked;
-    // The shared copy serves from here on; the image's own goes, capacity and all.
-    std::vector<std::uint32_t>().swap(held.palette);
+    return PictureBlock::IndicesBytesOf(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
 }
 
-Picture::Picture(codecs::RgbaImage rgba, SHORT pictureType)
+Picture* Picture::FromGif(std::span<const std::uint8_t> bytes, codecs::GifDecodeError* error, codecs::LzwStop* stop)
+{
+    codecs::IndexedImage image;
+    PictureBlock storage(sizeof(Picture));
+    if (!codecs::DecodeGif(bytes, image, error, stop, &storage)) return nullptr;
+    const bool partial = !image.rowDecoded.empty();
+    const std::size_t at = IndicesBytes(image.width, image.height);
+    if (partial) {
+        // Rare: the data stopped early, and each row's decoded count follows the object.
+        const std::size_t rowBytes = image.rowDecoded.size() * sizeof(image.rowDecoded[0]);
+        void* grown = std::realloc(storage.block, at + sizeof(Picture) + rowBytes);
+        if (!grown) {
+            if (error) *error = codecs::GifDecodeError::OutOfMemory;
+            return nullptr;
+        }
+        storage.block = grown;
+        std::memcpy(static_cast<std::uint8_t*>(grown) + at + sizeof(Picture), image.rowDecoded.data(), rowBytes);
+    }
+    // May throw; the block is still the storage's then, and goes with it.
+    InternedPalette interned = InternPalette(image.palette, image.transparentIndex);
+    void* block = std::exchange(storage.block, nullptr);
+    return ::new (static_cast<std::uint8_t*>(block) + at) Picture(image, std::move(interned), partial);
+}
+
+Picture::Picture(const codecs::IndexedImage& image, InternedPalette interned, bool partial)
     : Object(kKind),
-      image(std::move(rgba)),
-      pixelWidth(std::get<codecs::RgbaImage>(image).width),
-      pixelHeight(std::get<codecs::RgbaImage>(image).height),
+      indexed(true),
+      partial(partial),
+      pixelWidth(image.width),
+      pixelHeight(image.height),
+      type(PICTYPE_BITMAP),
+      transparentIndex(static_cast<std::int16_t>(image.transparentIndex)),
       himetricWidth(HimetricFromPixels(pixelWidth)),
       himetricHeight(HimetricFromPixels(pixelHeight)),
-      type(pictureType)
+      palette(std::move(interned.palette)),
+      markedPalette(interned.marked)
 {
 }
 
-Picture::~Picture() = default;
+Picture::Picture(std::unique_ptr<codecs::RgbaImage> image, SHORT pictureType)
+    : Object(kKind),
+      indexed(false),
+      pixelWidth(image->width),
+      pixelHeight(image->height),
+      type(pictureType),
+      himetricWidth(HimetricFromPixels(pixelWidth)),
+      himetricHeight(HimetricFromPixels(pixelHeight)),
+      rgba(image.release())
+{
+}
+
+Picture::~Picture()
+{
+    if (!indexed) delete rgba;
+}
+
+void* Picture::operator new(std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size); }
+
+void Picture::operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
+
+void Picture::operator delete(Picture* picture, std::destroying_delete_t)
+{
+    // An indexed picture's block starts at its indices, before the object.
+    void* block = picture->indexed ? const_cast<std::uint8_t*>(picture->Indices()) : static_cast<void*>(picture);
+    picture->~Picture();
+    std::free(block);
+}
+
+const std::uint8_t* Picture::Indices() const
+{
+    return reinterpret_cast<const std::uint8_t*>(this) - IndicesBytes(pixelWidth, pixelHeight);
+}
+
+const std::uint16_t* Picture::RowDecoded() const
+{
+    return partial ? reinterpret_cast<const std::uint16_t*>(this + 1) : nullptr;
+}
 
 std::size_t Picture::ImageBytes() const
 {
-    if (auto* indexed = std::get_if<codecs::IndexedImage>(&image))
+    if (indexed)
         // A shared palette is counted in shares, so a sum over pictures counts it once.
-        return indexed->indices.capacity() + indexed->rowDecoded.capacity() * sizeof(indexed->rowDecoded[0]) +
+        return static_cast<std::size_t>(pixelWidth) * static_cast<std::size_t>(pixelHeight) +
+               (partial ? static_cast<std::size_t>(pixelHeight) * sizeof(std::uint16_t) : 0) +
                palette->Bytes() / static_cast<std::size_t>(PaletteHolders(palette));
-    return std::get<codecs::RgbaImage>(image).pixels.capacity() * sizeof(std::uint32_t);
+    return rgba->pixels.capacity() * sizeof(std::uint32_t);
 }
 
 HRESULT Picture::QueryInterface(REFIID riid, void** ppvObject)
@@ -164,10 +248,11 @@ HRESULT Picture::Render(HDC hDC, LONG x, LONG y, LONG cx, LONG cy, OLE_XPOS_HIME
 
     gdi::PixelBuffer& buffer = *canvas.buffer;
     std::lock_guard lock(buffer.Mutex());
-    if (auto* indexed = std::get_if<codecs::IndexedImage>(&image))
-        RenderImage(*indexed, palette->Table(), markedPalette, buffer, g);
+    if (indexed)
+        RenderImage(IndexedPixels{pixelWidth, pixelHeight, Indices(), RowDecoded(), transparentIndex}, palette->Table(),
+                    markedPalette, buffer, g);
     else
-        RenderImage(std::get<codecs::RgbaImage>(image), buffer, g);
+        RenderImage(*rgba, buffer, g);
     if (canvas.monochrome) KeepMonochrome(buffer, g);
     return S_OK;
 }
@@ -191,13 +276,13 @@ HRESULT Picture::SelectPicture(HDC, HDC* phDCOut, OLE_HANDLE* phBmpOut)
 HRESULT Picture::get_KeepOriginalFormat(BOOL* pKeep)
 {
     if (!pKeep) return E_POINTER;
-    *pKeep = keepOriginalFormat;
+    *pKeep = keepOriginalFormat ? TRUE : FALSE;
     return S_OK;
 }
 
 HRESULT Picture::put_KeepOriginalFormat(BOOL keep)
 {
-    keepOriginalFormat = keep;
+    keepOriginalFormat = keep != FALSE;
     return S_OK;
 }
 
@@ -212,14 +297,7 @@ HRESULT Picture::SaveAsFile(IStream*, BOOL, LONG* pCbSize)
 HRESULT Picture::get_Attributes(DWORD* pDwAttr)
 {
     if (!pDwAttr) return E_POINTER;
-    bool transparent = std::visit(
-        [](const auto& decoded) {
-            if constexpr (std::is_same_v<std::decay_t<decltype(decoded)>, codecs::IndexedImage>)
-                return decoded.transparentIndex >= 0 || !decoded.rowDecoded.empty();
-            else
-                return decoded.hasAlpha;
-        },
-        image);
+    const bool transparent = indexed ? transparentIndex >= 0 || partial : rgba->hasAlpha;
     *pDwAttr = transparent ? PICTURE_TRANSPARENT : 0;
     return S_OK;
 }

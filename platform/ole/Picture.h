@@ -8,11 +8,15 @@
 
 #include "platform/win32/WinOle.h"
 #include "platform/codecs/DecodedImage.h"
+#include "platform/codecs/GifDecoder.h"
 #include "platform/core/Object.h"
 #include "platform/ole/PaletteCache.h"
 
 #include <atomic>
-#include <variant>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <span>
 
 namespace plat::ole {
 
@@ -20,9 +24,19 @@ class Picture final : public IPicture, public Object {
 public:
     static constexpr ObjectKind kKind = ObjectKind::Picture;
 
-    explicit Picture(codecs::IndexedImage image);
-    explicit Picture(codecs::RgbaImage image, SHORT type = PICTYPE_BITMAP);
+    // Decodes the first image of a GIF stream into a picture (null when it cannot, with the
+    // decoder's reasons). The picture and its indices are one block: an animation keeps one
+    // picture a frame, and for small frames a block of their own costs as much as the pixels.
+    // A palette the allocation of which fails throws std::bad_alloc, as a new expression does.
+    static Picture* FromGif(std::span<const std::uint8_t> bytes, codecs::GifDecodeError* error, codecs::LzwStop* stop);
+
+    Picture(std::unique_ptr<codecs::RgbaImage> image, SHORT type = PICTYPE_BITMAP);
     ~Picture() override;
+
+    // Made with new (std::nothrow) (or by FromGif) and ended by Release alone.
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* block, const std::nothrow_t&) noexcept;
+    static void operator delete(Picture* picture, std::destroying_delete_t);
 
     int PixelWidth() const { return pixelWidth; }
     int PixelHeight() const { return pixelHeight; }
@@ -50,18 +64,34 @@ public:
     HRESULT STDMETHODCALLTYPE get_Attributes(DWORD* pDwAttr) override;
 
 private:
+    // An indexed picture's block: its indices, padding to the object's alignment, the object,
+    // and, for an image whose data stopped early, each row's decoded count.
+    Picture(const codecs::IndexedImage& image, InternedPalette interned, bool partial);
+
+    static std::size_t IndicesBytes(int width, int height);
+    const std::uint8_t* Indices() const;
+    const std::uint16_t* RowDecoded() const;
+
+    // Kept small, since an animation of many small frames pays it once a frame. The flags
+    // come first: they take the bytes that the base's last field leaves before the next word.
+    bool indexed;
+    bool partial = false;
+    bool keepOriginalFormat = false;
     std::atomic<ULONG> references{1};
-    std::variant<codecs::IndexedImage, codecs::RgbaImage> image;
-    // An indexed image's palette, shared with every other picture of the same colours, and
-    // its marked table for the image's transparent index (null when there is none).
-    SharedPalette palette;
-    const std::uint32_t* markedPalette = nullptr;
     int pixelWidth;
     int pixelHeight;
+    SHORT type;
+    std::int16_t transparentIndex = -1;
     LONG himetricWidth;
     LONG himetricHeight;
-    SHORT type;
-    BOOL keepOriginalFormat = FALSE;
+    // An indexed picture's palette, shared with every other picture of the same colours, and
+    // its marked table for the transparent index (null when there is none); an RGBA picture's
+    // pixels.
+    SharedPalette palette;
+    union {
+        const std::uint32_t* markedPalette;
+        codecs::RgbaImage* rgba;
+    };
 };
 
 }  // namespace plat::ole

@@ -8,6 +8,7 @@
 #include "platform/codecs/JpegDecoder.h"
 #include "platform/codecs/PngDecoder.h"
 
+#include <memory>
 #include <new>
 #include <optional>
 
@@ -49,7 +50,9 @@ Picture* Wrap(const char* format, std::optional<codecs::RgbaImage> image, SHORT 
         return nullptr;
     }
     trace::Line(trace::Channel::Picture, "%s %d x %d decoded", format, image->width, image->height);
-    return new (std::nothrow) Picture(std::move(*image), type);
+    std::unique_ptr<codecs::RgbaImage> held(new (std::nothrow) codecs::RgbaImage(std::move(*image)));
+    if (!held) return nullptr;
+    return new (std::nothrow) Picture(std::move(held), type);
 }
 
 }  // namespace
@@ -58,15 +61,16 @@ Picture* CreatePictureFromBytes(std::span<const std::uint8_t> bytes)
 {
     switch (codecs::DetectImageFormat(bytes)) {
     case codecs::ImageFormat::Gif: {
-        codecs::IndexedImage image;
         codecs::GifDecodeError error = codecs::GifDecodeError::None;
         codecs::LzwStop stop = codecs::LzwStop::ImageFull;
-        if (!codecs::DecodeGif(bytes, image, &error, &stop)) {
+        Picture* picture = Picture::FromGif(bytes, &error, &stop);
+        if (!picture) {
             trace::Line(trace::Channel::Picture, "GIF of %zu bytes not decoded: %s", bytes.size(), NameOf(error));
             return nullptr;
         }
-        trace::Line(trace::Channel::Picture, "GIF %d x %d decoded: %s", image.width, image.height, NameOf(stop));
-        return new (std::nothrow) Picture(std::move(image));
+        trace::Line(trace::Channel::Picture, "GIF %d x %d decoded: %s", picture->PixelWidth(), picture->PixelHeight(),
+                    NameOf(stop));
+        return picture;
     }
     case codecs::ImageFormat::Bmp: return Wrap("BMP", codecs::DecodeBmp(bytes));
     case codecs::ImageFormat::Ico: return Wrap("ICO", codecs::DecodeIco(bytes), PICTYPE_ICON);

@@ -1,5 +1,6 @@
-// The stand-in's picture factory, Linux only: what a picture cut short holds, pictures of one
-// colour table share their palette, and the service fails on demand (PictureServiceTest.cpp has what both sides share).
+// The stand-in's picture factory, Linux only: what a picture cut short holds and draws,
+// pictures of one colour table share their palette, and the service fails on demand (PictureServiceTest.cpp has what both sides share).
+#include "platform/codecs/GifDecoder.h"
 #include "platform/core/FaultInjection.h"
 #include "platform/ole/PictureFactory.h"
 #include "tests/platform/ole/PictureFixture.h"
@@ -66,10 +67,11 @@ TEST_F(PictureInsides, PicturesOfTheSameColoursShareOnePalette)
 
 TEST_F(PictureInsides, PicturesSharingAPaletteKeepEachTheirOwnTransparentColour)
 {
-    // One table, three pictures: opaque, and transparent at index 1 and at index 2. Each
-    // leaves exactly its own index's pixels as they were, whichever was made first.
+    // One table, pictures opaque and transparent at index 1 and at index 2, and at an index
+    // past the table, which no pixel holds. Each leaves exactly its own index's pixels as they
+    // were, whichever was made first.
     const std::vector<std::uint8_t> pixels = {0, 1, 2, 3, 3, 2, 1, 0};
-    const std::optional<std::uint8_t> transparent[] = {std::nullopt, 1, 2, 1};
+    const std::optional<std::uint8_t> transparent[] = {std::nullopt, 1, 2, 1, 200};
     std::vector<plat::ole::Picture*> made;
     for (auto index : transparent) made.push_back(plat::ole::CreatePictureFromBytes(Gif(8, 1, pixels, index)));
     const COLORREF colours[] = {kRed, kGreen, kBlue, kWhite};
@@ -83,6 +85,45 @@ TEST_F(PictureInsides, PicturesSharingAPaletteKeepEachTheirOwnTransparentColour)
         }
     }
     for (plat::ole::Picture* p : made) p->Release();
+}
+
+TEST_F(PictureInsides, AnImageCutShortDrawsOnlyWhatWasDecoded)
+{
+    // Every index is 1 to 3, never the 0 that fills the undecoded part: a render that drew
+    // past a row's decoded pixels would paint red. An odd size puts the rows' counts after
+    // indices of no round length; the interlaced image decodes rows out of order.
+    constexpr int kWidth = 5, kHeight = 9;
+    std::vector<std::uint8_t> pixels(kWidth * kHeight);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(1 + i % 3);
+    for (const bool interlaced : {false, true}) {
+        SCOPED_TRACE(interlaced ? "interlaced" : "progressive");
+        fixture::GifBuilder gif;
+        gif.Screen(kWidth, kHeight).GlobalTable(FourColours());
+        fixture::ImageSpec image = fixture::SolidImage(0, 0, kWidth, kHeight);
+        image.pixels = pixels;
+        image.interlaced = interlaced;
+        image.subBlockSize = 4;
+        gif.Image(image);
+        std::vector<std::uint8_t> cut = gif.Build();
+        cut.resize(cut.size() - 10);  // the last sub-blocks and the trailer gone
+
+        plat::codecs::IndexedImage reference;
+        ASSERT_TRUE(plat::codecs::DecodeGif(cut, reference));
+        ASSERT_FALSE(reference.rowDecoded.empty()) << "the fixture must stop early";
+        LoadResult r = Load(cut);
+        ASSERT_EQ(r.hr, S_OK);
+        DWORD attributes = 0;
+        EXPECT_EQ(r.picture->get_Attributes(&attributes), S_OK);
+        EXPECT_EQ(attributes & PICTURE_TRANSPARENT, static_cast<DWORD>(PICTURE_TRANSPARENT));
+        SurfaceDc s(kWidth, kHeight, kGrey);
+        EXPECT_EQ(RenderWhole(r.picture, s.dc, 0, 0, kWidth, kHeight), S_OK);
+        const COLORREF colours[] = {kRed, kGreen, kBlue, kWhite};
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                EXPECT_EQ(s.At(x, y), reference.PixelDecoded(x, y) ? colours[pixels[y * kWidth + x]] : kGrey)
+                    << "pixel " << x << ", " << y;
+        r.picture->Release();
+    }
 }
 
 }  // namespace
