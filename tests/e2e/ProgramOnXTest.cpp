@@ -893,9 +893,21 @@ TEST_F(ProgramKeepingItsLastScreenTest, ItIsTheScreenTheMomentTheLastWindowWent)
     const RECT aboutRect = *screen->Rect(about);
     ASSERT_TRUE(Key("Escape"));
     ASSERT_TRUE(fixture::PollUntil([&] { return screen->WindowsNamed(kAboutCaption).empty(); }, kShortWait));
+    // As a person would, the second Esc waits until the main dialog has the keyboard back and
+    // its caption has settled (repainted active); a key sent before would go nowhere.
+    ASSERT_TRUE(fixture::PollUntil([&] { return screen->KeyboardFocus() == main; }, kShortWait))
+        << "the main dialog has the keyboard again";
     const RECT caption{mainRect.left, mainRect.top, mainRect.right, mainRect.top + 12};
-    auto captionBefore = screen->Grab(caption);
-    ASSERT_TRUE(captionBefore);
+    std::optional<PixelImage> captionBefore;
+    ASSERT_TRUE(fixture::PollUntil(
+        [&] {
+            auto earlier = screen->Grab(caption);
+            std::this_thread::sleep_for(150ms);
+            captionBefore = screen->Grab(caption);
+            return earlier && captionBefore && earlier->pixels == captionBefore->pixels;
+        },
+        kShortWait))
+        << "the caption settles";
     ASSERT_TRUE(Key("Escape"));
     ASSERT_EQ(ProgramExit(kShortWait), 0);
 

@@ -219,6 +219,15 @@ bool XScreen::Viewable(XWindow window)
     return display && XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
+XWindow XScreen::KeyboardFocus()
+{
+    if (!display) return 0;
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    return focus == PointerRoot ? 0 : focus;
+}
+
 bool XScreen::Destroy(XWindow window)
 {
     if (!display) return false;

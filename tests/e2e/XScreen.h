@@ -64,6 +64,8 @@ public:
     bool Restore(XWindow window);
     // Mapped and on the screen (not minimised).
     bool Viewable(XWindow window);
+    // The window that has the keyboard (XGetInputFocus); 0 when none or none known.
+    XWindow KeyboardFocus();
     // Destroys the window from this client, as `xdotool windowclose` does.
     bool Destroy(XWindow window);
 
