@@ -16,12 +16,6 @@ using fixture::kRedIndex;
 
 using FailuresAndSettings = WindowTest;
 
-COLORREF SurfacePixel(CAnimoraWnd& w, int x, int y)
-{
-    std::lock_guard<std::mutex> guard(w.surfaceLock);
-    return ::GetPixel(w.surfaceDc, x, y);
-}
-
 TEST_F(FailuresAndSettings, FailedLoadsTellWhy)
 {
     Bytes cut = SolidFrames(4, 4, 1, 10, 0);

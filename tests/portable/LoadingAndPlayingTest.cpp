@@ -20,12 +20,6 @@ using fixture::kRedIndex;
 
 using LoadingAndPlaying = WindowTest;
 
-COLORREF SurfacePixel(CAnimoraWnd& w, int x, int y)
-{
-    std::lock_guard<std::mutex> guard(w.surfaceLock);
-    return ::GetPixel(w.surfaceDc, x, y);
-}
-
 TEST_F(LoadingAndPlaying, AnAnimatedGifGivesOneEntryPerFrameInFileOrderAndASurfaceOfItsScreen)
 {
     CAnimoraWnd w;

@@ -7,6 +7,7 @@
 #include "tests/support/PictureWindowTest.h"
 
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 namespace portable {
@@ -20,6 +21,13 @@ using fixture::kMagenta;
 using fixture::kRed;
 using fixture::kWhite;
 using WindowTest = fixture::PictureWindowTest;
+
+// A pixel of the window's surface, read under the lock the animation thread draws it under.
+inline COLORREF SurfacePixel(CAnimoraWnd& w, int x, int y)
+{
+    std::lock_guard<std::mutex> guard(w.surfaceLock);
+    return ::GetPixel(w.surfaceDc, x, y);
+}
 
 // A GIF of `frames` frames over the whole width x height screen, frame i red, green or blue
 // by i % 3, each with the delay and disposal given.
