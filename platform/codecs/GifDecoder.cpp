@@ -43,19 +43,24 @@ std::size_t ColorTableBytes(std::uint8_t packed)
     return (packed & kColorTableFlag) ? 3u << ((packed & 7) + 1) : 0;
 }
 
-// Fills the palette from a colour table, with an entry for every index the image data can
-// hold: LZW strings are made of literal codes, all below 2^code size, so no index reaches past
-// max(table entries, 2^code size). Entries the table does not reach are black.
-void SetPalette(IndexedImage& image, std::span<const std::uint8_t> table, int minCodeSize)
+// The palette's length for a colour table: LZW strings are made of literal codes, all below
+// 2^code size, so no index reaches past max(table entries, 2^code size).
+std::size_t PaletteEntriesFor(std::span<const std::uint8_t> table, int minCodeSize)
 {
     const std::size_t literals = std::size_t{1} << std::clamp(minCodeSize, 1, 8);
-    const std::size_t entries = std::min<std::size_t>(table.size() / 3, 256);
-    image.palette.assign(std::max(entries, literals), 0);
-    for (std::size_t i = 0; i < entries; ++i) {
-        image.palette[i] = (std::uint32_t{table[3 * i]} << 16) | (std::uint32_t{table[3 * i + 1]} << 8) |
-                           std::uint32_t{table[3 * i + 2]};
-    }
+    return std::max(std::min<std::size_t>(table.size() / 3, 256), literals);
 }
+
+// Where the caller keeps no pixels itself: an index buffer of the decoder's own.
+class BufferStorage final : public IndexStorage {
+public:
+    std::uint8_t* Take(std::size_t pixels) override
+    {
+        buffer.resize(pixels + kLzwOutputSlack);
+        return buffer.data();
+    }
+    IndexBuffer buffer;
+};
 
 // The offset just past the terminator of the sub-block chain at pos; none when the data ends
 // first.
@@ -132,9 +137,10 @@ void DeinterlaceInPlace(std::uint8_t* pixels, std::uint32_t width, std::uint32_t
     }
 }
 
-bool Fail(IndexedImage& out, GifDecodeError* error, GifDecodeError why)
+template <class Image>
+bool Fail(Image& out, GifDecodeError* error, GifDecodeError why)
 {
-    out = IndexedImage{};
+    out = Image{};
     if (error) {
         *error = why;
     }
@@ -143,8 +149,17 @@ bool Fail(IndexedImage& out, GifDecodeError* error, GifDecodeError why)
 
 }  // namespace
 
-bool DecodeGif(std::span<const std::uint8_t> data, IndexedImage& out, GifDecodeError* error, LzwStop* stop,
-               IndexStorage* storage)
+void FillGifPalette(std::span<const std::uint8_t> table, std::size_t entries, std::uint32_t* palette)
+{
+    const std::size_t given = std::min(table.size() / 3, entries);
+    for (std::size_t i = 0; i < given; ++i) {
+        palette[i] = (std::uint32_t{table[3 * i]} << 16) | (std::uint32_t{table[3 * i + 1]} << 8) |
+                     std::uint32_t{table[3 * i + 2]};
+    }
+    std::fill(palette + given, palette + entries, 0u);
+}
+
+bool DecodeGifImage(std::span<const std::uint8_t> data, GifImage& out, IndexStorage& storage, GifDecodeError* error)
 {
     if (data.size() < kHeaderBytes ||
         (std::memcmp(data.data(), "GIF87a", kHeaderBytes) != 0 && std::memcmp(data.data(), "GIF89a", kHeaderBytes) != 0)) {
@@ -229,20 +244,13 @@ bool DecodeGif(std::span<const std::uint8_t> data, IndexedImage& out, GifDecodeE
 
     const std::size_t pixelCount = std::size_t{width} * height;
     const bool interlaced = (packed & kInterlaceFlag) != 0;
-    IndexBuffer indices;
-    std::span<std::uint8_t> padded;
     LzwResult lzw;
     try {
-        if (storage) {
-            std::uint8_t* room = storage->Take(pixelCount);
-            if (!room) {
-                return Fail(out, error, GifDecodeError::OutOfMemory);
-            }
-            padded = {room, pixelCount + kLzwOutputSlack};
-        } else {
-            indices.resize(pixelCount + kLzwOutputSlack);
-            padded = indices;
+        std::uint8_t* room = storage.Take(pixelCount);
+        if (!room) {
+            return Fail(out, error, GifDecodeError::OutOfMemory);
         }
+        const std::span<std::uint8_t> padded{room, pixelCount + kLzwOutputSlack};
         // The codes are read out of the sub-blocks where they lie, a window at a time, rather
         // than gathered first into a copy as large as the image data.
         lzw = DecodeLzw(data.subspan(pos), minCodeSize, padded);
@@ -262,11 +270,8 @@ bool DecodeGif(std::span<const std::uint8_t> data, IndexedImage& out, GifDecodeE
 
     out.width = static_cast<int>(width);
     out.height = static_cast<int>(height);
-    if (!storage) {
-        indices.resize(pixelCount);
-        out.indices = std::move(indices);
-    }
-    SetPalette(out, colorTable, minCodeSize);
+    out.colorTable = colorTable;
+    out.paletteEntries = PaletteEntriesFor(colorTable, minCodeSize);
     out.transparentIndex = transparentIndex;
     out.rowDecoded.clear();
     if (lzw.pixels < pixelCount) {
@@ -285,11 +290,34 @@ bool DecodeGif(std::span<const std::uint8_t> data, IndexedImage& out, GifDecodeE
             }
         }
     }
+    out.stop = lzw.stop;
     if (error) {
         *error = GifDecodeError::None;
     }
+    return true;
+}
+
+bool DecodeGif(std::span<const std::uint8_t> data, IndexedImage& out, GifDecodeError* error, LzwStop* stop,
+               IndexStorage* storage)
+{
+    BufferStorage own;
+    GifImage image;
+    if (!DecodeGifImage(data, image, storage ? *storage : own, error)) {
+        out = IndexedImage{};
+        return false;
+    }
+    out.palette.resize(image.paletteEntries);
+    FillGifPalette(image.colorTable, image.paletteEntries, out.palette.data());
+    out.width = image.width;
+    out.height = image.height;
+    if (!storage) {
+        own.buffer.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
+        out.indices = std::move(own.buffer);
+    }
+    out.transparentIndex = image.transparentIndex;
+    out.rowDecoded = std::move(image.rowDecoded);
     if (stop) {
-        *stop = lzw.stop;
+        *stop = image.stop;
     }
     return true;
 }

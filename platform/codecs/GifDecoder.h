@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace plat::codecs {
 
@@ -61,6 +62,33 @@ enum class GifDecodeError {
 // a caller that keeps the pixels in a block of its own need not copy them there.
 bool DecodeGif(std::span<const std::uint8_t> data, IndexedImage& out, GifDecodeError* error = nullptr,
                LzwStop* stop = nullptr, IndexStorage* storage = nullptr);
+
+// The first image as the decode leaves it for a caller that keeps its own pixels: the indices
+// in the caller's storage, the colour table where the data holds it. A picture service that
+// decodes frame after frame of one animation sees the same table each time; handed the bytes,
+// it can tell so with one comparison instead of building a palette a frame.
+struct GifImage {
+    int width = 0;
+    int height = 0;
+    // The colour table in force (the local one, else the global one; empty when there is
+    // none) as RGB triplets, pointing into the decoded data.
+    std::span<const std::uint8_t> colorTable;
+    // The palette's length: every index the image data can hold, as IndexedImage::palette
+    // has it (entries past the table black).
+    std::size_t paletteEntries = 0;
+    int transparentIndex = -1;
+    // As IndexedImage::rowDecoded.
+    std::vector<std::uint16_t> rowDecoded;
+    LzwStop stop = LzwStop::ImageFull;
+};
+
+// DecodeGif for a caller with its own storage: the same checks, results and failures, the
+// palette left as colorTable and paletteEntries. On failure out is reset to an empty image.
+bool DecodeGifImage(std::span<const std::uint8_t> data, GifImage& out, IndexStorage& storage,
+                    GifDecodeError* error = nullptr);
+
+// The palette entries of a colour table (0x00RRGGBB), `entries` of them, black past the table.
+void FillGifPalette(std::span<const std::uint8_t> colorTable, std::size_t entries, std::uint32_t* palette);
 
 // Room for a decoded image's indices that the caller owns.
 class IndexStorage {

@@ -1,8 +1,17 @@
 #include "platform/ole/Palette.h"
 
+#include "platform/codecs/GifDecoder.h"
+
 #include <algorithm>
 
 namespace plat::ole {
+
+Palette::Palette(std::span<const std::uint8_t> colorTable, std::size_t entries)
+    : count(std::min<std::size_t>(entries, 256)), table(std::make_unique_for_overwrite<std::uint32_t[]>(TableSize()))
+{
+    codecs::FillGifPalette(colorTable, count, table.get());
+    if (count == 0) table[0] = 0;
+}
 
 Palette::Palette(std::span<const std::uint32_t> entries)
     : count(std::min<std::size_t>(entries.size(), 256)), table(std::make_unique_for_overwrite<std::uint32_t[]>(TableSize()))
@@ -11,9 +20,15 @@ Palette::Palette(std::span<const std::uint32_t> entries)
     if (count == 0) table[0] = 0;
 }
 
-bool Palette::Holds(std::span<const std::uint32_t> entries) const
+bool Palette::Holds(std::span<const std::uint8_t> colorTable, std::size_t entries) const
 {
-    return entries.size() == count && std::equal(entries.begin(), entries.end(), table.get());
+    if (std::min<std::size_t>(entries, 256) != count) return false;
+    const std::size_t given = std::min(colorTable.size() / 3, count);
+    for (std::size_t i = 0; i < given; ++i)
+        if (table[i] != ((std::uint32_t{colorTable[3 * i]} << 16) | (std::uint32_t{colorTable[3 * i + 1]} << 8) |
+                         std::uint32_t{colorTable[3 * i + 2]}))
+            return false;
+    return std::all_of(table.get() + given, table.get() + count, [](std::uint32_t e) { return e == 0; });
 }
 
 const std::uint32_t* Palette::MarkedTable(int transparentIndex) const

@@ -23,12 +23,16 @@ class Palette {
 public:
     static constexpr std::uint32_t kTransparentMarker = 0x80000000u;
 
-    // Entries past the 256th are never looked up and are dropped.
+    // The palette of `entries` entries that a GIF colour table (RGB triplets) gives, black
+    // past the table. Entries past the 256th are never looked up and are dropped.
+    Palette(std::span<const std::uint8_t> colorTable, std::size_t entries);
+    // A palette of these entries (0x00RRGGBB), the 257th and later dropped.
     explicit Palette(std::span<const std::uint32_t> entries);
 
     // The image's own entries.
     std::size_t Count() const { return count; }
-    bool Holds(std::span<const std::uint32_t> entries) const;
+    // Whether the colour table would give this palette.
+    bool Holds(std::span<const std::uint8_t> colorTable, std::size_t entries) const;
 
     // Count() entries (one at least).
     const std::uint32_t* Table() const { return table.get(); }

@@ -8,8 +8,9 @@
 #include "platform/ole/Palette.h"
 
 #include <cstdint>
+#include <cstddef>
 #include <memory>
-#include <vector>
+#include <span>
 
 namespace plat::ole {
 
@@ -21,9 +22,10 @@ struct InternedPalette {
     const std::uint32_t* marked = nullptr;
 };
 
-// The one live palette with these entries, made from `entries` when there is none, with its
-// marked table for `transparentIndex` (none when it is negative).
-InternedPalette InternPalette(const std::vector<std::uint32_t>& entries, int transparentIndex = -1);
+// The one live palette of the `entries` entries that a GIF colour table gives (RGB triplets,
+// black past the table), made when there is none, with its marked table for
+// `transparentIndex` (none when it is negative).
+InternedPalette InternPalette(std::span<const std::uint8_t> colorTable, std::size_t entries, int transparentIndex = -1);
 
 // How many hold the palette besides the cache itself (at least 1), for splitting its bytes
 // among the pictures that use it.

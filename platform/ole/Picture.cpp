@@ -71,9 +71,10 @@ std::size_t Picture::IndicesBytes(int width, int height)
 
 Picture* Picture::FromGif(std::span<const std::uint8_t> bytes, codecs::GifDecodeError* error, codecs::LzwStop* stop)
 {
-    codecs::IndexedImage image;
+    codecs::GifImage image;
     PictureBlock storage(sizeof(Picture));
-    if (!codecs::DecodeGif(bytes, image, error, stop, &storage)) return nullptr;
+    if (!codecs::DecodeGifImage(bytes, image, storage, error)) return nullptr;
+    if (stop) *stop = image.stop;
     const bool partial = !image.rowDecoded.empty();
     const std::size_t at = IndicesBytes(image.width, image.height);
     if (partial) {
@@ -88,12 +89,12 @@ Picture* Picture::FromGif(std::span<const std::uint8_t> bytes, codecs::GifDecode
         std::memcpy(static_cast<std::uint8_t*>(grown) + at + sizeof(Picture), image.rowDecoded.data(), rowBytes);
     }
     // May throw; the block is still the storage's then, and goes with it.
-    InternedPalette interned = InternPalette(image.palette, image.transparentIndex);
+    InternedPalette interned = InternPalette(image.colorTable, image.paletteEntries, image.transparentIndex);
     void* block = std::exchange(storage.block, nullptr);
     return ::new (static_cast<std::uint8_t*>(block) + at) Picture(image, std::move(interned), partial);
 }
 
-Picture::Picture(const codecs::IndexedImage& image, InternedPalette interned, bool partial)
+Picture::Picture(const codecs::GifImage& image, InternedPalette interned, bool partial)
     : Object(kKind),
       indexed(true),
       partial(partial),

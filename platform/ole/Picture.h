@@ -66,7 +66,7 @@ public:
 private:
     // An indexed picture's block: its indices, padding to the object's alignment, the object,
     // and, for an image whose data stopped early, each row's decoded count.
-    Picture(const codecs::IndexedImage& image, InternedPalette interned, bool partial);
+    Picture(const codecs::GifImage& image, InternedPalette interned, bool partial);
 
     static std::size_t IndicesBytes(int width, int height);
     const std::uint8_t* Indices() const;
