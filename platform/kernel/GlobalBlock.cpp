@@ -2,27 +2,73 @@
 
 #include "platform/win32/WinKernel.h"
 
+#include <cstring>
+#include <new>
+
 namespace plat::kernel {
 
 namespace {
 
-std::unique_ptr<std::byte[]> AllocateBytes(UINT flags, SIZE_T size)
-{
-    if ((flags & GMEM_MOVEABLE) && size == 0) return nullptr;
-    // new[] of zero elements still gives a distinct pointer, which a fixed block needs as
-    // its handle.
-    if (flags & GMEM_ZEROINIT) return std::make_unique<std::byte[]>(size);
-    return std::make_unique_for_overwrite<std::byte[]>(size);
-}
+// The bytes start on the boundary that the heap's own blocks start on, as a fixed block's
+// address (its handle) did when it was a heap block of its own.
+constexpr std::size_t kBytesAlignment = alignof(std::max_align_t);
+
+// Allocates what shared ownership asks for (the count and the object) with the block's bytes
+// after it, and says where they start.
+template <class T>
+struct WithBytesAfter {
+    using value_type = T;
+
+    WithBytesAfter(std::size_t extra, std::byte** bytesAt) : extra(extra), bytesAt(bytesAt) {}
+    template <class U>
+    WithBytesAfter(const WithBytesAfter<U>& other) : extra(other.extra), bytesAt(other.bytesAt)
+    {
+    }
+
+    static std::size_t Head(std::size_t n)
+    {
+        return (n * sizeof(T) + kBytesAlignment - 1) / kBytesAlignment * kBytesAlignment;
+    }
+
+    T* allocate(std::size_t n)
+    {
+        auto* block = static_cast<std::byte*>(::operator new(Head(n) + extra));
+        if (bytesAt) *bytesAt = block + Head(n);
+        return reinterpret_cast<T*>(block);
+    }
+    void deallocate(T* block, std::size_t) noexcept { ::operator delete(block); }
+
+    template <class U>
+    bool operator==(const WithBytesAfter<U>& other) const
+    {
+        return extra == other.extra;
+    }
+
+    std::size_t extra;
+    std::byte** bytesAt;
+};
 
 }  // namespace
 
-GlobalBlock::GlobalBlock(UINT flags, SIZE_T bytesRequested)
+std::shared_ptr<GlobalBlock> GlobalBlock::Make(UINT flags, SIZE_T size)
+{
+    const bool storage = !((flags & GMEM_MOVEABLE) && size == 0);
+    // The room after the object is exactly the block's size; even with none, a fixed block
+    // gets an address of its own there (its handle), past the end of its allocation. The
+    // constructor is given `bytes` by reference and reads it once the allocation has set it.
+    std::byte* bytes = nullptr;
+    auto block = std::allocate_shared<GlobalBlock>(
+        WithBytesAfter<GlobalBlock>(storage ? size : 0, storage ? &bytes : nullptr), Made{}, flags, size, bytes);
+    if (bytes && (flags & GMEM_ZEROINIT)) std::memset(bytes, 0, size);
+    return block;
+}
+
+GlobalBlock::GlobalBlock(Made, UINT flags, SIZE_T bytesRequested, std::byte*& room)
     : Object(kKind),
       moveable((flags & GMEM_MOVEABLE) != 0),
       discardable((flags & GMEM_DISCARDABLE) != 0),
       size(bytesRequested),
-      bytes(AllocateBytes(flags, bytesRequested))
+      bytes(room)
 {
 }
 

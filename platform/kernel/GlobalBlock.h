@@ -4,6 +4,9 @@
 // block is a fault the address sanitizer reports, and they never move: a moveable block
 // differs from a fixed one only in its handle and its lock count. A moveable block of
 // zero bytes has no storage at all, the platform's discarded state.
+//
+// The object, its shared ownership's count and its bytes are one allocation, the bytes last:
+// an animation's frame streams are blocks of a few dozen bytes, made and freed one a frame.
 #pragma once
 
 #include "platform/win32/WinTypes.h"
@@ -17,17 +20,25 @@
 namespace plat::kernel {
 
 class GlobalBlock : public Object {
+    struct Made {
+        explicit Made() = default;
+    };
+
 public:
     static constexpr ObjectKind kKind = ObjectKind::GlobalBlock;
 
     // Throws std::bad_alloc when the bytes cannot be had.
-    GlobalBlock(UINT flags, SIZE_T size);
+    static std::shared_ptr<GlobalBlock> Make(UINT flags, SIZE_T size);
+
+    // For Make alone: `bytes` is the room after the object, null for a moveable block of
+    // zero bytes.
+    GlobalBlock(Made, UINT flags, SIZE_T size, std::byte*& bytes);
 
     bool IsMoveable() const { return moveable; }
     bool IsDiscarded() const { return moveable && !bytes; }
     bool IsDiscardable() const { return discardable; }
     SIZE_T Size() const { return bytes ? size : 0; }
-    std::byte* Bytes() const { return bytes.get(); }
+    std::byte* Bytes() const { return bytes; }
 
     // The lock count after the change; Unlock leaves a count of zero alone and says so.
     unsigned Lock();
@@ -38,7 +49,7 @@ private:
     const bool moveable;
     const bool discardable;
     const SIZE_T size;
-    std::unique_ptr<std::byte[]> bytes;
+    std::byte* const bytes;
     mutable ShortLock mutex;
     unsigned lockCount = 0;
 };

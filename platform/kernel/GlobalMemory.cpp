@@ -23,8 +23,8 @@ namespace {
 // program, could never have more.
 constexpr SIZE_T kLargestBlock = SIZE_T{1} << 31;
 
-// The pointers of moveable blocks and their handles. Its mutex also makes registering
-// and unregistering a moveable block one step.
+// The pointers of moveable blocks and their handles. Its mutex also makes registering a
+// moveable block one step, so that no lookup of the pointer finds it without its handle.
 struct MoveableIndex {
     std::mutex mutex;
     std::unordered_map<const void*, HGLOBAL> handleOf;
@@ -61,7 +61,7 @@ HGLOBAL WINAPI GlobalAlloc(UINT uFlags, SIZE_T dwBytes)
     }
     std::shared_ptr<GlobalBlock> block;
     try {
-        block = std::make_shared<GlobalBlock>(uFlags, dwBytes);
+        block = GlobalBlock::Make(uFlags, dwBytes);
     } catch (const std::bad_alloc&) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
@@ -127,13 +127,15 @@ HGLOBAL WINAPI GlobalFree(HGLOBAL hMem)
         return hMem;
     }
 
-    // A locked block is freed as well, as on the platform.
-    std::shared_ptr<GlobalBlock> block;
-    {
+    // A locked block is freed as well, as on the platform. A moveable block's pointer leaves
+    // the index after its handle has left the table: until then GlobalHandle may still map the
+    // pointer to it, as it would have a moment before the free, and the pointer cannot be
+    // another block's, since the bytes stay until `block` goes. A fixed block is in no index.
+    std::shared_ptr<GlobalBlock> block = table.Remove<GlobalBlock>(hMem);
+    if (block && block->Bytes() && block->IsMoveable()) {
         auto& moveables = Moveables();
         std::lock_guard lock(moveables.mutex);
-        block = table.Remove<GlobalBlock>(hMem);
-        if (block && block->Bytes() && block->IsMoveable()) moveables.handleOf.erase(block->Bytes());
+        moveables.handleOf.erase(block->Bytes());
     }
     if (!block) {
         SetLastError(ERROR_INVALID_HANDLE);
