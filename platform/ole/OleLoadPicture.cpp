@@ -4,6 +4,7 @@
 #include "platform/ole/HGlobalStream.h"
 #include "platform/ole/PictureFactory.h"
 
+#include <typeinfo>
 #include <vector>
 
 HRESULT WINAPI OleLoadPicture(LPSTREAM lpstream, LONG lSize, BOOL, REFIID riid, LPVOID* lplpvObj)
@@ -31,8 +32,9 @@ HRESULT WINAPI OleLoadPicture(LPSTREAM lpstream, LONG lSize, BOOL, REFIID riid, 
     // pieces, so a size larger than the stream costs no more than the stream holds.
     std::span<const std::uint8_t> bytes;
     std::vector<std::uint8_t> copied;
-    if (auto* block = dynamic_cast<plat::ole::HGlobalStream*>(lpstream)) {
-        bytes = block->ReadInPlace(wanted);
+    // The class is final, so its exact type says what a cast across the hierarchy would.
+    if (typeid(*lpstream) == typeid(plat::ole::HGlobalStream)) {
+        bytes = static_cast<plat::ole::HGlobalStream*>(lpstream)->ReadInPlace(wanted);
     } else {
         while (copied.size() < wanted) {
             std::size_t chunk = static_cast<std::size_t>(std::min<ULONGLONG>(wanted - copied.size(), 1u << 20));

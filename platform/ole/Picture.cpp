@@ -9,7 +9,9 @@
 #include "platform/gdi/LogicalDpi.h"
 #include "platform/ole/ImageRenderer.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <cstring>
 #include <utility>
 
@@ -17,8 +19,16 @@ namespace plat::ole {
 
 namespace {
 // HIMETRIC (0.01 mm) of a pixel count at the screen's logical pixels per inch, so that a
-// program converting back by LOGPIXELSX gets the picture's own pixels.
-LONG HimetricFromPixels(int pixels) { return ::MulDiv(pixels, 2540, plat::gdi::LogicalDpi()); }
+// program converting back by LOGPIXELSX gets the picture's own pixels: MulDiv's result, with
+// its one division done inline for the sizes a picture has.
+LONG HimetricFromPixels(int pixels, int dpi)
+{
+    if (pixels < 0 || dpi <= 0) return ::MulDiv(pixels, 2540, dpi);
+    // Halves round up, as MulDiv rounds them away from zero.
+    const std::int64_t product = std::int64_t{pixels} * 2540;
+    const std::int64_t rounded = (2 * product + dpi) / (2 * std::int64_t{dpi});
+    return rounded <= std::numeric_limits<int>::max() ? static_cast<LONG>(rounded) : -1;
+}
 
 // A monochrome bitmap holds black and white only: what the render put there becomes the
 // nearer of the two, as every other drawing into such a bitmap does.
@@ -102,8 +112,8 @@ Picture::Picture(const codecs::GifImage& image, InternedPalette interned, bool p
       pixelHeight(image.height),
       type(PICTYPE_BITMAP),
       transparentIndex(static_cast<std::int16_t>(image.transparentIndex)),
-      himetricWidth(HimetricFromPixels(pixelWidth)),
-      himetricHeight(HimetricFromPixels(pixelHeight)),
+      himetricWidth(HimetricFromPixels(pixelWidth, gdi::LogicalDpi())),
+      himetricHeight(HimetricFromPixels(pixelHeight, gdi::LogicalDpi())),
       palette(std::move(interned.palette)),
       markedPalette(interned.marked)
 {
@@ -115,8 +125,8 @@ Picture::Picture(std::unique_ptr<codecs::RgbaImage> image, SHORT pictureType)
       pixelWidth(image->width),
       pixelHeight(image->height),
       type(pictureType),
-      himetricWidth(HimetricFromPixels(pixelWidth)),
-      himetricHeight(HimetricFromPixels(pixelHeight)),
+      himetricWidth(HimetricFromPixels(pixelWidth, gdi::LogicalDpi())),
+      himetricHeight(HimetricFromPixels(pixelHeight, gdi::LogicalDpi())),
       rgba(image.release())
 {
 }

@@ -68,8 +68,10 @@ Picture* CreatePictureFromBytes(std::span<const std::uint8_t> bytes)
             trace::Line(trace::Channel::Picture, "GIF of %zu bytes not decoded: %s", bytes.size(), NameOf(error));
             return nullptr;
         }
-        trace::Line(trace::Channel::Picture, "GIF %d x %d decoded: %s", picture->PixelWidth(), picture->PixelHeight(),
-                    NameOf(stop));
+        // Checked here, so that a load with the channel off does not pay for the call.
+        if (trace::On(trace::Channel::Picture))
+            trace::Line(trace::Channel::Picture, "GIF %d x %d decoded: %s", picture->PixelWidth(),
+                        picture->PixelHeight(), NameOf(stop));
         return picture;
     }
     case codecs::ImageFormat::Bmp: return Wrap("BMP", codecs::DecodeBmp(bytes));

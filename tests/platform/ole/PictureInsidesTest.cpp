@@ -2,6 +2,7 @@
 // pictures of one colour table share their palette, and the service fails on demand (PictureServiceTest.cpp has what both sides share).
 #include "platform/codecs/GifDecoder.h"
 #include "platform/core/FaultInjection.h"
+#include "platform/gdi/LogicalDpi.h"
 #include "platform/ole/PictureFactory.h"
 #include "tests/platform/ole/PictureFixture.h"
 
@@ -63,6 +64,65 @@ TEST_F(PictureInsides, PicturesOfTheSameColoursShareOnePalette)
     first->Release();
     EXPECT_EQ(RenderWhole(second, s.dc, 0, 0, 8, 8), S_OK) << "the shared palette outlives the first picture";
     second->Release();
+}
+
+TEST_F(PictureInsides, ColourTablesAskedForInTurnGiveEachItsOwnColours)
+{
+    // Frames come with one table, another, the first again; a table of the same bytes with a
+    // larger code size has more (black) entries; the same colours written as a shorter table
+    // with a code size that pads it are the same palette.
+    const fixture::Rgb red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, white{255, 255, 255}, black{0, 0, 0};
+    struct Case {
+        std::vector<fixture::Rgb> table;
+        int minCodeSize;
+        std::vector<COLORREF> drawn;  // of the pixels 0 to 3
+    };
+    const Case cases[] = {
+        {{red, green, blue, white}, 2, {kRed, kGreen, kBlue, kWhite}},
+        {{red, green, white, white}, 2, {kRed, kGreen, kWhite, kWhite}},
+        {{red, green, blue, white}, 2, {kRed, kGreen, kBlue, kWhite}},
+        {{red, green}, 2, {kRed, kGreen, 0, 0}},
+        {{red, green}, 3, {kRed, kGreen, 0, 0}},
+        {{red, green, black, black}, 2, {kRed, kGreen, 0, 0}},
+        {{red, green, blue, white}, 2, {kRed, kGreen, kBlue, kWhite}},
+    };
+    std::vector<plat::ole::Picture*> made;
+    for (const Case& c : cases) {
+        fixture::GifBuilder gif;
+        gif.Screen(4, 1).GlobalTable(c.table);
+        fixture::ImageSpec image = fixture::SolidImage(0, 0, 4, 1);
+        image.pixels = {0, 1, 2, 3};
+        image.minCodeSize = c.minCodeSize;
+        gif.Image(image);
+        made.push_back(plat::ole::CreatePictureFromBytes(gif.Build()));
+        ASSERT_NE(made.back(), nullptr);
+        SurfaceDc s(4, 1, kGrey);
+        EXPECT_EQ(RenderWhole(made.back(), s.dc, 0, 0, 4, 1), S_OK);
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(s.At(x, 0), c.drawn[x]) << "picture " << made.size() << ", pixel " << x;
+    }
+    // Sharing shows in what each picture is charged for its palette: a share of it.
+    const auto charged = [&](std::size_t i) { return made[i]->ImageBytes(); };
+    EXPECT_EQ(charged(0), charged(2)) << "one palette, held by three";
+    EXPECT_LT(charged(0), charged(1)) << "the second table's palette is its own";
+    EXPECT_LT(charged(3), charged(4)) << "eight entries are not four";
+    EXPECT_EQ(charged(3), charged(5)) << "a table padded by its code size is the same palette";
+    for (plat::ole::Picture* p : made) p->Release();
+}
+
+TEST_F(PictureInsides, ASizeInHimetricIsMulDivsAtEveryLogicalDpi)
+{
+    for (int dpi : {96, 120, 144, 72, 7, 1}) {
+        plat::gdi::SetLogicalDpi(dpi);
+        for (int width : {1, 3, 37, 127, 1000, 65535}) {
+            plat::ole::Picture* picture = plat::ole::CreatePictureFromBytes(Gif(width, 1, std::vector<std::uint8_t>(width, 1)));
+            ASSERT_NE(picture, nullptr);
+            OLE_XSIZE_HIMETRIC w = 0;
+            picture->get_Width(&w);
+            EXPECT_EQ(w, MulDiv(width, 2540, dpi)) << width << " pixels at " << dpi << " dpi";
+            picture->Release();
+        }
+    }
+    plat::gdi::SetLogicalDpi(plat::gdi::kDefaultDpi);
 }
 
 TEST_F(PictureInsides, PicturesSharingAPaletteKeepEachTheirOwnTransparentColour)
