@@ -28,7 +28,7 @@ constexpr std::size_t kCodeLoadBytes = 8;
 struct LzwString {
     std::uint64_t bits;
 
-    static LzwString Make(std::size_t offset, std::uint32_t length)
+    static constexpr LzwString Make(std::size_t offset, std::uint32_t length)
     {
         return {static_cast<std::uint32_t>(offset) | (std::uint64_t{length} << 32)};
     }
@@ -74,6 +74,16 @@ constexpr std::array<std::uint8_t, kLiterals + 16> kByteValues = [] {
         values[i] = static_cast<std::uint8_t>(i);
     }
     return values;
+}();
+
+// Every literal's table entry, copied in at the start of a decode: a table of 256 literals
+// filled one entry at a time costs a small frame more than decoding its pixels.
+constexpr std::array<LzwString, kLiterals> kLiteralStrings = [] {
+    std::array<LzwString, kLiterals> strings{};
+    for (std::size_t i = 0; i < kLiterals; ++i) {
+        strings[i] = LzwString::Make(i, 1);
+    }
+    return strings;
 }();
 
 // The code bytes at hand: window[0, Bits() / 8), followed by kCodeLoadBytes zeros.
@@ -129,9 +139,7 @@ LzwResult DecodeLzw(std::span<const std::uint8_t> subBlocks, int minCodeSize, st
     // Only entries below `next` are ever read, and each is written before `next` passes it. A
     // literal's string is its own value in kByteValues.
     std::array<LzwString, kTableSize> table;
-    for (std::uint32_t literal = 0; literal < clearCode; ++literal) {
-        table[literal] = LzwString::Make(literal, 1);
-    }
+    std::memcpy(table.data(), kLiteralStrings.data(), clearCode * sizeof(LzwString));
 
     std::uint64_t bitPos = 0;
     std::size_t cur = 0;
