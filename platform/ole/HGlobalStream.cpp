@@ -8,6 +8,39 @@
 
 namespace plat::ole {
 
+namespace {
+
+// Under the address sanitizer every stream is freed for real, so that a use after release is
+// still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kKeepSpare = false;
+#else
+constexpr bool kKeepSpare = true;
+#endif
+
+// One stream's memory, released and not yet made again; any thread may take it. Never freed:
+// at exit it is still reachable from here.
+std::atomic<void*> spareStream{nullptr};
+
+}  // namespace
+
+void* HGlobalStream::operator new(std::size_t size)
+{
+    if (kKeepSpare && size == sizeof(HGlobalStream))
+        if (void* memory = spareStream.exchange(nullptr, std::memory_order_acquire)) return memory;
+    return ::operator new(size);
+}
+
+void HGlobalStream::operator delete(void* memory, std::size_t size) noexcept
+{
+    if (kKeepSpare && size == sizeof(HGlobalStream)) {
+        void* none = nullptr;
+        if (spareStream.compare_exchange_strong(none, memory, std::memory_order_release, std::memory_order_relaxed))
+            return;
+    }
+    ::operator delete(memory);
+}
+
 HGlobalStream::HGlobalStream(HGLOBAL handle, std::shared_ptr<kernel::GlobalBlock> blockBytes, bool deleteOnRelease)
     : Object(kKind), block(handle), bytes(std::move(blockBytes)), deleteOnRelease(deleteOnRelease)
 {

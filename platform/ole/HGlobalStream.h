@@ -12,6 +12,7 @@
 #include "platform/kernel/GlobalBlock.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -26,6 +27,11 @@ public:
     // `bytes` is the block behind `handle`.
     HGlobalStream(HGLOBAL handle, std::shared_ptr<kernel::GlobalBlock> bytes, bool deleteOnRelease);
     ~HGlobalStream() override;
+
+    // A window's load makes and releases one stream a frame: the last stream released is
+    // kept for the next one made, so that a frame's stream costs no heap block of its own.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size) noexcept;
 
     HGLOBAL Block() const { return block; }
 

@@ -6,6 +6,8 @@
 
 #include "platform/win32/WinTypes.h"
 
+#include <cstring>
+
 struct GUID {
     DWORD Data1;
     WORD Data2;
@@ -17,13 +19,10 @@ typedef GUID CLSID;
 typedef const IID& REFIID;
 typedef const CLSID& REFCLSID;
 
-inline bool operator==(const GUID& a, const GUID& b)
-{
-    if (a.Data1 != b.Data1 || a.Data2 != b.Data2 || a.Data3 != b.Data3) return false;
-    for (int i = 0; i < 8; ++i)
-        if (a.Data4[i] != b.Data4[i]) return false;
-    return true;
-}
+// The fields fill the 16 bytes without padding, so the bytes compare as the fields do: two
+// loads and a test, where every COM call checks an interface id or two.
+static_assert(sizeof(GUID) == 16);
+inline bool operator==(const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof(GUID)) == 0; }
 inline bool operator!=(const GUID& a, const GUID& b) { return !(a == b); }
 #define IsEqualGUID(a, b) ((a) == (b))
 #define IsEqualIID(a, b) ((a) == (b))
