@@ -153,8 +153,7 @@ void FillGifPalette(std::span<const std::uint8_t> table, std::size_t entries, st
 {
     const std::size_t given = std::min(table.size() / 3, entries);
     for (std::size_t i = 0; i < given; ++i) {
-        palette[i] = (std::uint32_t{table[3 * i]} << 16) | (std::uint32_t{table[3 * i + 1]} << 8) |
-                     std::uint32_t{table[3 * i + 2]};
+        palette[i] = GifTableColor(table, i);
     }
     std::fill(palette + given, palette + entries, 0u);
 }

@@ -87,6 +87,13 @@ struct GifImage {
 bool DecodeGifImage(std::span<const std::uint8_t> data, GifImage& out, IndexStorage& storage,
                     GifDecodeError* error = nullptr);
 
+// Entry i of a colour table (RGB triplets) as a palette holds it, 0x00RRGGBB.
+inline std::uint32_t GifTableColor(std::span<const std::uint8_t> colorTable, std::size_t i)
+{
+    return (std::uint32_t{colorTable[3 * i]} << 16) | (std::uint32_t{colorTable[3 * i + 1]} << 8) |
+           std::uint32_t{colorTable[3 * i + 2]};
+}
+
 // The palette entries of a colour table (0x00RRGGBB), `entries` of them, black past the table.
 void FillGifPalette(std::span<const std::uint8_t> colorTable, std::size_t entries, std::uint32_t* palette);
 

@@ -25,9 +25,7 @@ bool Palette::Holds(std::span<const std::uint8_t> colorTable, std::size_t entrie
     if (std::min<std::size_t>(entries, 256) != count) return false;
     const std::size_t given = std::min(colorTable.size() / 3, count);
     for (std::size_t i = 0; i < given; ++i)
-        if (table[i] != ((std::uint32_t{colorTable[3 * i]} << 16) | (std::uint32_t{colorTable[3 * i + 1]} << 8) |
-                         std::uint32_t{colorTable[3 * i + 2]}))
-            return false;
+        if (table[i] != codecs::GifTableColor(colorTable, i)) return false;
     return std::all_of(table.get() + given, table.get() + count, [](std::uint32_t e) { return e == 0; });
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ole/PaletteCache.h"
 
+#include "platform/codecs/GifDecoder.h"
 #include "platform/core/ShortLock.h"
 
 #include <algorithm>
@@ -48,11 +49,7 @@ std::size_t HashOf(std::span<const std::uint8_t> colorTable, std::size_t entries
 {
     std::size_t h = entries;
     const std::size_t given = std::min(colorTable.size() / 3, entries);
-    for (std::size_t i = 0; i < given; ++i) {
-        const std::uint32_t e = (std::uint32_t{colorTable[3 * i]} << 16) | (std::uint32_t{colorTable[3 * i + 1]} << 8) |
-                                std::uint32_t{colorTable[3 * i + 2]};
-        h = (h ^ e) * 0x100000001B3ull;
-    }
+    for (std::size_t i = 0; i < given; ++i) h = (h ^ codecs::GifTableColor(colorTable, i)) * 0x100000001B3ull;
     for (std::size_t i = given; i < entries; ++i) h *= 0x100000001B3ull;
     return h;
 }
