@@ -30,8 +30,8 @@ BOOL CAnimoraWnd::SkipFrameBlocks()
         if (!SkipBlock()) return FALSE;
         kind = BlockKindAt();
     }
+    // SkipBlock refuses a block it cannot measure, so each block is measured once.
     if (EndsWalk(kind)) return FALSE;
-    if (BlockLengthAt() <= 0) return FALSE;
     if (EndsFrame(kind)) return SkipBlock();
 
     if (!SkipBlock()) return FALSE;
@@ -55,8 +55,6 @@ HGLOBAL CAnimoraWnd::ExtractFrameStream(DWORD& streamSize, DWORD& delay, SIZE& s
     if (EndsWalk(kind)) return nullptr;
 
     const DWORD spanStart = blockOffset;
-    if (BlockLengthAt() <= 0) return nullptr;
-
     if (kind == GifBlockKind::GraphicControlExtension) {
         // A later graphic control extension of the same frame does not override the first.
         delay = ReadLittleEndianWord(sourceData + spanStart + 4);

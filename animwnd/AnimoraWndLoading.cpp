@@ -111,6 +111,7 @@ BOOL CAnimoraWnd::LoadFromResource(LPCSTR name, LPCSTR type)
 
 BOOL CAnimoraWnd::LoadFromBuffer(const void* data, DWORD size)
 {
+    SpareSurfaceScope spare(*this);
     ReleaseImage();
     if (!data && size) return Fail(AnimoraLoadError::NotAPicture);
     if (size > kMaxSourceBytes) return Fail(AnimoraLoadError::TooLarge);
@@ -131,6 +132,7 @@ BOOL CAnimoraWnd::LoadFromBuffer(const void* data, DWORD size)
 
 BOOL CAnimoraWnd::LoadFromFile(LPCSTR path)
 {
+    SpareSurfaceScope spare(*this);
     ReleaseImage();
     try {
         return ReadFileAndLoad(path);
@@ -178,6 +180,7 @@ BOOL CAnimoraWnd::ReadFileAndLoad(LPCSTR path)
 
 BOOL CAnimoraWnd::LoadFromMemory(HGLOBAL block, DWORD size)
 {
+    SpareSurfaceScope spare(*this);
     ReleaseImage();
     lastLoadError = AnimoraLoadError::None;
     // Without a window there is nothing to size, draw for or invalidate.

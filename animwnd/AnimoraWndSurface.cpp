@@ -13,32 +13,36 @@ BOOL CAnimoraWnd::CreateSurface(int width, int height)
         surfaceW = client.right - client.left;
         surfaceH = client.bottom - client.top;
     } else {
-        ::SetWindowPos(m_hWnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+        // A window that has the size already is left alone: nothing about it changes.
+        RECT now = {0, 0, 0, 0};
+        if (!::GetWindowRect(m_hWnd, &now) || now.right - now.left != width || now.bottom - now.top != height)
+            ::SetWindowPos(m_hWnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
     }
 
-    HDC windowDc = ::GetDC(m_hWnd);
-    if (!windowDc) {
-        lastLoadError = AnimoraLoadError::OutOfMemory;
-        return FALSE;
-    }
-
-    surfaceDc = ::CreateCompatibleDC(windowDc);
-    if (!surfaceDc) {
+    if (!TakeSpareSurface(surfaceW, surfaceH)) {
+        HDC windowDc = ::GetDC(m_hWnd);
+        if (!windowDc) {
+            lastLoadError = AnimoraLoadError::OutOfMemory;
+            return FALSE;
+        }
+        surfaceDc = ::CreateCompatibleDC(windowDc);
+        if (!surfaceDc) {
+            ::ReleaseDC(m_hWnd, windowDc);
+            lastLoadError = AnimoraLoadError::OutOfMemory;
+            return FALSE;
+        }
+        // Compatible with the window, not with the fresh memory DC, whose bitmap is monochrome.
+        surfaceBitmap = ::CreateCompatibleBitmap(windowDc, surfaceW, surfaceH);
         ::ReleaseDC(m_hWnd, windowDc);
-        lastLoadError = AnimoraLoadError::OutOfMemory;
-        return FALSE;
+        if (!surfaceBitmap) {
+            ::DeleteDC(surfaceDc);
+            surfaceDc = nullptr;
+            // A size the display cannot make a bitmap of.
+            lastLoadError = AnimoraLoadError::TooLarge;
+            return FALSE;
+        }
+        surfacePrevObject = ::SelectObject(surfaceDc, surfaceBitmap);
     }
-    // Compatible with the window, not with the fresh memory DC, whose bitmap is monochrome.
-    surfaceBitmap = ::CreateCompatibleBitmap(windowDc, surfaceW, surfaceH);
-    if (!surfaceBitmap) {
-        ::ReleaseDC(m_hWnd, windowDc);
-        ::DeleteDC(surfaceDc);
-        surfaceDc = nullptr;
-        // A size the display cannot make a bitmap of.
-        lastLoadError = AnimoraLoadError::TooLarge;
-        return FALSE;
-    }
-    surfacePrevObject = ::SelectObject(surfaceDc, surfaceBitmap);
     surfaceWidth = surfaceW;
     surfaceHeight = surfaceH;
 
@@ -60,9 +64,55 @@ BOOL CAnimoraWnd::CreateSurface(int width, int height)
     RECT all = {0, 0, surfaceW, surfaceH};
     ::FillRect(surfaceDc, &all, reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_MENU + 1)));
 
-    ::ReleaseDC(m_hWnd, windowDc);
     surfaceReady = TRUE;
     return TRUE;
+}
+
+CAnimoraWnd::SpareSurfaceScope::SpareSurfaceScope(CAnimoraWnd& window) : window(window) { window.KeepSurfaceAsSpare(); }
+
+CAnimoraWnd::SpareSurfaceScope::~SpareSurfaceScope() { window.DeleteSpareSurface(); }
+
+void CAnimoraWnd::KeepSurfaceAsSpare()
+{
+    if (!surfaceDc) return;
+    // The animation thread draws on the surface until it has ended.
+    StopAnimation();
+    DeleteSpareSurface();
+    spareDc = surfaceDc;
+    spareBitmap = surfaceBitmap;
+    sparePrevObject = surfacePrevObject;
+    spareWidth = surfaceWidth;
+    spareHeight = surfaceHeight;
+    surfaceDc = nullptr;
+    surfaceBitmap = nullptr;
+    surfacePrevObject = nullptr;
+}
+
+void CAnimoraWnd::DeleteSpareSurface()
+{
+    if (!spareDc) return;
+    ::SelectObject(spareDc, sparePrevObject);
+    ::DeleteDC(spareDc);
+    ::DeleteObject(spareBitmap);
+    spareDc = nullptr;
+    spareBitmap = nullptr;
+    sparePrevObject = nullptr;
+    spareWidth = 0;
+    spareHeight = 0;
+}
+
+bool CAnimoraWnd::TakeSpareSurface(int width, int height)
+{
+    if (!spareDc || spareWidth != width || spareHeight != height) return false;
+    surfaceDc = spareDc;
+    surfaceBitmap = spareBitmap;
+    surfacePrevObject = sparePrevObject;
+    spareDc = nullptr;
+    spareBitmap = nullptr;
+    sparePrevObject = nullptr;
+    spareWidth = 0;
+    spareHeight = 0;
+    return true;
 }
 
 SIZE CAnimoraWnd::SurfaceExtent() const
