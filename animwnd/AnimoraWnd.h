@@ -196,7 +196,8 @@ private:
     void Notify(UINT message, int frame);
     void SaveArea(const FrameEntry& e);
     void EndLoops();
-    void FindSingleImageArea();
+    // Sets singleImageArea; true when the walk came to the image descriptor whole.
+    bool FindSingleImageArea();
     bool Fits(ULONGLONG cost) const { return FitsDecodedBytesBudget(decodedBytes, cost, decodedBytesBudget); }
     void FillWithBackColor(const RECT& area);
     BOOL CreateBackSurface();

@@ -253,8 +253,12 @@ BOOL CAnimoraWnd::LoadLocked(HGLOBAL block, DWORD size)
 
         // One frame: the picture service decodes the whole file; the surface keeps the
         // logical screen size.
-        FindSingleImageArea();
-        const ULONGLONG cost = SingleImageCost();
+        // Where the image descriptor was found, every block before it is an extension both
+        // walks measure alike, so its size is the charge without a second walk.
+        const ULONGLONG cost = FindSingleImageArea()
+                                   ? DecodedCost(singleImageArea.right - singleImageArea.left,
+                                                 singleImageArea.bottom - singleImageArea.top)
+                                   : SingleImageCost();
         unlock();
         if (!Fits(cost)) return lastLoadError = AnimoraLoadError::OverBudget, FALSE;
         const HRESULT hr = DecodeBlock(block, FALSE, size, singlePicture);
@@ -415,7 +419,7 @@ void CAnimoraWnd::ReadLoopCount()
     }
 }
 
-void CAnimoraWnd::FindSingleImageArea()
+bool CAnimoraWnd::FindSingleImageArea()
 {
     // The picture service decodes a GIF at its image's own size, so the one image must be
     // drawn where its image descriptor puts it, not stretched over the logical screen.
@@ -428,9 +432,9 @@ void CAnimoraWnd::FindSingleImageArea()
             LONG left = ReadLittleEndianWord(d + 1), top = ReadLittleEndianWord(d + 3);
             LONG width = ReadLittleEndianWord(d + 5), height = ReadLittleEndianWord(d + 7);
             singleImageArea = RECT{left, top, left + width, top + height};
-            return;
+            return true;
         }
-        if (kind == GifBlockKind::PlainTextExtension || !SkipBlock()) return;
+        if (kind == GifBlockKind::PlainTextExtension || !SkipBlock()) return false;
     }
 }
 
