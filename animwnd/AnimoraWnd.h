@@ -221,7 +221,9 @@ private:
     };
     void KeepSurfaceAsSpare();
     void DeleteSpareSurface();
+    void KeepSpareSurfaceOnlyFor(int pictureWidth, int pictureHeight);
     bool TakeSpareSurface(int width, int height);
+    SIZE SurfaceSizeFor(int pictureWidth, int pictureHeight) const;
     HDC spareDc = nullptr;
     HBITMAP spareBitmap = nullptr;
     HGDIOBJ sparePrevObject = nullptr;

@@ -229,6 +229,9 @@ BOOL CAnimoraWnd::LoadLocked(HGLOBAL block, DWORD size)
         if (packed & 0x80) colorTableBytes = 3u << ((packed & 7) + 1);
         pictureWidth = ReadLittleEndianWord(data + 6);
         pictureHeight = ReadLittleEndianWord(data + 8);
+        // A surface of another size is of no use: it goes before the frames are decoded, so
+        // that the old picture's pixels and the new one's are never held together.
+        KeepSpareSurfaceOnlyFor(pictureWidth, pictureHeight);
 
         RewindBlocks();
         int count = 0;
@@ -267,8 +270,9 @@ BOOL CAnimoraWnd::LoadLocked(HGLOBAL block, DWORD size)
         return CreateSurface(pictureWidth, pictureHeight);
     }
 
-    // Any other format, decoded whole at the picture's own size.
+    // Any other format, decoded whole at the picture's own size, which is known only then.
     unlock();
+    DeleteSpareSurface();
     const HRESULT hr = DecodeBlock(block, FALSE, size, singlePicture);
     if (!singlePicture) {
         // A GIF header cut off before its screen descriptor ends reads as nothing else.

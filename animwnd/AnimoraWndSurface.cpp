@@ -1,18 +1,22 @@
 // The off-screen surface every picture and frame is drawn into.
 #include "animwnd/AnimoraWnd.h"
 
+SIZE CAnimoraWnd::SurfaceSizeFor(int width, int height) const
+{
+    // With keepControlSize the window keeps its size and the surface takes its client area.
+    if (!keepControlSize) return SIZE{width, height};
+    RECT client = {0, 0, 0, 0};
+    ::GetClientRect(m_hWnd, &client);
+    return SIZE{client.right - client.left, client.bottom - client.top};
+}
+
 BOOL CAnimoraWnd::CreateSurface(int width, int height)
 {
-    // The window takes the picture's size first; a failure below leaves it resized. With
-    // keepControlSize the window keeps its size and the surface takes its client area.
+    // The window takes the picture's size first; a failure below leaves it resized.
     scaled = keepControlSize != FALSE;
-    int surfaceW = width, surfaceH = height;
-    if (scaled) {
-        RECT client = {0, 0, 0, 0};
-        ::GetClientRect(m_hWnd, &client);
-        surfaceW = client.right - client.left;
-        surfaceH = client.bottom - client.top;
-    } else {
+    const SIZE surfaceSize = SurfaceSizeFor(width, height);
+    const int surfaceW = surfaceSize.cx, surfaceH = surfaceSize.cy;
+    if (!scaled) {
         // A window that has the size already is left alone: nothing about it changes.
         RECT now = {0, 0, 0, 0};
         if (!::GetWindowRect(m_hWnd, &now) || now.right - now.left != width || now.bottom - now.top != height)
@@ -20,6 +24,7 @@ BOOL CAnimoraWnd::CreateSurface(int width, int height)
     }
 
     if (!TakeSpareSurface(surfaceW, surfaceH)) {
+        DeleteSpareSurface();
         HDC windowDc = ::GetDC(m_hWnd);
         if (!windowDc) {
             lastLoadError = AnimoraLoadError::OutOfMemory;
@@ -99,6 +104,13 @@ void CAnimoraWnd::DeleteSpareSurface()
     sparePrevObject = nullptr;
     spareWidth = 0;
     spareHeight = 0;
+}
+
+void CAnimoraWnd::KeepSpareSurfaceOnlyFor(int pictureWidth, int pictureHeight)
+{
+    if (!spareDc) return;
+    const SIZE size = SurfaceSizeFor(pictureWidth, pictureHeight);
+    if (size.cx != spareWidth || size.cy != spareHeight) DeleteSpareSurface();
 }
 
 bool CAnimoraWnd::TakeSpareSurface(int width, int height)
