@@ -2,9 +2,9 @@
 
 namespace plat::user {
 
-std::mutex& UserMutex()
+ShortLock& UserMutex()
 {
-    static std::mutex* mutex = new std::mutex;  // outlives static destructors and detached threads
+    static ShortLock* mutex = new ShortLock;  // outlives static destructors and detached threads
     return *mutex;
 }
 
