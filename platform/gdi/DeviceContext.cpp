@@ -191,6 +191,19 @@ void DeviceContext::Leave()
 void DeviceContext::Close()
 {
     std::lock_guard lock(mutex);
+    CloseLocked();
+}
+
+bool DeviceContext::CloseTellingPixelsChanged()
+{
+    std::lock_guard lock(mutex);
+    const bool changed = !windowPixels || windowPixels->Changes() != windowPixelChanges;
+    CloseLocked();
+    return changed;
+}
+
+void DeviceContext::CloseLocked()
+{
     closed = true;
     if (bitmap) bitmap->Detach(this);
     bitmap.reset();

@@ -59,6 +59,8 @@ public:
     // The DC's handle is gone: it gives up its bitmap, so the bitmap can be deleted, and
     // refuses further selections from calls that found it just before.
     void Close();
+    // The same for a window DC, telling in the same step what WindowPixelsChanged() would.
+    bool CloseTellingPixelsChanged();
 
     // The calling thread is inside the DC for one GDI call (DcEntry). False when another
     // thread is inside it now; the calls of one thread nest.
@@ -66,6 +68,8 @@ public:
     void Leave();
 
 private:
+    void CloseLocked();
+
     const bool memory;
     mutable ShortLock mutex;
     bool closed = false;
