@@ -44,16 +44,8 @@ void HandleTable::TraceRefused(const void* handle, ObjectKind expected, std::str
                     name.data(), handle, ObjectKindName(expected));
 }
 
-HandleTable& HandleTable::Get()
+void HandleTable::Grow()
 {
-    // Never destroyed: handles may be closed from static destructors and detached threads.
-    static HandleTable* table = new HandleTable;
-    return *table;
-}
-
-void HandleTable::Reserve()
-{
-    if (!slots.empty() && (used + 1) * 2 <= slots.size()) return;
     const std::size_t count = slots.empty() ? kFirstSlots : slots.size() * 2;
     std::vector<Slot> old(count);
     old.swap(slots);
@@ -68,9 +60,9 @@ void HandleTable::Reserve()
         }
 }
 
-void HandleTable::Insert(std::uintptr_t handle, std::shared_ptr<Object> object)
+void HandleTable::Insert(std::uintptr_t handle, std::shared_ptr<Object>&& object)
 {
-    if (object->Permanent()) {
+    if (object->Permanent()) [[unlikely]] {
         // An object that lives as long as the process (system brushes, stock objects, shared
         // icons) is held here for good and entered without a share of ownership, so the
         // lookups of it that nearly every drawing call makes copy no counts.
@@ -88,7 +80,7 @@ void HandleTable::Insert(std::uintptr_t handle, std::shared_ptr<Object> object)
 void* HandleTable::Add(std::shared_ptr<Object> object)
 {
     std::lock_guard lock(mutex);
-    Reserve();
+    if (!HasRoom()) Grow();
     // Steps of 4 keep handle values aligned like the platform's and leave the low bits
     // free, and the high start keeps them out of the range of integer resource ids.
     std::uintptr_t value = nextHandle;
@@ -102,7 +94,7 @@ bool HandleTable::AddAt(const void* handle, std::shared_ptr<Object> object)
     const auto value = reinterpret_cast<std::uintptr_t>(handle);
     if (!value) return false;
     std::lock_guard lock(mutex);
-    Reserve();
+    if (!HasRoom()) Grow();
     if (slots[SlotOf(value)].handle == value) return false;
     Insert(value, std::move(object));
     return true;

@@ -25,7 +25,13 @@ namespace plat {
 
 class HandleTable {
 public:
-    static HandleTable& Get();
+    // Inline: nearly every call of the stand-in begins here.
+    static HandleTable& Get()
+    {
+        // Never destroyed: handles may be closed from static destructors and detached threads.
+        static HandleTable* table = new HandleTable;
+        return *table;
+    }
 
     // Registers the object under a fresh handle value, never reused within the process.
     void* Add(std::shared_ptr<Object> object);
@@ -131,9 +137,11 @@ private:
         // hash spreads both over the whole table.
         return static_cast<std::size_t>((static_cast<std::uint64_t>(handle) * 0x9E3779B97F4A7C15ull) >> shift);
     }
-    // Makes room for one more entry; throws std::bad_alloc, as Insert may.
-    void Reserve();
-    void Insert(std::uintptr_t handle, std::shared_ptr<Object> object);
+    // With the lock held: whether one more entry keeps the table at most half full.
+    bool HasRoom() const { return !slots.empty() && (used + 1) * 2 <= slots.size(); }
+    // Doubles the table; throws std::bad_alloc, as Insert may.
+    void Grow();
+    void Insert(std::uintptr_t handle, std::shared_ptr<Object>&& object);
     // With the lock held: empties the used slot and hands back its object.
     std::shared_ptr<Object> TakeLocked(std::size_t hole);
     // With the lock held: the object when the handle names one of this kind (Count: any).

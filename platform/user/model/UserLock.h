@@ -16,7 +16,12 @@
 
 namespace plat::user {
 
-ShortLock& UserMutex();
+// Inline: nearly every USER call takes it.
+inline ShortLock& UserMutex()
+{
+    static ShortLock* mutex = new ShortLock;  // outlives static destructors and detached threads
+    return *mutex;
+}
 using UserLock = std::unique_lock<ShortLock>;
 
 }  // namespace plat::user
