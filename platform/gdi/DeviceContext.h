@@ -21,6 +21,8 @@
 
 namespace plat::gdi {
 
+class StockObjects;
+
 class DeviceContext : public Object {
 public:
     static constexpr ObjectKind kKind = ObjectKind::DeviceContext;
@@ -68,6 +70,7 @@ public:
     void Leave();
 
 private:
+    DeviceContext(const StockObjects& stock, bool memory);
     void CloseLocked();
 
     const bool memory;
