@@ -50,16 +50,6 @@ DeviceContext::~DeviceContext()
     if (!closed) Close();
 }
 
-bool DeviceContext::WindowPixelsChanged() const
-{
-    std::shared_ptr<PixelBuffer> pixels;
-    {
-        std::lock_guard lock(mutex);
-        pixels = windowPixels;
-    }
-    return !pixels || pixels->Changes() != windowPixelChanges;
-}
-
 Canvas DeviceContext::Snapshot() const
 {
     std::lock_guard lock(mutex);

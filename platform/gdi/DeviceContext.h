@@ -34,8 +34,6 @@ public:
     ~DeviceContext() override;
 
     bool IsMemory() const { return memory; }
-    // A window DC: whether its window's pixels may have changed since the DC was made.
-    bool WindowPixelsChanged() const;
 
     Canvas Snapshot() const;
     // The bitmap a memory DC holds; null for a window DC.
@@ -61,7 +59,8 @@ public:
     // The DC's handle is gone: it gives up its bitmap, so the bitmap can be deleted, and
     // refuses further selections from calls that found it just before.
     void Close();
-    // The same for a window DC, telling in the same step what WindowPixelsChanged() would.
+    // The same for a window DC, telling in the same step whether its window's pixels may have
+    // changed since the DC was made.
     bool CloseTellingPixelsChanged();
 
     // The calling thread is inside the DC for one GDI call (DcEntry). False when another
