@@ -54,8 +54,10 @@ LRESULT CAnimoraWnd::OnPaint(UINT, WPARAM, LPARAM, BOOL&)
 void CAnimoraWnd::StopAnimation()
 {
     exitRequested = TRUE;
-    ::SetEvent(stopEvent);
     if (animationThread) {
+        // With no thread there is no wait to cut short; the reset below still leaves the
+        // event clear whoever set it.
+        ::SetEvent(stopEvent);
         // The thread sees the request after the render or fill it is doing. Should it not
         // have ended within the bound, the request stays in force and we keep waiting:
         // nothing it uses may be freed while it runs.

@@ -196,10 +196,37 @@ private:
     void Notify(UINT message, int frame);
     void SaveArea(const FrameEntry& e);
     void EndLoops();
-    void FindSingleImageArea();
+    // Sets singleImageArea; true when the walk came to the image descriptor whole.
+    bool FindSingleImageArea();
     bool Fits(ULONGLONG cost) const { return FitsDecodedBytesBudget(decodedBytes, cost, decodedBytesBudget); }
     void FillWithBackColor(const RECT& area);
     BOOL CreateBackSurface();
     void PublishFrame();
     void RestoreSavedArea(const FrameEntry& entry);
+
+    // Within one load, the surface of the picture being replaced: a window that loads picture
+    // after picture of one size (a viewer stepping through files) keeps its memory DC and
+    // bitmap instead of deleting and making them again. Only CreateSurface takes it, and only
+    // at the same size; whatever it did not take is deleted when the load returns, so outside
+    // a load there is never a spare.
+    class SpareSurfaceScope {
+    public:
+        explicit SpareSurfaceScope(CAnimoraWnd& window);
+        ~SpareSurfaceScope();
+        SpareSurfaceScope(const SpareSurfaceScope&) = delete;
+        SpareSurfaceScope& operator=(const SpareSurfaceScope&) = delete;
+
+    private:
+        CAnimoraWnd& window;
+    };
+    void KeepSurfaceAsSpare();
+    void DeleteSpareSurface();
+    void KeepSpareSurfaceOnlyFor(int pictureWidth, int pictureHeight);
+    bool TakeSpareSurface(int width, int height);
+    SIZE SurfaceSizeFor(int pictureWidth, int pictureHeight) const;
+    HDC spareDc = nullptr;
+    HBITMAP spareBitmap = nullptr;
+    HGDIOBJ sparePrevObject = nullptr;
+    int spareWidth = 0;
+    int spareHeight = 0;
 };

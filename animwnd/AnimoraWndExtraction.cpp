@@ -6,6 +6,7 @@
 // and extraction must stop at the same blocks, or the frame list would not match the count
 // that chose the animated path.
 #include "animwnd/AnimoraWnd.h"
+#include "animwnd/GifBlockMeasure.h"
 #include "animwnd/LittleEndian.h"
 
 #include <cstring>
@@ -24,54 +25,56 @@ bool EndsWalk(GifBlockKind kind) { return kind == GifBlockKind::Trailer || kind 
 BOOL CAnimoraWnd::SkipFrameBlocks()
 {
     if (!sourceData) return FALSE;
+    const auto kindHere = [this] { return gifblock::KindAt(sourceData, sourceSize, blockOffset); };
+    const auto skip = [this](GifBlockKind kind) { return gifblock::Skip(sourceData, sourceSize, blockOffset, kind); };
 
-    GifBlockKind kind = BlockKindAt();
+    GifBlockKind kind = kindHere();
     while (kind == GifBlockKind::ApplicationExtension || kind == GifBlockKind::CommentExtension) {
-        if (!SkipBlock()) return FALSE;
-        kind = BlockKindAt();
+        if (!skip(kind)) return FALSE;
+        kind = kindHere();
     }
+    // A block that cannot be measured is refused by the skip itself.
     if (EndsWalk(kind)) return FALSE;
-    if (BlockLengthAt() <= 0) return FALSE;
-    if (EndsFrame(kind)) return SkipBlock();
+    if (EndsFrame(kind)) return skip(kind);
 
-    if (!SkipBlock()) return FALSE;
-    for (kind = BlockKindAt(); !EndsFrame(kind); kind = BlockKindAt()) {
+    if (!skip(kind)) return FALSE;
+    for (kind = kindHere(); !EndsFrame(kind); kind = kindHere()) {
         if (EndsWalk(kind)) return FALSE;
-        if (!SkipBlock()) return FALSE;
+        if (!skip(kind)) return FALSE;
     }
-    return SkipBlock();
+    return skip(kind);
 }
 
 HGLOBAL CAnimoraWnd::ExtractFrameStream(DWORD& streamSize, DWORD& delay, SIZE& size, POINT& position, DWORD& disposal)
 {
     if (!sourceData) return nullptr;
+    const auto kindHere = [this] { return gifblock::KindAt(sourceData, sourceSize, blockOffset); };
+    const auto skip = [this](GifBlockKind kind) { return gifblock::Skip(sourceData, sourceSize, blockOffset, kind); };
     disposal = 0;
 
-    GifBlockKind kind = BlockKindAt();
+    GifBlockKind kind = kindHere();
     while (kind == GifBlockKind::ApplicationExtension || kind == GifBlockKind::CommentExtension) {
-        if (!SkipBlock()) return nullptr;
-        kind = BlockKindAt();
+        if (!skip(kind)) return nullptr;
+        kind = kindHere();
     }
     if (EndsWalk(kind)) return nullptr;
 
     const DWORD spanStart = blockOffset;
-    if (BlockLengthAt() <= 0) return nullptr;
-
     if (kind == GifBlockKind::GraphicControlExtension) {
+        if (!skip(kind)) return nullptr;
         // A later graphic control extension of the same frame does not override the first.
         delay = ReadLittleEndianWord(sourceData + spanStart + 4);
         disposal = (sourceData[spanStart + 3] >> 2) & 7;
-        if (!SkipBlock()) return nullptr;
-        for (kind = BlockKindAt(); !EndsFrame(kind); kind = BlockKindAt()) {
+        for (kind = kindHere(); !EndsFrame(kind); kind = kindHere()) {
             if (EndsWalk(kind)) return nullptr;
-            if (!SkipBlock()) return nullptr;
+            if (!skip(kind)) return nullptr;
         }
     } else {
         delay = 0xFFFFFFFF;
     }
 
     const DWORD finalBlock = blockOffset;
-    if (!SkipBlock()) return nullptr;
+    if (!skip(kind)) return nullptr;
     if (kind == GifBlockKind::ImageDescriptor) {
         const BYTE* descriptor = sourceData + finalBlock;
         size.cx = ReadLittleEndianWord(descriptor + 5);

@@ -111,6 +111,7 @@ BOOL CAnimoraWnd::LoadFromResource(LPCSTR name, LPCSTR type)
 
 BOOL CAnimoraWnd::LoadFromBuffer(const void* data, DWORD size)
 {
+    SpareSurfaceScope spare(*this);
     ReleaseImage();
     if (!data && size) return Fail(AnimoraLoadError::NotAPicture);
     if (size > kMaxSourceBytes) return Fail(AnimoraLoadError::TooLarge);
@@ -131,6 +132,7 @@ BOOL CAnimoraWnd::LoadFromBuffer(const void* data, DWORD size)
 
 BOOL CAnimoraWnd::LoadFromFile(LPCSTR path)
 {
+    SpareSurfaceScope spare(*this);
     ReleaseImage();
     try {
         return ReadFileAndLoad(path);
@@ -178,6 +180,7 @@ BOOL CAnimoraWnd::ReadFileAndLoad(LPCSTR path)
 
 BOOL CAnimoraWnd::LoadFromMemory(HGLOBAL block, DWORD size)
 {
+    SpareSurfaceScope spare(*this);
     ReleaseImage();
     lastLoadError = AnimoraLoadError::None;
     // Without a window there is nothing to size, draw for or invalidate.
@@ -226,6 +229,9 @@ BOOL CAnimoraWnd::LoadLocked(HGLOBAL block, DWORD size)
         if (packed & 0x80) colorTableBytes = 3u << ((packed & 7) + 1);
         pictureWidth = ReadLittleEndianWord(data + 6);
         pictureHeight = ReadLittleEndianWord(data + 8);
+        // A surface of another size is of no use: it goes before the frames are decoded, so
+        // that the old picture's pixels and the new one's are never held together.
+        KeepSpareSurfaceOnlyFor(pictureWidth, pictureHeight);
 
         RewindBlocks();
         int count = 0;
@@ -250,8 +256,12 @@ BOOL CAnimoraWnd::LoadLocked(HGLOBAL block, DWORD size)
 
         // One frame: the picture service decodes the whole file; the surface keeps the
         // logical screen size.
-        FindSingleImageArea();
-        const ULONGLONG cost = SingleImageCost();
+        // Where the image descriptor was found, every block before it is an extension both
+        // walks measure alike, so its size is the charge without a second walk.
+        const ULONGLONG cost = FindSingleImageArea()
+                                   ? DecodedCost(singleImageArea.right - singleImageArea.left,
+                                                 singleImageArea.bottom - singleImageArea.top)
+                                   : SingleImageCost();
         unlock();
         if (!Fits(cost)) return lastLoadError = AnimoraLoadError::OverBudget, FALSE;
         const HRESULT hr = DecodeBlock(block, FALSE, size, singlePicture);
@@ -260,8 +270,9 @@ BOOL CAnimoraWnd::LoadLocked(HGLOBAL block, DWORD size)
         return CreateSurface(pictureWidth, pictureHeight);
     }
 
-    // Any other format, decoded whole at the picture's own size.
+    // Any other format, decoded whole at the picture's own size, which is known only then.
     unlock();
+    DeleteSpareSurface();
     const HRESULT hr = DecodeBlock(block, FALSE, size, singlePicture);
     if (!singlePicture) {
         // A GIF header cut off before its screen descriptor ends reads as nothing else.
@@ -412,7 +423,7 @@ void CAnimoraWnd::ReadLoopCount()
     }
 }
 
-void CAnimoraWnd::FindSingleImageArea()
+bool CAnimoraWnd::FindSingleImageArea()
 {
     // The picture service decodes a GIF at its image's own size, so the one image must be
     // drawn where its image descriptor puts it, not stretched over the logical screen.
@@ -425,9 +436,9 @@ void CAnimoraWnd::FindSingleImageArea()
             LONG left = ReadLittleEndianWord(d + 1), top = ReadLittleEndianWord(d + 3);
             LONG width = ReadLittleEndianWord(d + 5), height = ReadLittleEndianWord(d + 7);
             singleImageArea = RECT{left, top, left + width, top + height};
-            return;
+            return true;
         }
-        if (kind == GifBlockKind::PlainTextExtension || !SkipBlock()) return;
+        if (kind == GifBlockKind::PlainTextExtension || !SkipBlock()) return false;
     }
 }
 

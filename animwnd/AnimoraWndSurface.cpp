@@ -1,44 +1,53 @@
 // The off-screen surface every picture and frame is drawn into.
 #include "animwnd/AnimoraWnd.h"
 
+SIZE CAnimoraWnd::SurfaceSizeFor(int width, int height) const
+{
+    // With keepControlSize the window keeps its size and the surface takes its client area.
+    if (!keepControlSize) return SIZE{width, height};
+    RECT client = {0, 0, 0, 0};
+    ::GetClientRect(m_hWnd, &client);
+    return SIZE{client.right - client.left, client.bottom - client.top};
+}
+
 BOOL CAnimoraWnd::CreateSurface(int width, int height)
 {
-    // The window takes the picture's size first; a failure below leaves it resized. With
-    // keepControlSize the window keeps its size and the surface takes its client area.
+    // The window takes the picture's size first; a failure below leaves it resized.
     scaled = keepControlSize != FALSE;
-    int surfaceW = width, surfaceH = height;
-    if (scaled) {
-        RECT client = {0, 0, 0, 0};
-        ::GetClientRect(m_hWnd, &client);
-        surfaceW = client.right - client.left;
-        surfaceH = client.bottom - client.top;
-    } else {
-        ::SetWindowPos(m_hWnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+    const SIZE surfaceSize = SurfaceSizeFor(width, height);
+    const int surfaceW = surfaceSize.cx, surfaceH = surfaceSize.cy;
+    if (!scaled) {
+        // A window that has the size already is left alone: nothing about it changes.
+        RECT now = {0, 0, 0, 0};
+        if (!::GetWindowRect(m_hWnd, &now) || now.right - now.left != width || now.bottom - now.top != height)
+            ::SetWindowPos(m_hWnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
     }
 
-    HDC windowDc = ::GetDC(m_hWnd);
-    if (!windowDc) {
-        lastLoadError = AnimoraLoadError::OutOfMemory;
-        return FALSE;
-    }
-
-    surfaceDc = ::CreateCompatibleDC(windowDc);
-    if (!surfaceDc) {
+    if (!TakeSpareSurface(surfaceW, surfaceH)) {
+        DeleteSpareSurface();
+        HDC windowDc = ::GetDC(m_hWnd);
+        if (!windowDc) {
+            lastLoadError = AnimoraLoadError::OutOfMemory;
+            return FALSE;
+        }
+        surfaceDc = ::CreateCompatibleDC(windowDc);
+        if (!surfaceDc) {
+            ::ReleaseDC(m_hWnd, windowDc);
+            lastLoadError = AnimoraLoadError::OutOfMemory;
+            return FALSE;
+        }
+        // Compatible with the window, not with the fresh memory DC, whose bitmap is monochrome.
+        surfaceBitmap = ::CreateCompatibleBitmap(windowDc, surfaceW, surfaceH);
         ::ReleaseDC(m_hWnd, windowDc);
-        lastLoadError = AnimoraLoadError::OutOfMemory;
-        return FALSE;
+        if (!surfaceBitmap) {
+            ::DeleteDC(surfaceDc);
+            surfaceDc = nullptr;
+            // A size the display cannot make a bitmap of.
+            lastLoadError = AnimoraLoadError::TooLarge;
+            return FALSE;
+        }
+        surfacePrevObject = ::SelectObject(surfaceDc, surfaceBitmap);
     }
-    // Compatible with the window, not with the fresh memory DC, whose bitmap is monochrome.
-    surfaceBitmap = ::CreateCompatibleBitmap(windowDc, surfaceW, surfaceH);
-    if (!surfaceBitmap) {
-        ::ReleaseDC(m_hWnd, windowDc);
-        ::DeleteDC(surfaceDc);
-        surfaceDc = nullptr;
-        // A size the display cannot make a bitmap of.
-        lastLoadError = AnimoraLoadError::TooLarge;
-        return FALSE;
-    }
-    surfacePrevObject = ::SelectObject(surfaceDc, surfaceBitmap);
     surfaceWidth = surfaceW;
     surfaceHeight = surfaceH;
 
@@ -60,9 +69,62 @@ BOOL CAnimoraWnd::CreateSurface(int width, int height)
     RECT all = {0, 0, surfaceW, surfaceH};
     ::FillRect(surfaceDc, &all, reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_MENU + 1)));
 
-    ::ReleaseDC(m_hWnd, windowDc);
     surfaceReady = TRUE;
     return TRUE;
+}
+
+CAnimoraWnd::SpareSurfaceScope::SpareSurfaceScope(CAnimoraWnd& window) : window(window) { window.KeepSurfaceAsSpare(); }
+
+CAnimoraWnd::SpareSurfaceScope::~SpareSurfaceScope() { window.DeleteSpareSurface(); }
+
+void CAnimoraWnd::KeepSurfaceAsSpare()
+{
+    if (!surfaceDc) return;
+    // The animation thread draws on the surface until it has ended.
+    StopAnimation();
+    DeleteSpareSurface();
+    spareDc = surfaceDc;
+    spareBitmap = surfaceBitmap;
+    sparePrevObject = surfacePrevObject;
+    spareWidth = surfaceWidth;
+    spareHeight = surfaceHeight;
+    surfaceDc = nullptr;
+    surfaceBitmap = nullptr;
+    surfacePrevObject = nullptr;
+}
+
+void CAnimoraWnd::DeleteSpareSurface()
+{
+    if (!spareDc) return;
+    ::SelectObject(spareDc, sparePrevObject);
+    ::DeleteDC(spareDc);
+    ::DeleteObject(spareBitmap);
+    spareDc = nullptr;
+    spareBitmap = nullptr;
+    sparePrevObject = nullptr;
+    spareWidth = 0;
+    spareHeight = 0;
+}
+
+void CAnimoraWnd::KeepSpareSurfaceOnlyFor(int pictureWidth, int pictureHeight)
+{
+    if (!spareDc) return;
+    const SIZE size = SurfaceSizeFor(pictureWidth, pictureHeight);
+    if (size.cx != spareWidth || size.cy != spareHeight) DeleteSpareSurface();
+}
+
+bool CAnimoraWnd::TakeSpareSurface(int width, int height)
+{
+    if (!spareDc || spareWidth != width || spareHeight != height) return false;
+    surfaceDc = spareDc;
+    surfaceBitmap = spareBitmap;
+    surfacePrevObject = sparePrevObject;
+    spareDc = nullptr;
+    spareBitmap = nullptr;
+    sparePrevObject = nullptr;
+    spareWidth = 0;
+    spareHeight = 0;
+    return true;
 }
 
 SIZE CAnimoraWnd::SurfaceExtent() const

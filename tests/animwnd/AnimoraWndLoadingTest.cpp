@@ -3,6 +3,7 @@
 // (the frame list, single pictures, data that is no picture) is in tests/portable.
 #include "tests/animwnd/WindowHarness.h"
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -91,6 +92,71 @@ TEST_F(LoadingTest, ASecondLoadStopsThePlayingWindowAndReleasesEveryPictureOnce)
         EXPECT_EQ(plat::LiveObjectCount(ObjectKind::Picture), pictures + 2);
         EXPECT_EQ(w.frames.size(), 2u);
         EXPECT_EQ(w.pictureWidth, 8);
+    }
+    DestroyWindow(host);
+    host = nullptr;
+    ExpectNothingLeft();
+}
+
+// A window that loads picture after picture of one size keeps its surface objects from load
+// to load; each load still starts from the surface's first fill, and a load of another size,
+// a failed one or the window's end leaves no old surface behind.
+TEST_F(LoadingTest, ReloadsStartFromTheFirstFillAndLeaveNoOldSurfaceBehind)
+{
+    const COLORREF menu = GetSysColor(COLOR_MENU);
+    fixture::GifBuilder still;
+    still.Screen(20, 10).GlobalTable(Colours()).Frame({}, SolidImage(0, 0, 20, 10, 1));
+    const std::vector<std::uint8_t> stillBytes = still.Build();
+    fixture::GifBuilder wide;
+    wide.Screen(30, 10).GlobalTable(Colours()).Frame({}, SolidImage(0, 0, 30, 10, 2));
+    {
+        CAnimoraWnd w;
+        ASSERT_TRUE(w.AttachToControl(control));
+        const int dcs = plat::LiveObjectCount(ObjectKind::DeviceContext);
+        const int bitmaps = plat::LiveObjectCount(ObjectKind::Bitmap);
+        ASSERT_TRUE(Load(w, stillBytes));
+        w.StartAnimation();
+        ASSERT_EQ(Surface(w).CountOther(menu), 200) << "the still is drawn";
+        const int loadedDcs = plat::LiveObjectCount(ObjectKind::DeviceContext);
+        const int loadedBitmaps = plat::LiveObjectCount(ObjectKind::Bitmap);
+
+        struct Case {
+            const char* what;
+            std::function<BOOL()> load;
+        };
+        const Case sameSize[] = {
+            {"LoadFromMemory", [&] { return Load(w, FiveFrames()); }},
+            {"LoadFromBuffer", [&] { return w.LoadFromBuffer(FiveFrames().data(), static_cast<DWORD>(FiveFrames().size())); }},
+        };
+        for (const Case& c : sameSize) {
+            ASSERT_TRUE(c.load()) << c.what;
+            const auto surface = Surface(w);
+            EXPECT_EQ(surface.width, 20) << c.what;
+            EXPECT_TRUE(surface.AllEqual(menu)) << c.what << ": the old picture shows through";
+            EXPECT_EQ(plat::LiveObjectCount(ObjectKind::DeviceContext), loadedDcs) << c.what;
+            EXPECT_EQ(plat::LiveObjectCount(ObjectKind::Bitmap), loadedBitmaps) << c.what;
+            w.StartAnimation();
+            w.StopAnimation();
+        }
+
+        ASSERT_TRUE(Load(w, wide.Build()));
+        EXPECT_EQ(Surface(w).width, 30);
+        EXPECT_TRUE(Surface(w).AllEqual(menu));
+        EXPECT_EQ(plat::LiveObjectCount(ObjectKind::DeviceContext), loadedDcs) << "the old size's surface is gone";
+        EXPECT_EQ(plat::LiveObjectCount(ObjectKind::Bitmap), loadedBitmaps);
+
+        const std::vector<std::uint8_t> junk = {'G', 'I', 'F', '8', '9', 'a', 1, 2, 3};
+        EXPECT_FALSE(Load(w, junk));
+        EXPECT_EQ(w.surfaceDc, nullptr);
+        EXPECT_EQ(plat::LiveObjectCount(ObjectKind::DeviceContext), dcs) << "a failed load keeps no surface";
+        EXPECT_EQ(plat::LiveObjectCount(ObjectKind::Bitmap), bitmaps);
+
+        ASSERT_TRUE(Load(w, stillBytes));
+        plat::ArmFault("OleLoadPicture");
+        EXPECT_FALSE(Load(w, stillBytes)) << "the same size, but nothing decodes";
+        EXPECT_EQ(plat::LiveObjectCount(ObjectKind::DeviceContext), dcs);
+        EXPECT_EQ(plat::LiveObjectCount(ObjectKind::Bitmap), bitmaps);
+        ASSERT_TRUE(Load(w, stillBytes));
     }
     DestroyWindow(host);
     host = nullptr;
