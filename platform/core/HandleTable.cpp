@@ -44,16 +44,8 @@ void HandleTable::TraceRefused(const void* handle, ObjectKind expected, std::str
                     name.data(), handle, ObjectKindName(expected));
 }
 
-HandleTable& HandleTable::Get()
+void HandleTable::Grow()
 {
-    // Never destroyed: handles may be closed from static destructors and detached threads.
-    static HandleTable* table = new HandleTable;
-    return *table;
-}
-
-void HandleTable::Reserve()
-{
-    if (!slots.empty() && (used + 1) * 2 <= slots.size()) return;
     const std::size_t count = slots.empty() ? kFirstSlots : slots.size() * 2;
     std::vector<Slot> old(count);
     old.swap(slots);
@@ -68,9 +60,9 @@ void HandleTable::Reserve()
         }
 }
 
-void HandleTable::Insert(std::uintptr_t handle, std::shared_ptr<Object> object)
+void HandleTable::Insert(std::uintptr_t handle, std::shared_ptr<Object>&& object)
 {
-    if (object->Permanent()) {
+    if (object->Permanent()) [[unlikely]] {
         // An object that lives as long as the process (system brushes, stock objects, shared
         // icons) is held here for good and entered without a share of ownership, so the
         // lookups of it that nearly every drawing call makes copy no counts.
@@ -88,7 +80,7 @@ void HandleTable::Insert(std::uintptr_t handle, std::shared_ptr<Object> object)
 void* HandleTable::Add(std::shared_ptr<Object> object)
 {
     std::lock_guard lock(mutex);
-    Reserve();
+    if (!HasRoom()) Grow();
     // Steps of 4 keep handle values aligned like the platform's and leave the low bits
     // free, and the high start keeps them out of the range of integer resource ids.
     std::uintptr_t value = nextHandle;
@@ -102,7 +94,7 @@ bool HandleTable::AddAt(const void* handle, std::shared_ptr<Object> object)
     const auto value = reinterpret_cast<std::uintptr_t>(handle);
     if (!value) return false;
     std::lock_guard lock(mutex);
-    Reserve();
+    if (!HasRoom()) Grow();
     if (slots[SlotOf(value)].handle == value) return false;
     Insert(value, std::move(object));
     return true;
@@ -144,31 +136,43 @@ std::shared_ptr<Object> HandleTable::Remove(const void* handle, ObjectKind kind)
 std::shared_ptr<Object> HandleTable::RemoveUnless(const void* handle, ObjectKind kind, bool (*keep)(const Object&))
 {
     if (!handle) return nullptr;
-    std::shared_ptr<Object> removed;
-    {
-        std::lock_guard lock(mutex);
-        if (slots.empty()) return nullptr;
-        std::size_t hole = SlotOf(reinterpret_cast<std::uintptr_t>(handle));
-        if (!slots[hole].handle || slots[hole].kind != kind) return nullptr;
-        if (keep && keep(*slots[hole].object)) return nullptr;
-        removed = std::move(slots[hole].object);
-        // The entries after the hole that probed past it move back, so that no lookup meets
-        // a free slot before its entry.
-        const std::size_t mask = slots.size() - 1;
-        for (std::size_t next = (hole + 1) & mask; slots[next].handle; next = (next + 1) & mask) {
-            const std::size_t home = HomeOf(slots[next].handle);
-            const bool stays = hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);
-            if (stays) continue;
-            slots[hole].handle = slots[next].handle;
-            slots[hole].kind = slots[next].kind;
-            slots[hole].object = std::move(slots[next].object);
-            hole = next;
-        }
-        slots[hole].handle = 0;
-        slots[hole].object.reset();
-        --used;
+    std::lock_guard lock(mutex);
+    if (slots.empty()) return nullptr;
+    const std::size_t at = SlotOf(reinterpret_cast<std::uintptr_t>(handle));
+    if (!slots[at].handle || slots[at].kind != kind) return nullptr;
+    if (keep && keep(*slots[at].object)) return nullptr;
+    return TakeLocked(at);
+}
+
+std::shared_ptr<Object> HandleTable::TakeLocked(std::size_t hole)
+{
+    std::shared_ptr<Object> removed = std::move(slots[hole].object);
+    // The entries after the hole that probed past it move back, so that no lookup meets
+    // a free slot before its entry.
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t next = (hole + 1) & mask; slots[next].handle; next = (next + 1) & mask) {
+        const std::size_t home = HomeOf(slots[next].handle);
+        const bool stays = hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);
+        if (stays) continue;
+        slots[hole].handle = slots[next].handle;
+        slots[hole].kind = slots[next].kind;
+        slots[hole].object = std::move(slots[next].object);
+        hole = next;
     }
+    slots[hole].handle = 0;
+    slots[hole].object.reset();
+    --used;
     return removed;
+}
+
+HandleTable::Pair HandleTable::FindTwo(const void* first, ObjectKind firstKind, const void* second,
+                                       ObjectKind secondKind) const
+{
+    Pair found;
+    std::lock_guard lock(mutex);
+    if (const auto* object = LookupLocked(first, firstKind)) found.first = *object;
+    if (const auto* object = LookupLocked(second, secondKind)) found.second = *object;
+    return found;
 }
 
 int HandleTable::Count(ObjectKind kind) const

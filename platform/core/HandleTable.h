@@ -25,7 +25,13 @@ namespace plat {
 
 class HandleTable {
 public:
-    static HandleTable& Get();
+    // Inline: nearly every call of the stand-in begins here.
+    static HandleTable& Get()
+    {
+        // Never destroyed: handles may be closed from static destructors and detached threads.
+        static HandleTable* table = new HandleTable;
+        return *table;
+    }
 
     // Registers the object under a fresh handle value, never reused within the process.
     void* Add(std::shared_ptr<Object> object);
@@ -81,6 +87,28 @@ public:
     // `keep` runs under the table's lock: it may only read what never changes.
     std::shared_ptr<Object> RemoveUnless(const void* handle, ObjectKind kind, bool (*keep)(const Object&));
 
+    // Removes the entry when `decide` says yes of its object, in one step, for a call that
+    // must look at the object before it removes it. `decide` runs under the table's lock: it
+    // may read what never changes and claim the object through its atomics, nothing more.
+    template <class Decide>
+    std::shared_ptr<Object> RemoveWhen(const void* handle, Decide&& decide)
+    {
+        if (!handle) return nullptr;
+        std::lock_guard lock(mutex);
+        if (slots.empty()) return nullptr;
+        const std::size_t at = SlotOf(reinterpret_cast<std::uintptr_t>(handle));
+        if (!slots[at].handle || !decide(*slots[at].object)) return nullptr;
+        return TakeLocked(at);
+    }
+
+    // Two lookups under one lock, for a call that takes two handles: each object when it is
+    // of its kind (ObjectKind::Count: of any kind), else null.
+    struct Pair {
+        std::shared_ptr<Object> first;
+        std::shared_ptr<Object> second;
+    };
+    Pair FindTwo(const void* first, ObjectKind firstKind, const void* second, ObjectKind secondKind) const;
+
     // Number of handles of this kind in the table.
     int Count(ObjectKind kind) const;
 
@@ -109,9 +137,21 @@ private:
         // hash spreads both over the whole table.
         return static_cast<std::size_t>((static_cast<std::uint64_t>(handle) * 0x9E3779B97F4A7C15ull) >> shift);
     }
-    // Makes room for one more entry; throws std::bad_alloc, as Insert may.
-    void Reserve();
-    void Insert(std::uintptr_t handle, std::shared_ptr<Object> object);
+    // With the lock held: whether one more entry keeps the table at most half full.
+    bool HasRoom() const { return !slots.empty() && (used + 1) * 2 <= slots.size(); }
+    // Doubles the table; throws std::bad_alloc, as Insert may.
+    void Grow();
+    void Insert(std::uintptr_t handle, std::shared_ptr<Object>&& object);
+    // With the lock held: empties the used slot and hands back its object.
+    std::shared_ptr<Object> TakeLocked(std::size_t hole);
+    // With the lock held: the object when the handle names one of this kind (Count: any).
+    const std::shared_ptr<Object>* LookupLocked(const void* handle, ObjectKind kind) const
+    {
+        if (!handle || slots.empty()) return nullptr;
+        const Slot& slot = slots[SlotOf(reinterpret_cast<std::uintptr_t>(handle))];
+        if (!slot.handle || (kind != ObjectKind::Count && slot.kind != kind)) return nullptr;
+        return &slot.object;
+    }
 
     mutable ShortLock mutex;
     std::vector<Slot> slots;  // a power of two in size

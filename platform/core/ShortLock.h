@@ -1,8 +1,8 @@
-// A lock for sections of a few instructions taken millions of times a second: the handle
-// table's lookups. Uncontended, a lock is one compare-and-swap and an unlock one exchange;
+// A lock for short sections taken millions of times a second: the handle table's lookups,
+// USER's state. Uncontended, a lock is one compare-and-swap and an unlock one exchange;
 // a thread that finds it taken sleeps in the kernel (a futex) instead of spinning, so a
-// holder that is preempted costs its waiters no CPU. Meets BasicLockable, for
-// std::lock_guard.
+// holder that is preempted costs its waiters no CPU. Meets Lockable, for
+// std::lock_guard and std::lock.
 //
 // The word is 0 when free, 1 when held, 2 when held and someone may be asleep on it. Only an
 // unlock that finds 2 pays for a wake-up; std::atomic's own wait and notify would bump a
@@ -24,6 +24,13 @@ public:
         std::uint32_t expected = 0;
         if (word.compare_exchange_strong(expected, 1, std::memory_order_acquire, std::memory_order_relaxed)) return;
         LockSlowly();
+    }
+
+    // For std::lock over two of them.
+    bool try_lock() noexcept
+    {
+        std::uint32_t expected = 0;
+        return word.compare_exchange_strong(expected, 1, std::memory_order_acquire, std::memory_order_relaxed);
     }
 
     void unlock() noexcept

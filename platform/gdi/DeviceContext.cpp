@@ -17,32 +17,30 @@ std::shared_ptr<T> Stock(const std::shared_ptr<T>& object)
 
 }  // namespace
 
-DeviceContext::DeviceContext()
-    : Object(kKind),
-      memory(true),
-      bitmap(Stock(StockObjects::Get().DefaultBitmap())),
-      bitmapHandle(StockObjects::Get().DefaultBitmapHandle()),
-      brush(Stock(StockObjects::Get().WhiteBrush())),
-      brushHandle(StockObjects::Get().WhiteBrushHandle()),
-      font(Stock(StockObjects::Get().SystemFont())),
-      fontHandle(StockObjects::Get().SystemFontHandle()),
-      bkMode(OPAQUE)
-{
-}
+DeviceContext::DeviceContext() : DeviceContext(StockObjects::Get(), true) {}
 
 DeviceContext::DeviceContext(std::shared_ptr<PixelBuffer> pixels, POINT o, RECT c)
+    : DeviceContext(StockObjects::Get(), false)
+{
+    windowPixels = std::move(pixels);
+    origin = o;
+    clip = c;
+    if (windowPixels) windowPixelChanges = windowPixels->Changes();
+}
+
+// Every DC starts with the stock white brush and the system font, a memory DC with the stock
+// bitmap too; the stock objects are looked up once.
+DeviceContext::DeviceContext(const StockObjects& stock, bool isMemory)
     : Object(kKind),
-      memory(false),
-      windowPixels(std::move(pixels)),
-      origin(o),
-      clip(c),
-      brush(Stock(StockObjects::Get().WhiteBrush())),
-      brushHandle(StockObjects::Get().WhiteBrushHandle()),
-      font(Stock(StockObjects::Get().SystemFont())),
-      fontHandle(StockObjects::Get().SystemFontHandle()),
+      memory(isMemory),
+      bitmap(isMemory ? Stock(stock.DefaultBitmap()) : nullptr),
+      bitmapHandle(isMemory ? stock.DefaultBitmapHandle() : nullptr),
+      brush(Stock(stock.WhiteBrush())),
+      brushHandle(stock.WhiteBrushHandle()),
+      font(Stock(stock.SystemFont())),
+      fontHandle(stock.SystemFontHandle()),
       bkMode(OPAQUE)
 {
-    if (windowPixels) windowPixelChanges = windowPixels->Changes();
 }
 
 DeviceContext::~DeviceContext()
@@ -50,16 +48,6 @@ DeviceContext::~DeviceContext()
     // The last owner: nobody else can be inside, so `closed` needs no lock. A DC whose handle
     // was deleted has been closed already.
     if (!closed) Close();
-}
-
-bool DeviceContext::WindowPixelsChanged() const
-{
-    std::shared_ptr<PixelBuffer> pixels;
-    {
-        std::lock_guard lock(mutex);
-        pixels = windowPixels;
-    }
-    return !pixels || pixels->Changes() != windowPixelChanges;
 }
 
 Canvas DeviceContext::Snapshot() const
@@ -191,6 +179,19 @@ void DeviceContext::Leave()
 void DeviceContext::Close()
 {
     std::lock_guard lock(mutex);
+    CloseLocked();
+}
+
+bool DeviceContext::CloseTellingPixelsChanged()
+{
+    std::lock_guard lock(mutex);
+    const bool changed = !windowPixels || windowPixels->Changes() != windowPixelChanges;
+    CloseLocked();
+    return changed;
+}
+
+void DeviceContext::CloseLocked()
+{
     closed = true;
     if (bitmap) bitmap->Detach(this);
     bitmap.reset();

@@ -21,6 +21,8 @@
 
 namespace plat::gdi {
 
+class StockObjects;
+
 class DeviceContext : public Object {
 public:
     static constexpr ObjectKind kKind = ObjectKind::DeviceContext;
@@ -32,8 +34,6 @@ public:
     ~DeviceContext() override;
 
     bool IsMemory() const { return memory; }
-    // A window DC: whether its window's pixels may have changed since the DC was made.
-    bool WindowPixelsChanged() const;
 
     Canvas Snapshot() const;
     // The bitmap a memory DC holds; null for a window DC.
@@ -59,6 +59,9 @@ public:
     // The DC's handle is gone: it gives up its bitmap, so the bitmap can be deleted, and
     // refuses further selections from calls that found it just before.
     void Close();
+    // The same for a window DC, telling in the same step whether its window's pixels may have
+    // changed since the DC was made.
+    bool CloseTellingPixelsChanged();
 
     // The calling thread is inside the DC for one GDI call (DcEntry). False when another
     // thread is inside it now; the calls of one thread nest.
@@ -66,6 +69,9 @@ public:
     void Leave();
 
 private:
+    DeviceContext(const StockObjects& stock, bool memory);
+    void CloseLocked();
+
     const bool memory;
     mutable ShortLock mutex;
     bool closed = false;

@@ -67,7 +67,7 @@ int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBi
 
     auto* out = static_cast<std::uint8_t*>(lpvBits);
     const std::shared_ptr<const plat::gdi::PixelBuffer> buffer = bitmap->Buffer();
-    std::lock_guard<std::mutex> guard(buffer->Mutex());
+    std::lock_guard guard(buffer->Mutex());
     for (UINT k = 0; k < lines; ++k) {
         // Scan lines count from the DIB's first row: the bottom one when it is bottom-up.
         const UINT scan = start + k;

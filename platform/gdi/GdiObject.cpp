@@ -3,6 +3,7 @@
 #include "platform/win32/WinGdi.h"
 #include "platform/core/FaultInjection.h"
 #include "platform/core/HandleTable.h"
+#include "platform/core/Trace.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/DcEntry.h"
@@ -23,9 +24,13 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h)
 {
     if (plat::ShouldFail("SelectObject")) return nullptr;
     auto& table = HandleTable::Get();
-    plat::gdi::DcEntry dc(table.Find<DeviceContext>(hdc));
+    // Both handles under one lock of the table.
+    auto found = table.FindTwo(hdc, DeviceContext::kKind, h, ObjectKind::Count);
+    if (!found.first && hdc) [[unlikely]]
+        table.TraceRefused(hdc, DeviceContext::kKind, plat::trace::CallName(plat::CallSite::Current().function_name()));
+    plat::gdi::DcEntry dc(std::static_pointer_cast<DeviceContext>(std::move(found.first)));
     if (!dc || !h) return nullptr;
-    std::shared_ptr<plat::Object> object = table.FindAny(h);
+    std::shared_ptr<plat::Object> object = std::move(found.second);
     if (!object) return nullptr;
     switch (object->Kind()) {
     case ObjectKind::Bitmap:
@@ -40,22 +45,28 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h)
 
 BOOL WINAPI DeleteObject(HGDIOBJ ho)
 {
-    auto& table = HandleTable::Get();
-    std::shared_ptr<plat::Object> object = table.FindAny(ho);
-    if (!object) return FALSE;
-    const ObjectKind kind = object->Kind();
-    if (kind == ObjectKind::Bitmap) {
-        if (object->Permanent()) return TRUE;
-        // Refused while a DC holds it; once claimed, no DC can take it any more.
-        if (!std::static_pointer_cast<Bitmap>(object)->Retire()) return FALSE;
-        return table.Remove<Bitmap>(ho) ? TRUE : FALSE;
-    }
-    // A brush still selected somewhere goes at once: the DC keeps its own reference.
-    if (kind == ObjectKind::Brush || kind == ObjectKind::Font) {
-        if (object->Permanent()) return TRUE;
-        return table.Remove(ho, kind) ? TRUE : FALSE;
-    }
-    return FALSE;
+    // Looked at and removed in one step of the table, so that no call can come between.
+    BOOL result = FALSE;
+    HandleTable::Get().RemoveWhen(ho, [&](plat::Object& object) {
+        switch (object.Kind()) {
+        case ObjectKind::Bitmap:
+            if (object.Permanent()) {
+                result = TRUE;
+                return false;
+            }
+            // Refused while a DC holds it; once claimed, no DC can take it any more.
+            if (!static_cast<Bitmap&>(object).Retire()) return false;
+            result = TRUE;
+            return true;
+        // A brush still selected somewhere goes at once: the DC keeps its own reference.
+        case ObjectKind::Brush:
+        case ObjectKind::Font:
+            result = TRUE;
+            return !object.Permanent();
+        default: return false;
+        }
+    });
+    return result;
 }
 
 DWORD WINAPI GetObjectType(HGDIOBJ h)

@@ -26,11 +26,17 @@ HDC WINAPI CreateCompatibleDC(HDC hdc)
 BOOL WINAPI DeleteDC(HDC hdc)
 {
     auto& table = HandleTable::Get();
-    auto dc = table.Find<DeviceContext>(hdc);
     // A window DC goes back through ReleaseDC or EndPaint, which keep USER's books; deleting
-    // it behind USER's back would leave a window pointing at a dead DC.
-    if (!dc || !dc->IsMemory()) return FALSE;
-    if (!table.Remove<DeviceContext>(hdc)) return FALSE;
+    // it behind USER's back would leave a window pointing at a dead DC. Checked and removed
+    // in one step.
+    auto dc = std::static_pointer_cast<DeviceContext>(table.RemoveUnless(
+        hdc, DeviceContext::kKind, [](const plat::Object& object) { return !static_cast<const DeviceContext&>(object).IsMemory(); }));
+    if (!dc) {
+        // A window DC is no refusal of the handle; a stale one or another kind is.
+        if (hdc && !table.Peek(hdc, DeviceContext::kKind))
+            table.TraceRefused(hdc, DeviceContext::kKind, plat::trace::CallName(plat::CallSite::Current().function_name()));
+        return FALSE;
+    }
     dc->Close();
     return TRUE;
 }

@@ -12,8 +12,27 @@ std::size_t AreaOf(int width, int height) { return static_cast<std::size_t>(widt
 }  // namespace
 
 PixelBuffer::PixelBuffer(int w, int h, std::uint32_t fill)
-    : width(std::max(w, 0)), height(std::max(h, 0)), storage(AreaOf(width, height), fill), untouchedFill(fill)
+    : width(std::max(w, 0)),
+      height(std::max(h, 0)),
+      storage(AreaOf(width, height), PixelStorage::Unfilled()),
+      untouchedFill(fill)
 {
+    pendingFill = !(storage.Zeroed() && fill == 0) && Area() > 0;
+}
+
+void PixelBuffer::WriteFill() const
+{
+    std::fill(storage.Data(), storage.Data() + Area(), untouchedFill);
+    pendingFill = false;
+}
+
+void PixelBuffer::FillAll(std::uint32_t fill)
+{
+    // What the pixels held no longer matters: they are all owed the new colour.
+    untouched = true;
+    untouchedFill = fill;
+    pendingFill = Area() > 0;
+    CountChange();
 }
 
 void PixelBuffer::FillRange(std::size_t from, std::size_t to, std::uint32_t fill)
@@ -35,10 +54,20 @@ void PixelBuffer::Resize(int newWidth, int newHeight, std::uint32_t fill)
     }
 
     // Built aside first, so a failed allocation leaves the buffer as it was.
-    // When nothing was drawn, every pixel, kept or new, is the fill.
-    PixelStorage resized(newArea, fill);
+    // When nothing was drawn, every pixel, kept or new, is the fill, owed as before.
     const bool allFill = untouched && fill == untouchedFill;
-    if (!allFill) {
+    if (allFill) {
+        PixelStorage resized(newArea, PixelStorage::Unfilled());
+        storage = std::move(resized);
+        width = newWidth;
+        height = newHeight;
+        pendingFill = !(storage.Zeroed() && fill == 0) && Area() > 0;
+        CountChange();
+        return;
+    }
+    Settle();
+    PixelStorage resized(newArea, fill);
+    {
         const int keepWidth = std::min(width, newWidth);
         const int keepHeight = std::min(height, newHeight);
         for (int y = 0; keepWidth > 0 && y < keepHeight; ++y)
@@ -48,7 +77,7 @@ void PixelBuffer::Resize(int newWidth, int newHeight, std::uint32_t fill)
     storage = std::move(resized);
     width = newWidth;
     height = newHeight;
-    if (!allFill) untouched = false;
+    untouched = false;
     CountChange();
 }
 
@@ -58,9 +87,11 @@ void PixelBuffer::ResizeInPlace(int newWidth, int newHeight, std::uint32_t fill)
     const std::size_t oldArea = Area();
     const std::size_t newArea = AreaOf(newWidth, newHeight);
     if (untouched && fill == untouchedFill) {
-        // Every pixel is the fill, wherever its row now begins.
-        FillRange(oldArea, newArea, fill);
+        // Every pixel is the fill, wherever its row now begins; still owed, or written here.
+        if (!pendingFill) FillRange(oldArea, newArea, fill);
+        pendingFill = pendingFill && newArea > 0;
     } else {
+        Settle();
         const int keepWidth = std::min(width, newWidth);
         const int keepHeight = std::min(height, newHeight);
         if (newWidth <= width) {

@@ -6,9 +6,13 @@
 // a render may show a torn frame, but never reads memory that is being resized or freed.
 //
 // Large buffers live on huge pages (PixelStorage.h) and cost nothing until they are touched;
-// a buffer that nobody has drawn on is resized without touching its pixels either.
+// a buffer that nobody has drawn on is resized without touching its pixels either. A buffer
+// whose every pixel is one colour (a new one, one filled whole) writes that colour only when
+// its pixels are first taken, so a bitmap that is made and then filled whole, as every
+// surface is, is written once, not twice.
 #pragma once
 
+#include "platform/core/ShortLock.h"
 #include "platform/gdi/PixelStorage.h"
 
 #include <atomic>
@@ -25,8 +29,9 @@ public:
     int Width() const { return width; }
     int Height() const { return height; }
 
-    // The lock that guards the pixels (and the size).
-    std::mutex& Mutex() const { return mutex; }
+    // The lock that guards the pixels (and the size). Every drawing call takes it, most of
+    // them for a few pixels: the cheap lock.
+    ShortLock& Mutex() const { return mutex; }
 
     // With the lock held. Whoever may write takes the pixels through the non-const accessors,
     // and every such access counts as a change (Changes()); readers use the const ones.
@@ -35,13 +40,23 @@ public:
         Touch();
         return {storage.Data(), Area()};
     }
-    std::span<const std::uint32_t> Pixels() const { return {storage.Data(), Area()}; }
+    std::span<const std::uint32_t> Pixels() const
+    {
+        Settle();
+        return {storage.Data(), Area()};
+    }
     std::uint32_t* Row(int y)
     {
         Touch();
         return storage.Data() + static_cast<std::size_t>(y) * width;
     }
-    const std::uint32_t* Row(int y) const { return storage.Data() + static_cast<std::size_t>(y) * width; }
+    const std::uint32_t* Row(int y) const
+    {
+        Settle();
+        return storage.Data() + static_cast<std::size_t>(y) * width;
+    }
+    // With the lock held. Every pixel takes `fill`, as a drawing over all of them would.
+    void FillAll(std::uint32_t fill);
     // Changes the size; the pixels kept are those of the overlap, the rest take `fill`.
     void Resize(int newWidth, int newHeight, std::uint32_t fill = 0);
 
@@ -57,15 +72,23 @@ private:
     std::size_t Area() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height); }
     void Touch()
     {
+        Settle();
         CountChange();
         untouched = false;
     }
+    // Writes the colour that every pixel stands for, when it is still owed.
+    void Settle() const
+    {
+        if (pendingFill) [[unlikely]]
+            WriteFill();
+    }
+    void WriteFill() const;
     // Only ever counted with the lock held, so a plain store does: no read-modify-write.
     void CountChange() { changes.store(changes.load(std::memory_order_relaxed) + 1, std::memory_order_release); }
     void FillRange(std::size_t from, std::size_t to, std::uint32_t fill);
     void ResizeInPlace(int newWidth, int newHeight, std::uint32_t fill);
 
-    mutable std::mutex mutex;
+    mutable ShortLock mutex;
     int width;
     int height;
     PixelStorage storage;
@@ -73,6 +96,9 @@ private:
     // No pixel was handed out for writing since every pixel was set to `untouchedFill`.
     bool untouched = true;
     std::uint32_t untouchedFill;
+    // Every pixel is `untouchedFill` but the storage does not hold it yet. Only ever set
+    // while `untouched`; written out under the lock by the first access, reads included.
+    mutable bool pendingFill = false;
 };
 
 // COLORREF (0x00BBGGRR) to and from the pixel format.

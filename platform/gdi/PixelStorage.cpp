@@ -136,7 +136,16 @@ bool PixelStorage::MapsBlocksOf(std::size_t pixels)
 
 PixelStorage::PixelStorage(std::size_t pixels, std::uint32_t fill) : count(pixels)
 {
-    if (pixels == 0) return;
+    // A fresh mapping is zero already, and stays untouched until someone draws.
+    if (!Allocate(pixels) || fill != 0) std::fill(data, data + pixels, fill);
+    zeroed = fill == 0;
+}
+
+PixelStorage::PixelStorage(std::size_t pixels, Unfilled) : count(pixels) { zeroed = Allocate(pixels); }
+
+bool PixelStorage::Allocate(std::size_t pixels)
+{
+    if (pixels == 0) return true;
     if (pixels > SIZE_MAX / sizeof(std::uint32_t)) throw std::bad_alloc();
     if (MapsBlocksOf(pixels)) {
         const std::size_t length = MappingLength(pixels * sizeof(std::uint32_t));
@@ -150,13 +159,11 @@ PixelStorage::PixelStorage(std::size_t pixels, std::uint32_t fill) : count(pixel
             data = static_cast<std::uint32_t*>(block);
             mappedLength = length;
             CountMapped(length);
-            // A fresh mapping is zero already, and stays untouched until someone draws.
-            if (!fresh || fill != 0) std::fill(data, data + pixels, fill);
-            return;
+            return fresh;
         }
     }
     data = pixels <= kInlinePixels ? inlinePixels : new std::uint32_t[pixels];
-    std::fill(data, data + pixels, fill);
+    return false;
 }
 
 PixelStorage::~PixelStorage() { Release(); }
@@ -184,6 +191,7 @@ void PixelStorage::TakeFrom(PixelStorage& other) noexcept
     }
     count = std::exchange(other.count, 0);
     mappedLength = std::exchange(other.mappedLength, 0);
+    zeroed = std::exchange(other.zeroed, false);
 }
 
 void PixelStorage::Release() noexcept
@@ -197,6 +205,7 @@ void PixelStorage::Release() noexcept
     data = nullptr;
     count = 0;
     mappedLength = 0;
+    zeroed = false;
 }
 
 std::size_t PixelStorage::MappedBytes() { return mappedNow.load(std::memory_order_relaxed); }

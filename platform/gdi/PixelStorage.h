@@ -28,6 +28,12 @@ public:
     PixelStorage() noexcept = default;
     // `count` pixels of colour `fill`. Throws std::bad_alloc when the memory cannot be had.
     explicit PixelStorage(std::size_t count, std::uint32_t fill = 0);
+    // `count` pixels left as they come, for a caller that fills them later; Zeroed() tells
+    // whether they read as zero already (a fresh mapping).
+    struct Unfilled {
+        explicit Unfilled() = default;
+    };
+    PixelStorage(std::size_t count, Unfilled);
     ~PixelStorage();
     PixelStorage(PixelStorage&& other) noexcept;
     PixelStorage& operator=(PixelStorage&& other) noexcept;
@@ -38,6 +44,7 @@ public:
     std::size_t Count() const { return count; }
     // The block was mapped for huge pages rather than taken from the heap.
     bool Mapped() const { return mappedLength != 0; }
+    bool Zeroed() const { return zeroed; }
 
     // Bytes of all mapped blocks in use now, and the most there were at one time since the last
     // ResetPeakMappedBytes(); bytes of the freed mappings kept for reuse.
@@ -54,6 +61,8 @@ public:
 private:
     static constexpr std::size_t kInlinePixels = 16;
 
+    // Takes the memory; true when it is a fresh mapping, zero without being written.
+    bool Allocate(std::size_t count);
     void Release() noexcept;
     bool Inline() const { return data == inlinePixels; }
     void TakeFrom(PixelStorage& other) noexcept;
@@ -62,6 +71,7 @@ private:
     std::uint32_t* data = nullptr;
     std::size_t count = 0;
     std::size_t mappedLength = 0;
+    bool zeroed = false;
 };
 
 }  // namespace plat::gdi

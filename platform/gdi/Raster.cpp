@@ -39,6 +39,12 @@ void FillBox(const Canvas& canvas, const Box& area, COLORREF color)
     PixelBuffer& buffer = *canvas.buffer;
     std::lock_guard lock(buffer.Mutex());
     const Box fill = Intersect(Offset(area, canvas.origin.x, canvas.origin.y), Visible(canvas, buffer));
+    if (fill.left == 0 && fill.top == 0 && fill.right == buffer.Width() && fill.bottom == buffer.Height() &&
+        !IsEmpty(fill)) {
+        // The whole buffer, as a new surface's first fill: owed, not written twice.
+        buffer.FillAll(pixel);
+        return;
+    }
     for (std::int64_t y = fill.top; y < fill.bottom; ++y) {
         std::uint32_t* row = buffer.Row(static_cast<int>(y));
         std::fill(row + fill.left, row + fill.right, pixel);
@@ -55,8 +61,8 @@ void CopyBox(const Canvas& target, int x, int y, int cx, int cy, const Canvas& s
     // The animation thread draws into a picture window's off-screen surface while the UI
     // thread copies it out: both locks, taken without an order that could deadlock against a
     // copy the other way.
-    std::unique_lock<std::mutex> toLock(to.Mutex(), std::defer_lock);
-    std::unique_lock<std::mutex> fromLock(from.Mutex(), std::defer_lock);
+    std::unique_lock<ShortLock> toLock(to.Mutex(), std::defer_lock);
+    std::unique_lock<ShortLock> fromLock(from.Mutex(), std::defer_lock);
     if (sameBuffer)
         toLock.lock();
     else

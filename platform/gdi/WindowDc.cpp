@@ -24,8 +24,8 @@ bool DeleteWindowDc(HDC dc, bool* drawn)
     auto found = std::static_pointer_cast<DeviceContext>(HandleTable::Get().RemoveUnless(
         dc, DeviceContext::kKind, [](const Object& object) { return static_cast<const DeviceContext&>(object).IsMemory(); }));
     if (!found) return false;
-    if (drawn) *drawn = found->WindowPixelsChanged();
-    found->Close();
+    const bool changed = found->CloseTellingPixelsChanged();
+    if (drawn) *drawn = changed;
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <string_view>
 
 namespace plat::kernel {
 
@@ -122,7 +123,7 @@ HANDLE WINAPI CreateEventA(LPSECURITY_ATTRIBUTES, BOOL bManualReset, BOOL bIniti
 namespace {
 
 // An injected failure of `call` looks like a bad handle.
-BOOL ChangeEvent(const char* call, HANDLE hEvent, void (Event::*change)())
+BOOL ChangeEvent(std::string_view call, HANDLE hEvent, void (Event::*change)())
 {
     auto& table = plat::HandleTable::Get();
     const bool injected = plat::ShouldFail(call);

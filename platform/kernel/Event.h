@@ -9,6 +9,7 @@
 
 #include "platform/win32/WinTypes.h"
 #include "platform/core/Object.h"
+#include "platform/core/ShortLock.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -62,8 +63,10 @@ private:
     void Dequeue(Waiter& waiter);
 
     const bool manualReset;
-    mutable std::mutex mutex;
-    std::condition_variable completed;
+    // SetEvent and ResetEvent take it on every stop of an animation: the cheap lock, and a
+    // condition variable that waits on any lock.
+    mutable ShortLock mutex;
+    std::condition_variable_any completed;
     bool signalled;
     std::vector<Waiter*> queue;
 };

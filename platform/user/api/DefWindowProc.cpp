@@ -18,7 +18,7 @@ namespace {
 LRESULT SetText(HWND hWnd, LPCSTR text)
 {
     UserLock lock(UserMutex());
-    auto window = FindWindowLocked(hWnd);
+    Window* window = WindowLocked(hWnd);
     if (!window) return FALSE;
     window->text = text ? text : "";
     ShowTitleLocked(*window);
@@ -79,7 +79,7 @@ void ReportPosition(HWND hWnd, const WINDOWPOS* pos)
     LPARAM origin, size;
     {
         UserLock lock(UserMutex());
-        auto window = FindWindowLocked(hWnd);
+        const Window* window = WindowLocked(hWnd);
         if (!window) return;
         origin = MAKELPARAM(window->rect.left + window->insets.left, window->rect.top + window->insets.top);
         size = MAKELPARAM(window->ClientWidth(), window->ClientHeight());
@@ -204,7 +204,7 @@ LRESULT NonClientActivate(HWND hWnd, WPARAM active)
 void ForgetText(HWND hWnd)
 {
     UserLock lock(UserMutex());
-    if (auto window = FindWindowLocked(hWnd)) {
+    if (Window* window = WindowLocked(hWnd)) {
         window->text.clear();
         window->text.shrink_to_fit();
     }

@@ -105,7 +105,7 @@ bool Write(Window& window, int index, std::size_t size, LONG_PTR value)
 LONG_PTR Get(HWND hWnd, int index, std::size_t size)
 {
     UserLock lock(UserMutex());
-    auto window = FindWindowLocked(hWnd);
+    const Window* window = WindowLocked(hWnd);
     DWORD error = ERROR_SUCCESS;
     LONG_PTR value = 0;
     if (!window) {
@@ -126,7 +126,7 @@ LONG_PTR Get(HWND hWnd, int index, std::size_t size)
 LONG_PTR Set(HWND hWnd, int index, std::size_t size, LONG_PTR value)
 {
     UserLock lock(UserMutex());
-    auto window = FindWindowLocked(hWnd);
+    Window* window = WindowLocked(hWnd);
     DWORD error = ERROR_SUCCESS;
     LONG_PTR previous = 0;
     if (!window || window->isDesktop) {

@@ -1,5 +1,6 @@
 // A window's state and relations: existence, visibility, enabling, parent, owner, z-order.
 #include "platform/win32/WinKernel.h"
+#include "platform/core/HandleTable.h"
 #include "platform/user/model/Activation.h"
 #include "platform/user/model/CallFailure.h"
 #include "platform/user/model/MessageDelivery.h"
@@ -13,8 +14,9 @@ using namespace plat::user;
 
 BOOL WINAPI IsWindow(HWND hWnd)
 {
-    UserLock lock(UserMutex());
-    return FindWindowLocked(hWnd) ? TRUE : FALSE;
+    // Only whether the handle names a window now: the table answers that under its own lock,
+    // and nothing of the window is read.
+    return plat::HandleTable::Get().Peek(hWnd, plat::ObjectKind::Window) ? TRUE : FALSE;
 }
 
 BOOL WINAPI IsWindowVisible(HWND hWnd)

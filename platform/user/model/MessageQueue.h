@@ -38,7 +38,7 @@ public:
     explicit MessageQueue(DWORD ownerThread) : threadId(ownerThread) {}
 
     const DWORD threadId;
-    std::condition_variable wake;
+    std::condition_variable_any wake;
 
     std::deque<std::shared_ptr<SentMessage>> incoming;
     std::deque<MSG> posted;

@@ -71,9 +71,9 @@ void TraceInputMessage(const MSG& m)
                 static_cast<long>(m.pt.y), static_cast<unsigned long>(m.wParam), static_cast<unsigned long>(m.lParam));
 }
 
-void TraceMessageLocked(const char* how, HWND handle, const Window* window, UINT message, WPARAM wParam, LPARAM lParam)
+void WriteMessageLineLocked(const char* how, HWND handle, const Window* window, UINT message, WPARAM wParam,
+                            LPARAM lParam)
 {
-    if (!trace::On(trace::Channel::User)) return;
     char number[16];
     const char* name = NameOrNumber(message, number);
     const char* windowClass = window && window->windowClass ? window->windowClass->name.c_str() : "";

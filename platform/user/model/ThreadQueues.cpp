@@ -63,9 +63,9 @@ std::shared_ptr<MessageQueue> EnsureCurrentQueueLocked()
     return owner.queue;
 }
 
-std::condition_variable& QueueSettled()
+std::condition_variable_any& QueueSettled()
 {
-    static auto* settled = new std::condition_variable;
+    static auto* settled = new std::condition_variable_any;
     return *settled;
 }
 

@@ -24,6 +24,6 @@ std::shared_ptr<MessageQueue> EnsureCurrentQueueLocked();
 
 // Notified, with the lock held, whenever a thread starts waiting for messages; waited on with
 // the lock by whoever wants to see a thread settle (tests driving a program).
-std::condition_variable& QueueSettled();
+std::condition_variable_any& QueueSettled();
 
 }  // namespace plat::user

@@ -4,13 +4,24 @@
 // lock. It is never held while a window procedure runs, since procedures re-enter USER;
 // functions named ...Locked expect it held and never release it, unless they take the
 // UserLock itself as an argument.
+//
+// Nearly every USER call takes it once or twice and holds it for a few lookups, so it is the
+// cheap futex lock of the handle table, not a pthread mutex; whoever waits under it uses a
+// std::condition_variable_any.
 #pragma once
+
+#include "platform/core/ShortLock.h"
 
 #include <mutex>
 
 namespace plat::user {
 
-std::mutex& UserMutex();
-using UserLock = std::unique_lock<std::mutex>;
+// Inline: nearly every USER call takes it.
+inline ShortLock& UserMutex()
+{
+    static ShortLock* mutex = new ShortLock;  // outlives static destructors and detached threads
+    return *mutex;
+}
+using UserLock = std::unique_lock<ShortLock>;
 
 }  // namespace plat::user

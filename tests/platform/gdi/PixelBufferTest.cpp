@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -80,13 +81,24 @@ const ResizeCase kResizeCases[] = {
 
 TEST(PixelBuffer, ResizeKeepsWhatWasDrawnInTheOverlapAndFillsTheRest)
 {
+    // Filled whole, the buffer owes its pixels one colour, as a new one does; the second
+    // colour is one that some of the cases resize with.
+    enum class Before { Drawn, Nothing, FilledWhole, FilledWholeAfterDrawing };
+    const std::pair<Before, const char*> befores[] = {{Before::Drawn, ", drawn on"},
+                                                      {Before::Nothing, ", never drawn on"},
+                                                      {Before::FilledWhole, ", filled whole"},
+                                                      {Before::FilledWholeAfterDrawing, ", drawn on, then filled whole"}};
     for (const ResizeCase& c : kResizeCases) {
-        for (bool drawn : {true, false}) {
-            SCOPED_TRACE(std::string(c.name) + (drawn ? ", drawn on" : ", never drawn on"));
+        for (const auto& [before, label] : befores) {
+            SCOPED_TRACE(std::string(c.name) + label);
             PixelBuffer buffer(40, 30, 0x555555);
             Model model(40, 30, 0x555555);
             std::lock_guard lock(buffer.Mutex());
-            if (drawn) Draw(buffer, model);
+            if (before == Before::Drawn || before == Before::FilledWholeAfterDrawing) Draw(buffer, model);
+            if (before == Before::FilledWhole || before == Before::FilledWholeAfterDrawing) {
+                buffer.FillAll(0x0A0B0C);
+                model = Model(40, 30, 0x0A0B0C);
+            }
             for (const ResizeStep& step : c.steps) {
                 buffer.Resize(step.width, step.height, step.fill);
                 model.Resize(step.width, step.height, step.fill);
@@ -107,6 +119,10 @@ TEST(PixelBuffer, CountsEveryTakingOfThePixelsForWriting)
     EXPECT_EQ(buffer.Changes(), before) << "reading changes nothing";
     buffer.Row(2)[3] = 1;
     EXPECT_NE(buffer.Changes(), before);
+    const std::uint64_t written = buffer.Changes();
+    buffer.FillAll(7);
+    EXPECT_NE(buffer.Changes(), written) << "a fill of every pixel is a change, written or owed";
+    EXPECT_EQ(reader.Row(2)[3], 7u);
     const std::uint64_t drawn = buffer.Changes();
     buffer.Resize(5, 4);
     EXPECT_NE(buffer.Changes(), drawn) << "a resize moves pixels";

@@ -38,6 +38,8 @@ TEST(TraceLines, RefusedCallsSayWhichCallAndWhy)
     HDC gone = CreateCompatibleDC(nullptr);
     DeleteDC(gone);
     HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+    HDC live = CreateCompatibleDC(nullptr);
+    const RECT area = {0, 0, 1, 1};
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 4);
     GlobalFree(block);
     HWND window = CreateWindowExA(0, "static", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
@@ -48,6 +50,14 @@ TEST(TraceLines, RefusedCallsSayWhichCallAndWhy)
         {"a stale DC's reason", Channel::Gdi, [&] { GetPixel(gone, 0, 0); }, "is stale (no live device context has it)"},
         {"a brush for a DC", Channel::Gdi, [&] { GetPixel(reinterpret_cast<HDC>(brush), 0, 0); },
          "is a brush, not a device context"},
+        {"a stale DC to select into", Channel::Gdi, [&] { SelectObject(gone, brush); },
+         "animora:gdi: SelectObject refused: handle"},
+        {"a stale DC to fill", Channel::Gdi, [&] { FillRect(gone, &area, brush); }, "animora:gdi: FillRect refused: handle"},
+        {"a DC for a brush", Channel::Gdi, [&] { FillRect(live, &area, reinterpret_cast<HBRUSH>(live)); },
+         "FillRect refused: handle"},
+        {"a DC for a brush, why", Channel::Gdi, [&] { FillRect(live, &area, reinterpret_cast<HBRUSH>(live)); },
+         "is a device context, not a brush"},
+        {"a DC deleted twice", Channel::Gdi, [&] { DeleteDC(gone); }, "animora:gdi: DeleteDC refused: handle"},
         {"a freed block", Channel::Kernel, [&] { GlobalLock(block); }, "animora:kernel: GlobalLock refused: handle"},
         {"a block for an event", Channel::Kernel, [&] { SetEvent(block); }, "animora:kernel: SetEvent refused: handle"},
         {"a destroyed window", Channel::User, [&] { GetParent(window); },
@@ -56,6 +66,18 @@ TEST(TraceLines, RefusedCallsSayWhichCallAndWhy)
          "is a brush, not a window"},
     });
     DeleteObject(brush);
+    DeleteDC(live);
+}
+
+TEST(TraceLines, AWindowDcGivenToDeleteDcIsNoRefusedHandle)
+{
+    HWND window = CreateWindowExA(0, "static", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    HDC dc = GetDC(window);
+    fixture::TraceCapture trace(Channel::Gdi);
+    EXPECT_FALSE(DeleteDC(dc)) << "a window DC goes back through ReleaseDC";
+    EXPECT_EQ(trace.Stop(), "");
+    EXPECT_EQ(ReleaseDC(window, dc), 1);
+    DestroyWindow(window);
 }
 
 TEST(TraceLines, MessagesSentAndPostedNameTheirWindow)
