@@ -71,6 +71,18 @@ void CAnimoraWnd::StopAnimation()
     exitRequested = FALSE;
 }
 
+void CAnimoraWnd::DeleteMemorySurface(HDC& dc, HBITMAP& bitmap, HGDIOBJ& previous)
+{
+    if (!dc) return;
+    // The bitmap goes back out of the DC before either is deleted.
+    ::SelectObject(dc, previous);
+    ::DeleteDC(dc);
+    ::DeleteObject(bitmap);
+    dc = nullptr;
+    bitmap = nullptr;
+    previous = nullptr;
+}
+
 void CAnimoraWnd::ReleaseImage()
 {
     StopAnimation();
@@ -87,30 +99,9 @@ void CAnimoraWnd::ReleaseImage()
     }
     frames.clear();
 
-    if (surfaceDc) {
-        ::SelectObject(surfaceDc, surfacePrevObject);
-        ::DeleteDC(surfaceDc);
-        ::DeleteObject(surfaceBitmap);
-        surfaceDc = nullptr;
-        surfaceBitmap = nullptr;
-        surfacePrevObject = nullptr;
-    }
-    if (restoreDc) {
-        ::SelectObject(restoreDc, restorePrevObject);
-        ::DeleteDC(restoreDc);
-        ::DeleteObject(restoreBitmap);
-        restoreDc = nullptr;
-        restoreBitmap = nullptr;
-        restorePrevObject = nullptr;
-    }
-    if (backDc) {
-        ::SelectObject(backDc, backPrevObject);
-        ::DeleteDC(backDc);
-        ::DeleteObject(backBitmap);
-        backDc = nullptr;
-        backBitmap = nullptr;
-        backPrevObject = nullptr;
-    }
+    DeleteMemorySurface(surfaceDc, surfaceBitmap, surfacePrevObject);
+    DeleteMemorySurface(restoreDc, restoreBitmap, restorePrevObject);
+    DeleteMemorySurface(backDc, backBitmap, backPrevObject);
 
     sourceData = nullptr;
     animationThread = nullptr;

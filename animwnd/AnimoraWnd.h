@@ -219,6 +219,7 @@ private:
     private:
         CAnimoraWnd& window;
     };
+    static void DeleteMemorySurface(HDC& dc, HBITMAP& bitmap, HGDIOBJ& previous);
     void KeepSurfaceAsSpare();
     void DeleteSpareSurface();
     void KeepSpareSurfaceOnlyFor(int pictureWidth, int pictureHeight);

@@ -1,6 +1,8 @@
 // The off-screen surface every picture and frame is drawn into.
 #include "animwnd/AnimoraWnd.h"
 
+#include <utility>
+
 SIZE CAnimoraWnd::SurfaceSizeFor(int width, int height) const
 {
     // With keepControlSize the window keeps its size and the surface takes its client area.
@@ -77,31 +79,34 @@ CAnimoraWnd::SpareSurfaceScope::SpareSurfaceScope(CAnimoraWnd& window) : window(
 
 CAnimoraWnd::SpareSurfaceScope::~SpareSurfaceScope() { window.DeleteSpareSurface(); }
 
+namespace {
+
+// Moves a memory DC, its bitmap and the object the bitmap displaced from one set of fields to
+// another, leaving the first set null.
+void HandOver(HDC& fromDc, HBITMAP& fromBitmap, HGDIOBJ& fromPrevious, HDC& toDc, HBITMAP& toBitmap,
+              HGDIOBJ& toPrevious)
+{
+    toDc = std::exchange(fromDc, nullptr);
+    toBitmap = std::exchange(fromBitmap, nullptr);
+    toPrevious = std::exchange(fromPrevious, nullptr);
+}
+
+}  // namespace
+
 void CAnimoraWnd::KeepSurfaceAsSpare()
 {
     if (!surfaceDc) return;
     // The animation thread draws on the surface until it has ended.
     StopAnimation();
     DeleteSpareSurface();
-    spareDc = surfaceDc;
-    spareBitmap = surfaceBitmap;
-    sparePrevObject = surfacePrevObject;
+    HandOver(surfaceDc, surfaceBitmap, surfacePrevObject, spareDc, spareBitmap, sparePrevObject);
     spareWidth = surfaceWidth;
     spareHeight = surfaceHeight;
-    surfaceDc = nullptr;
-    surfaceBitmap = nullptr;
-    surfacePrevObject = nullptr;
 }
 
 void CAnimoraWnd::DeleteSpareSurface()
 {
-    if (!spareDc) return;
-    ::SelectObject(spareDc, sparePrevObject);
-    ::DeleteDC(spareDc);
-    ::DeleteObject(spareBitmap);
-    spareDc = nullptr;
-    spareBitmap = nullptr;
-    sparePrevObject = nullptr;
+    DeleteMemorySurface(spareDc, spareBitmap, sparePrevObject);
     spareWidth = 0;
     spareHeight = 0;
 }
@@ -116,12 +121,7 @@ void CAnimoraWnd::KeepSpareSurfaceOnlyFor(int pictureWidth, int pictureHeight)
 bool CAnimoraWnd::TakeSpareSurface(int width, int height)
 {
     if (!spareDc || spareWidth != width || spareHeight != height) return false;
-    surfaceDc = spareDc;
-    surfaceBitmap = spareBitmap;
-    surfacePrevObject = sparePrevObject;
-    spareDc = nullptr;
-    spareBitmap = nullptr;
-    sparePrevObject = nullptr;
+    HandOver(spareDc, spareBitmap, sparePrevObject, surfaceDc, surfaceBitmap, surfacePrevObject);
     spareWidth = 0;
     spareHeight = 0;
     return true;
