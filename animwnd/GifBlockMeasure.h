@@ -41,12 +41,14 @@ inline GifBlockKind KindAt(const BYTE* data, DWORD size, DWORD offset)
 // Bytes of the sub-block chain at `position` with its terminator, or 0 when the data ends first.
 inline int SubBlockChainLength(const BYTE* data, DWORD size, DWORD position)
 {
-    int total = 0;
+    // Counted unsigned: a chain cut off by the end of a source near the largest size may run
+    // past what an int holds before the walk stops, and only a whole chain is reported.
+    DWORD total = 0;
     while (position < size) {
         const BYTE length = data[position];
-        if (length == 0) return total + 1;
+        if (length == 0) return static_cast<int>(total + 1);
         position += length + 1u;
-        total += length + 1;
+        total += length + 1u;
     }
     return 0;
 }

@@ -68,6 +68,8 @@ public:
     // The object behind the handle when it is of this kind, else null, without a share of
     // its ownership: only for a caller that holds a lock under which every removal of that
     // kind is made, so that the entry, and with it the object, stays while the lock is held.
+    // Without such a lock only whether the result is null may be used: it says what the
+    // table held at that moment, and the object may be gone as soon as the call returns.
     Object* Peek(const void* handle, ObjectKind kind) const;
 
     // The object behind the handle whatever its kind, for a call that takes several kinds.

@@ -1,5 +1,5 @@
 // A lock for short sections taken millions of times a second: the handle table's lookups,
-// USER's state. Uncontended, a lock is one compare-and-swap and an unlock one exchange;
+// USER's state, events, pixel buffers, DCs, global blocks, streams, the palette cache. Uncontended, a lock is one compare-and-swap and an unlock one exchange;
 // a thread that finds it taken sleeps in the kernel (a futex) instead of spinning, so a
 // holder that is preempted costs its waiters no CPU. Meets Lockable, for
 // std::lock_guard and std::lock.

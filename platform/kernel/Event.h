@@ -63,8 +63,8 @@ private:
     void Dequeue(Waiter& waiter);
 
     const bool manualReset;
-    // SetEvent and ResetEvent take it on every stop of an animation: the cheap lock, and a
-    // condition variable that waits on any lock.
+    // ResetEvent takes it on every stop of an animation, SetEvent on every stop of a playing
+    // one: the cheap lock, and a condition variable that waits on any lock.
     mutable ShortLock mutex;
     std::condition_variable_any completed;
     bool signalled;
