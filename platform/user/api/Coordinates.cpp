@@ -35,7 +35,7 @@ template <typename Out, typename Answer>
 BOOL AnswerFor(HWND hWnd, Out* out, Answer answer)
 {
     UserLock lock(UserMutex());
-    auto window = FindWindowOrUnlockAndFail(lock, hWnd);
+    const Window* window = WindowOrUnlockAndFail(lock, hWnd);
     if (!window) return FALSE;
     if (!out) {
         UnlockAndFail(lock, ERROR_INVALID_PARAMETER);

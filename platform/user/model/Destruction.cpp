@@ -33,6 +33,7 @@ bool ChildHandles(HWND handle, std::vector<HWND>& out)
 void ForgetLocked(Window& window)
 {
     HandleTable::Get().Remove<Window>(window.handle);
+    ForgetFoundLocked(window.handle);
     if (window.windowClass) --window.windowClass->windowCount;
     if (auto queue = QueueOfThreadLocked(window.threadId)) queue->ForgetWindowLocked(window.handle);
     for (const auto& top : DesktopLocked().children)

@@ -19,6 +19,8 @@ std::shared_ptr<Window> FindWindowLocked(HWND handle);
 // table only under USER's lock, so the window stays for as long as the caller holds it. Not
 // for a caller that lets the lock go while it uses the window.
 Window* WindowLocked(HWND handle);
+// Called as the window leaves the handle table, so that WindowLocked stops answering for it.
+void ForgetFoundLocked(HWND handle);
 
 // The desktop by its handle as well, since calls take GetDesktopWindow() like any window.
 bool IsDesktopHandle(HWND handle);
