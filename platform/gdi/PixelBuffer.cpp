@@ -9,6 +9,9 @@ namespace {
 
 std::size_t AreaOf(int width, int height) { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height); }
 
+// Pixels of storage small enough to keep through any shrink (16 KB).
+constexpr std::size_t kKeptSmall = 4096;
+
 }  // namespace
 
 PixelBuffer::PixelBuffer(int w, int h, std::uint32_t fill)
@@ -46,9 +49,11 @@ void PixelBuffer::Resize(int newWidth, int newHeight, std::uint32_t fill)
     newHeight = std::max(newHeight, 0);
     if (newWidth == width && newHeight == height) return;
 
-    // Storage that fits is kept, unless it would hold more than four times what is needed.
+    // Storage that fits is kept, unless it would hold more than four times what is needed
+    // and more than a few kilobytes: a control made at a placeholder's size and shrunk to a
+    // tiny picture keeps what it had rather than paying for new storage.
     const std::size_t newArea = AreaOf(newWidth, newHeight);
-    if (newArea <= storage.Count() && newArea >= storage.Count() / 4) {
+    if (newArea <= storage.Count() && (newArea >= storage.Count() / 4 || storage.Count() <= kKeptSmall)) {
         ResizeInPlace(newWidth, newHeight, fill);
         return;
     }
