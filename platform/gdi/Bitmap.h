@@ -14,7 +14,8 @@
 
 namespace plat::gdi {
 
-// Always owned through a shared pointer (make_shared), which its buffer's pointer shares.
+// Always owned through a shared pointer (made in one block with its counts), which its
+// buffer's pointer shares.
 class Bitmap : public Object, public std::enable_shared_from_this<Bitmap> {
 public:
     static constexpr ObjectKind kKind = ObjectKind::Bitmap;

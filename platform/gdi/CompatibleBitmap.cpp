@@ -5,6 +5,7 @@
 #include "platform/core/HandleTable.h"
 #include "platform/gdi/DcEntry.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/RecycledBlocks.h"
 #include "platform/gdi/StockObjects.h"
 
 #include <new>
@@ -32,7 +33,7 @@ HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int cx, int cy)
         bitsPixel = held ? held->BitsPixel() : 1;
     }
     try {
-        return static_cast<HBITMAP>(HandleTable::Get().Add(std::make_shared<Bitmap>(cx, cy, bitsPixel)));
+        return static_cast<HBITMAP>(HandleTable::Get().Add(plat::gdi::MakeRecycled<Bitmap>(cx, cy, bitsPixel)));
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

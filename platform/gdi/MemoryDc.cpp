@@ -4,6 +4,7 @@
 #include "platform/core/HandleTable.h"
 #include "platform/gdi/DcEntry.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/RecycledBlocks.h"
 
 #include <new>
 
@@ -17,7 +18,7 @@ HDC WINAPI CreateCompatibleDC(HDC hdc)
     plat::gdi::DcEntry reference(hdc ? HandleTable::Get().Find<DeviceContext>(hdc) : nullptr);
     if (hdc && !reference) return nullptr;
     try {
-        return static_cast<HDC>(HandleTable::Get().Add(std::make_shared<DeviceContext>()));
+        return static_cast<HDC>(HandleTable::Get().Add(plat::gdi::MakeRecycled<DeviceContext>()));
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

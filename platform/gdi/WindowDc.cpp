@@ -2,6 +2,7 @@
 
 #include "platform/core/HandleTable.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/RecycledBlocks.h"
 
 #include <new>
 
@@ -12,7 +13,7 @@ HDC CreateWindowDc(std::shared_ptr<PixelBuffer> pixels, POINT origin, RECT clip)
     if (!pixels) return nullptr;
     try {
         return static_cast<HDC>(
-            HandleTable::Get().Add(std::make_shared<DeviceContext>(std::move(pixels), origin, clip)));
+            HandleTable::Get().Add(MakeRecycled<DeviceContext>(std::move(pixels), origin, clip)));
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

@@ -1,0 +1,124 @@
+// Memory for the GDI objects that programs make and delete by the thousand: device contexts
+// and bitmaps, each one block with its shared counts. A block that is given back goes on a
+// short list of blocks of its size and is handed out again, so a surface made and deleted on
+// every load (a DC taken and released, a memory DC, its bitmap) costs no trip to the heap.
+//
+// Only memory is kept: the objects are destroyed as before, so the live counts and the
+// destructors' work are unchanged. Under AddressSanitizer every block goes back to the heap,
+// so that a use after delete is still caught.
+#pragma once
+
+#include "platform/core/ShortLock.h"
+
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <utility>
+
+namespace plat::gdi {
+
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kRecyclesBlocks = false;
+#else
+inline constexpr bool kRecyclesBlocks = true;
+#endif
+
+// The blocks of one size given back and not yet handed out again, at most kKept of them.
+class BlockList {
+public:
+    explicit BlockList(std::size_t size) : size(size) {}
+
+    // Throws std::bad_alloc, as operator new does.
+    void* Take()
+    {
+        {
+            std::lock_guard lock(mutex);
+            if (Free* block = head) {
+                head = block->next;
+                --kept;
+                return block;
+            }
+        }
+        return ::operator new(size);
+    }
+
+    void Give(void* block) noexcept
+    {
+        {
+            std::lock_guard lock(mutex);
+            if (kept < kKept) {
+                head = ::new (block) Free{head};
+                ++kept;
+                return;
+            }
+        }
+        ::operator delete(block);
+    }
+
+private:
+    // Enough for the DCs and bitmaps of a few windows' surfaces at once; the rest go back.
+    static constexpr int kKept = 32;
+
+    struct Free {
+        Free* next;
+    };
+
+    const std::size_t size;
+    ShortLock mutex;
+    Free* head = nullptr;
+    int kept = 0;
+};
+
+template <std::size_t Size>
+BlockList& BlocksOf()
+{
+    static BlockList* list = new BlockList(Size);  // outlives static destructors and detached threads
+    return *list;
+}
+
+template <class T>
+struct RecyclingAllocator {
+    using value_type = T;
+
+    RecyclingAllocator() = default;
+    template <class U>
+    RecyclingAllocator(const RecyclingAllocator<U>&) noexcept
+    {
+    }
+
+    T* allocate(std::size_t n)
+    {
+        static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+        if (n != 1) return static_cast<T*>(::operator new(n * sizeof(T)));
+        return static_cast<T*>(BlocksOf<sizeof(T)>().Take());
+    }
+
+    void deallocate(T* block, std::size_t n) noexcept
+    {
+        if (n != 1) {
+            ::operator delete(block);
+            return;
+        }
+        BlocksOf<sizeof(T)>().Give(block);
+    }
+
+    template <class U>
+    bool operator==(const RecyclingAllocator<U>&) const noexcept
+    {
+        return true;
+    }
+};
+
+// make_shared, with the block from (and, once the last owner has gone, back to) the list of
+// its size.
+template <class T, class... Args>
+std::shared_ptr<T> MakeRecycled(Args&&... args)
+{
+    if constexpr (kRecyclesBlocks)
+        return std::allocate_shared<T>(RecyclingAllocator<T>(), std::forward<Args>(args)...);
+    else
+        return std::make_shared<T>(std::forward<Args>(args)...);
+}
+
+}  // namespace plat::gdi
