@@ -18,8 +18,17 @@ namespace plat::gdi {
 class DcEntry {
 public:
     // Null, or a DC that another thread is inside, gives an entry that is not entered.
-    explicit DcEntry(std::shared_ptr<DeviceContext> dc, plat::CallSite call = plat::CallSite::Current());
-    ~DcEntry();
+    // Inline, as every GDI call on a DC makes one.
+    explicit DcEntry(std::shared_ptr<DeviceContext> found, plat::CallSite call = plat::CallSite::Current())
+        : dc(std::move(found)), entered(dc && dc->Enter())
+    {
+        if (dc && !entered) [[unlikely]]
+            TraceRefused(call);
+    }
+    ~DcEntry()
+    {
+        if (entered) dc->Leave();
+    }
     DcEntry(const DcEntry&) = delete;
     DcEntry& operator=(const DcEntry&) = delete;
 
@@ -29,6 +38,9 @@ public:
     DeviceContext* operator->() const { return dc.get(); }
 
 private:
+    // Says on the gdi channel that the call was refused its DC.
+    static void TraceRefused(const plat::CallSite& call);
+
     std::shared_ptr<DeviceContext> dc;
     bool entered = false;
 };

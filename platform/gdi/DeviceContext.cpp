@@ -146,36 +146,6 @@ int DeviceContext::SetBkMode(int mode)
     return previous;
 }
 
-namespace {
-
-// One value per live thread, never 0.
-std::uintptr_t ThreadToken()
-{
-    thread_local const char token = 0;
-    return reinterpret_cast<std::uintptr_t>(&token);
-}
-
-}  // namespace
-
-bool DeviceContext::Enter()
-{
-    const std::uintptr_t caller = ThreadToken();
-    if (user.load(std::memory_order_relaxed) == caller) {
-        ++entries;
-        return true;
-    }
-    std::uintptr_t none = 0;
-    if (!user.compare_exchange_strong(none, caller, std::memory_order_acquire, std::memory_order_relaxed))
-        return false;
-    entries = 1;
-    return true;
-}
-
-void DeviceContext::Leave()
-{
-    if (--entries == 0) user.store(0, std::memory_order_release);
-}
-
 void DeviceContext::Close()
 {
     std::lock_guard lock(mutex);

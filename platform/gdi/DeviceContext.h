@@ -64,11 +64,34 @@ public:
     bool CloseTellingPixelsChanged();
 
     // The calling thread is inside the DC for one GDI call (DcEntry). False when another
-    // thread is inside it now; the calls of one thread nest.
-    bool Enter();
-    void Leave();
+    // thread is inside it now; the calls of one thread nest. Inline: every GDI call on a DC
+    // enters and leaves it.
+    bool Enter()
+    {
+        const std::uintptr_t caller = ThreadToken();
+        if (user.load(std::memory_order_relaxed) == caller) {
+            ++entries;
+            return true;
+        }
+        std::uintptr_t none = 0;
+        if (!user.compare_exchange_strong(none, caller, std::memory_order_acquire, std::memory_order_relaxed))
+            return false;
+        entries = 1;
+        return true;
+    }
+    void Leave()
+    {
+        if (--entries == 0) user.store(0, std::memory_order_release);
+    }
 
 private:
+    // One value per live thread, never 0: the address of the thread's own byte.
+    static std::uintptr_t ThreadToken()
+    {
+        static constinit thread_local const char token = 0;
+        return reinterpret_cast<std::uintptr_t>(&token);
+    }
+
     DeviceContext(const StockObjects& stock, bool memory);
     void CloseLocked();
 
