@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 #include <vector>
 
 using namespace plat::user;
@@ -172,7 +173,7 @@ HDC WINAPI GetDC(HWND hWnd)
     const RECT clip = window->isDesktop ? ScreenRectLocked(*window) : window->ClientRect();
     auto pixels = window->pixels;
     lock.unlock();
-    return gdi::CreateWindowDc(pixels, POINT{0, 0}, clip);
+    return gdi::CreateWindowDc(std::move(pixels), POINT{0, 0}, clip);
 }
 
 int WINAPI ReleaseDC(HWND hWnd, HDC hDC)
