@@ -1,9 +1,13 @@
 #include "platform/gdi/PixelStorage.h"
 
+#include "platform/core/ShortLock.h"
+#include "platform/gdi/RecycledBlocks.h"
+
 #include <sys/mman.h>
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <fstream>
 #include <mutex>
@@ -74,6 +78,94 @@ void KeepOrUnmap(void* block, std::size_t length)
     }
     if (block) munmap(block, length);
     for (const Mapping& m : dropped) munmap(m.block, m.length);
+}
+
+// Heap blocks of up to 64 KB, kept by size class for the next buffer of their class: a fresh
+// control's pixels and its picture's surface are both of the picture's size, made on one load
+// and freed after it, and the heap serves blocks of that size through its slower bins both
+// ways. Classes run four to an octave, so a block holds at most a quarter more than asked;
+// a class keeps a few blocks, so the whole of what is kept stays under a megabyte. Under
+// AddressSanitizer every block goes back to the heap.
+constexpr std::size_t kLargestKeptPixels = 16384;
+constexpr std::size_t kBlocksKeptPerClass = 4;
+constexpr int kFirstOctave = 4;  // the blocks just above the inline pixels: 16 = 2^4
+constexpr std::size_t kBlockClasses = (14 - kFirstOctave) * 4;
+
+// For 16 < pixels <= kLargestKeptPixels.
+constexpr std::size_t BlockClassOf(std::size_t pixels)
+{
+    const int octave = std::bit_width(pixels - 1) - 1;  // 2^octave < pixels <= 2^(octave + 1)
+    const std::size_t step = std::size_t{1} << (octave - 2);
+    const std::size_t quarter = (pixels - (std::size_t{1} << octave) + step - 1) / step;  // 1 to 4
+    return static_cast<std::size_t>(octave - kFirstOctave) * 4 + quarter - 1;
+}
+
+constexpr std::size_t BlockClassPixels(std::size_t blockClass)
+{
+    const int octave = static_cast<int>(blockClass / 4) + kFirstOctave;
+    return (std::size_t{1} << octave) + (blockClass % 4 + 1) * (std::size_t{1} << (octave - 2));
+}
+
+// Every size gets a class of its own that holds it, with at most a quarter to spare, and the
+// classes grow with the size, so no block is handed out for less than it was asked.
+constexpr bool ClassesHoldTheirSizes()
+{
+    for (std::size_t pixels = 17; pixels <= kLargestKeptPixels; ++pixels) {
+        const std::size_t blockClass = BlockClassOf(pixels);
+        const std::size_t held = BlockClassPixels(blockClass);
+        if (blockClass >= kBlockClasses || held < pixels || held - pixels > pixels / 4) return false;
+        if (blockClass > 0 && BlockClassPixels(blockClass - 1) >= pixels) return false;
+    }
+    return BlockClassOf(kLargestKeptPixels) == kBlockClasses - 1;
+}
+static_assert(ClassesHoldTheirSizes());
+
+struct KeptBlocks {
+    struct Free {
+        Free* next;
+    };
+    ShortLock mutex;
+    Free* heads[kBlockClasses] = {};
+    std::size_t counts[kBlockClasses] = {};
+};
+
+KeptBlocks& Kept()
+{
+    static auto* kept = new KeptBlocks;  // outlives buffers freed by static destructors
+    return *kept;
+}
+
+bool KeepsHeapBlocksOf(std::size_t pixels) { return kRecyclesBlocks && pixels <= kLargestKeptPixels; }
+
+std::uint32_t* TakeHeapBlock(std::size_t pixels)
+{
+    if (!KeepsHeapBlocksOf(pixels)) return new std::uint32_t[pixels];
+    const std::size_t blockClass = BlockClassOf(pixels);
+    KeptBlocks& kept = Kept();
+    {
+        std::lock_guard lock(kept.mutex);
+        if (KeptBlocks::Free* block = kept.heads[blockClass]) {
+            kept.heads[blockClass] = block->next;
+            --kept.counts[blockClass];
+            return reinterpret_cast<std::uint32_t*>(block);
+        }
+    }
+    return new std::uint32_t[BlockClassPixels(blockClass)];
+}
+
+void GiveHeapBlock(std::uint32_t* block, std::size_t pixels) noexcept
+{
+    if (KeepsHeapBlocksOf(pixels)) {
+        const std::size_t blockClass = BlockClassOf(pixels);
+        KeptBlocks& kept = Kept();
+        std::lock_guard lock(kept.mutex);
+        if (kept.counts[blockClass] < kBlocksKeptPerClass) {
+            kept.heads[blockClass] = ::new (static_cast<void*>(block)) KeptBlocks::Free{kept.heads[blockClass]};
+            ++kept.counts[blockClass];
+            return;
+        }
+    }
+    delete[] block;
 }
 
 // "always" or "madvise" is marked [chosen] in the kernel's setting; "never", or no such
@@ -162,7 +254,7 @@ bool PixelStorage::Allocate(std::size_t pixels)
             return fresh;
         }
     }
-    data = pixels <= kInlinePixels ? inlinePixels : new std::uint32_t[pixels];
+    data = pixels <= kInlinePixels ? inlinePixels : TakeHeapBlock(pixels);
     return false;
 }
 
@@ -199,8 +291,8 @@ void PixelStorage::Release() noexcept
     if (mappedLength) {
         mappedNow.fetch_sub(mappedLength, std::memory_order_relaxed);
         KeepOrUnmap(data, mappedLength);
-    } else if (!Inline()) {
-        delete[] data;
+    } else if (data && !Inline()) {
+        GiveHeapBlock(data, count);
     }
     data = nullptr;
     count = 0;
