@@ -83,37 +83,39 @@ void KeepOrUnmap(void* block, std::size_t length)
 // Heap blocks of up to 64 KB, kept by size class for the next buffer of their class: a fresh
 // control's pixels and its picture's surface are both of the picture's size, made on one load
 // and freed after it, and the heap serves blocks of that size through its slower bins both
-// ways. Classes run four to an octave, so a block holds at most a quarter more than asked;
-// a class keeps a few blocks, so the whole of what is kept stays under a megabyte. Under
+// ways. Classes run eight to an octave, so a block holds at most an eighth more than asked; a
+// class keeps a few blocks, and all that is kept stays under half a megabyte. Under
 // AddressSanitizer every block goes back to the heap.
 constexpr std::size_t kLargestKeptPixels = 16384;
 constexpr std::size_t kBlocksKeptPerClass = 4;
+constexpr std::size_t kKeptBytesLimit = std::size_t{512} << 10;
 constexpr int kFirstOctave = 4;  // the blocks just above the inline pixels: 16 = 2^4
-constexpr std::size_t kBlockClasses = (14 - kFirstOctave) * 4;
+constexpr int kStepsPerOctave = 8;
+constexpr std::size_t kBlockClasses = (14 - kFirstOctave) * kStepsPerOctave;
 
 // For 16 < pixels <= kLargestKeptPixels.
 constexpr std::size_t BlockClassOf(std::size_t pixels)
 {
     const int octave = std::bit_width(pixels - 1) - 1;  // 2^octave < pixels <= 2^(octave + 1)
-    const std::size_t step = std::size_t{1} << (octave - 2);
-    const std::size_t quarter = (pixels - (std::size_t{1} << octave) + step - 1) / step;  // 1 to 4
-    return static_cast<std::size_t>(octave - kFirstOctave) * 4 + quarter - 1;
+    const std::size_t step = (std::size_t{1} << octave) / kStepsPerOctave;
+    const std::size_t steps = (pixels - (std::size_t{1} << octave) + step - 1) / step;  // 1 to kStepsPerOctave
+    return static_cast<std::size_t>(octave - kFirstOctave) * kStepsPerOctave + steps - 1;
 }
 
 constexpr std::size_t BlockClassPixels(std::size_t blockClass)
 {
-    const int octave = static_cast<int>(blockClass / 4) + kFirstOctave;
-    return (std::size_t{1} << octave) + (blockClass % 4 + 1) * (std::size_t{1} << (octave - 2));
+    const int octave = static_cast<int>(blockClass / kStepsPerOctave) + kFirstOctave;
+    return (std::size_t{1} << octave) + (blockClass % kStepsPerOctave + 1) * ((std::size_t{1} << octave) / kStepsPerOctave);
 }
 
-// Every size gets a class of its own that holds it, with at most a quarter to spare, and the
-// classes grow with the size, so no block is handed out for less than it was asked.
+// Every size gets a class that holds it, with at most an eighth to spare, and the classes grow
+// with the size, so no block is handed out for less than it was asked.
 constexpr bool ClassesHoldTheirSizes()
 {
     for (std::size_t pixels = 17; pixels <= kLargestKeptPixels; ++pixels) {
         const std::size_t blockClass = BlockClassOf(pixels);
         const std::size_t held = BlockClassPixels(blockClass);
-        if (blockClass >= kBlockClasses || held < pixels || held - pixels > pixels / 4) return false;
+        if (blockClass >= kBlockClasses || held < pixels || held - pixels > pixels / 8) return false;
         if (blockClass > 0 && BlockClassPixels(blockClass - 1) >= pixels) return false;
     }
     return BlockClassOf(kLargestKeptPixels) == kBlockClasses - 1;
@@ -127,6 +129,7 @@ struct KeptBlocks {
     ShortLock mutex;
     Free* heads[kBlockClasses] = {};
     std::size_t counts[kBlockClasses] = {};
+    std::size_t bytes = 0;
 };
 
 KeptBlocks& Kept()
@@ -147,6 +150,7 @@ std::uint32_t* TakeHeapBlock(std::size_t pixels)
         if (KeptBlocks::Free* block = kept.heads[blockClass]) {
             kept.heads[blockClass] = block->next;
             --kept.counts[blockClass];
+            kept.bytes -= BlockClassPixels(blockClass) * sizeof(std::uint32_t);
             return reinterpret_cast<std::uint32_t*>(block);
         }
     }
@@ -159,9 +163,11 @@ void GiveHeapBlock(std::uint32_t* block, std::size_t pixels) noexcept
         const std::size_t blockClass = BlockClassOf(pixels);
         KeptBlocks& kept = Kept();
         std::lock_guard lock(kept.mutex);
-        if (kept.counts[blockClass] < kBlocksKeptPerClass) {
+        const std::size_t bytes = BlockClassPixels(blockClass) * sizeof(std::uint32_t);
+        if (kept.counts[blockClass] < kBlocksKeptPerClass && kept.bytes + bytes <= kKeptBytesLimit) {
             kept.heads[blockClass] = ::new (static_cast<void*>(block)) KeptBlocks::Free{kept.heads[blockClass]};
             ++kept.counts[blockClass];
+            kept.bytes += bytes;
             return;
         }
     }

@@ -11,8 +11,9 @@
 // a new surface of its picture's size on every load): such a block is written over with the
 // colour, which costs less than the faults of a fresh one.
 //
-// Heap blocks of up to 64 KB are kept likewise, a few of each size class, for the next
-// buffer of their class (a fresh control and its surface, both of the picture's size).
+// Heap blocks of up to 64 KB are kept likewise, a few of each size class (half a megabyte in
+// all), for the next buffer of their class (a fresh control and its surface, both of the
+// picture's size).
 //
 // The smallest blocks (a 1 x 1 surface, a stock bitmap) live inside the object itself, so a
 // tiny bitmap costs no allocation of its own.
