@@ -18,7 +18,16 @@
 
 namespace plat::gdi {
 
+// GCC says so with __SANITIZE_ADDRESS__, Clang through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define ANIMORA_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ANIMORA_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(ANIMORA_ADDRESS_SANITIZER)
 inline constexpr bool kRecyclesBlocks = false;
 #else
 inline constexpr bool kRecyclesBlocks = true;
