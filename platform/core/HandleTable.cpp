@@ -60,7 +60,7 @@ void HandleTable::Grow()
         }
 }
 
-void HandleTable::Insert(std::uintptr_t handle, std::shared_ptr<Object>&& object)
+void HandleTable::Insert(std::size_t at, std::uintptr_t handle, std::shared_ptr<Object>&& object)
 {
     if (object->Permanent()) [[unlikely]] {
         // An object that lives as long as the process (system brushes, stock objects, shared
@@ -70,7 +70,7 @@ void HandleTable::Insert(std::uintptr_t handle, std::shared_ptr<Object>&& object
         Object* raw = object.get();
         object = std::shared_ptr<Object>(std::shared_ptr<Object>(), raw);
     }
-    Slot& slot = slots[SlotOf(handle)];
+    Slot& slot = slots[at];
     slot.handle = handle;
     slot.kind = object->Kind();
     slot.object = std::move(object);
@@ -85,7 +85,7 @@ void* HandleTable::Add(std::shared_ptr<Object> object)
     // free, and the high start keeps them out of the range of integer resource ids.
     std::uintptr_t value = nextHandle;
     nextHandle += 4;
-    Insert(value, std::move(object));
+    Insert(SlotOf(value), value, std::move(object));
     return reinterpret_cast<void*>(value);
 }
 
@@ -95,8 +95,9 @@ bool HandleTable::AddAt(const void* handle, std::shared_ptr<Object> object)
     if (!value) return false;
     std::lock_guard lock(mutex);
     if (!HasRoom()) Grow();
-    if (slots[SlotOf(value)].handle == value) return false;
-    Insert(value, std::move(object));
+    const std::size_t at = SlotOf(value);
+    if (slots[at].handle == value) return false;
+    Insert(at, value, std::move(object));
     return true;
 }
 

@@ -19,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -51,7 +52,9 @@ public:
         auto found = Find(handle, T::kKind);
         if (!found && handle) [[unlikely]]
             TraceRefused(handle, T::kKind, trace::CallName(call.function_name()));
-        return std::static_pointer_cast<T>(found);
+        // Moved, not copied: a copy and the release of the original are two more atomic
+        // operations on the count, in the lookup nearly every call begins with.
+        return std::static_pointer_cast<T>(std::move(found));
     }
 
     // The same for a call that tries one kind and then another: its misses say nothing.
@@ -143,7 +146,8 @@ private:
     bool HasRoom() const { return !slots.empty() && (used + 1) * 2 <= slots.size(); }
     // Doubles the table; throws std::bad_alloc, as Insert may.
     void Grow();
-    void Insert(std::uintptr_t handle, std::shared_ptr<Object>&& object);
+    // Into the free slot `at` that SlotOf gave for the handle.
+    void Insert(std::size_t at, std::uintptr_t handle, std::shared_ptr<Object>&& object);
     // With the lock held: empties the used slot and hands back its object.
     std::shared_ptr<Object> TakeLocked(std::size_t hole);
     // With the lock held: the object when the handle names one of this kind (Count: any).
