@@ -101,16 +101,6 @@ bool HandleTable::AddAt(const void* handle, std::shared_ptr<Object> object)
     return true;
 }
 
-std::shared_ptr<Object> HandleTable::Find(const void* handle, ObjectKind kind) const
-{
-    if (!handle) return nullptr;
-    std::lock_guard lock(mutex);
-    if (slots.empty()) return nullptr;
-    const Slot& slot = slots[SlotOf(reinterpret_cast<std::uintptr_t>(handle))];
-    if (!slot.handle || slot.kind != kind) return nullptr;
-    return slot.object;
-}
-
 Object* HandleTable::Peek(const void* handle, ObjectKind kind) const
 {
     if (!handle) return nullptr;
@@ -127,11 +117,6 @@ std::shared_ptr<Object> HandleTable::FindAny(const void* handle) const
     if (slots.empty()) return nullptr;
     const Slot& slot = slots[SlotOf(reinterpret_cast<std::uintptr_t>(handle))];
     return slot.handle ? slot.object : nullptr;
-}
-
-std::shared_ptr<Object> HandleTable::Remove(const void* handle, ObjectKind kind)
-{
-    return RemoveUnless(handle, kind, nullptr);
 }
 
 std::shared_ptr<Object> HandleTable::RemoveUnless(const void* handle, ObjectKind kind, bool (*keep)(const Object&))

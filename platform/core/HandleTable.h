@@ -41,8 +41,17 @@ public:
     // handle is its address). Fails when the value is taken.
     bool AddAt(const void* handle, std::shared_ptr<Object> object);
 
-    // The object behind the handle when it is of this kind, else null.
-    std::shared_ptr<Object> Find(const void* handle, ObjectKind kind) const;
+    // The object behind the handle when it is of this kind, else null. Inline, with Remove:
+    // every call that takes a handle makes one or the other.
+    std::shared_ptr<Object> Find(const void* handle, ObjectKind kind) const
+    {
+        if (!handle) return nullptr;
+        std::lock_guard lock(mutex);
+        if (slots.empty()) return nullptr;
+        const Slot& slot = slots[SlotOf(reinterpret_cast<std::uintptr_t>(handle))];
+        if (!slot.handle || slot.kind != kind) return nullptr;
+        return slot.object;
+    }
 
     // The same for a call that fails when the lookup does: a stale handle or one of another
     // kind is said on the trace (ANIMORA_TRACE), naming the call.
@@ -79,7 +88,15 @@ public:
     std::shared_ptr<Object> FindAny(const void* handle) const;
 
     // Removes the entry when it is of this kind and hands back its object, else null.
-    std::shared_ptr<Object> Remove(const void* handle, ObjectKind kind);
+    std::shared_ptr<Object> Remove(const void* handle, ObjectKind kind)
+    {
+        if (!handle) return nullptr;
+        std::lock_guard lock(mutex);
+        if (slots.empty()) return nullptr;
+        const std::size_t at = SlotOf(reinterpret_cast<std::uintptr_t>(handle));
+        if (!slots[at].handle || slots[at].kind != kind) return nullptr;
+        return TakeLocked(at);
+    }
 
     template <class T>
     std::shared_ptr<T> Remove(const void* handle)
