@@ -41,7 +41,7 @@ void HGlobalStream::operator delete(void* memory, std::size_t size) noexcept
     ::operator delete(memory);
 }
 
-HGlobalStream::HGlobalStream(HGLOBAL handle, std::shared_ptr<kernel::GlobalBlock> blockBytes, bool deleteOnRelease)
+inline HGlobalStream::HGlobalStream(HGLOBAL handle, std::shared_ptr<kernel::GlobalBlock> blockBytes, bool deleteOnRelease)
     : Object(kKind), block(handle), bytes(std::move(blockBytes)), deleteOnRelease(deleteOnRelease)
 {
 }

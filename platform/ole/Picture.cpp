@@ -74,9 +74,19 @@ private:
 
 static_assert(sizeof(Picture) >= codecs::kLzwOutputSlack, "the decoder's slack must fall inside the block");
 
-std::size_t Picture::IndicesBytes(int width, int height)
+inline std::size_t Picture::IndicesBytes(int width, int height)
 {
     return PictureBlock::IndicesBytesOf(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+}
+
+inline const std::uint8_t* Picture::Indices() const
+{
+    return reinterpret_cast<const std::uint8_t*>(this) - IndicesBytes(pixelWidth, pixelHeight);
+}
+
+inline const std::uint16_t* Picture::RowDecoded() const
+{
+    return partial ? reinterpret_cast<const std::uint16_t*>(this + 1) : nullptr;
 }
 
 Picture* Picture::FromGif(std::span<const std::uint8_t> bytes, codecs::GifDecodeError* error, codecs::LzwStop* stop)
@@ -146,16 +156,6 @@ void Picture::operator delete(Picture* picture, std::destroying_delete_t)
     void* block = picture->indexed ? const_cast<std::uint8_t*>(picture->Indices()) : static_cast<void*>(picture);
     picture->~Picture();
     std::free(block);
-}
-
-const std::uint8_t* Picture::Indices() const
-{
-    return reinterpret_cast<const std::uint8_t*>(this) - IndicesBytes(pixelWidth, pixelHeight);
-}
-
-const std::uint16_t* Picture::RowDecoded() const
-{
-    return partial ? reinterpret_cast<const std::uint16_t*>(this + 1) : nullptr;
 }
 
 std::size_t Picture::ImageBytes() const
