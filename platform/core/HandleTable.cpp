@@ -60,21 +60,14 @@ void HandleTable::Grow()
         }
 }
 
-void HandleTable::Insert(std::size_t at, std::uintptr_t handle, std::shared_ptr<Object>&& object)
+void HandleTable::KeepForGood(std::shared_ptr<Object>& object)
 {
-    if (object->Permanent()) [[unlikely]] {
-        // An object that lives as long as the process (system brushes, stock objects, shared
-        // icons) is held here for good and entered without a share of ownership, so the
-        // lookups of it that nearly every drawing call makes copy no counts.
-        keptForGood.push_back(object);
-        Object* raw = object.get();
-        object = std::shared_ptr<Object>(std::shared_ptr<Object>(), raw);
-    }
-    Slot& slot = slots[at];
-    slot.handle = handle;
-    slot.kind = object->Kind();
-    slot.object = std::move(object);
-    ++used;
+    // An object that lives as long as the process (system brushes, stock objects, shared
+    // icons) is held here for good and entered without a share of ownership, so the
+    // lookups of it that nearly every drawing call makes copy no counts.
+    keptForGood.push_back(object);
+    Object* raw = object.get();
+    object = std::shared_ptr<Object>(std::shared_ptr<Object>(), raw);
 }
 
 void* HandleTable::Add(std::shared_ptr<Object> object)
@@ -87,18 +80,6 @@ void* HandleTable::Add(std::shared_ptr<Object> object)
     nextHandle += 4;
     Insert(SlotOf(value), value, std::move(object));
     return reinterpret_cast<void*>(value);
-}
-
-bool HandleTable::AddAt(const void* handle, std::shared_ptr<Object> object)
-{
-    const auto value = reinterpret_cast<std::uintptr_t>(handle);
-    if (!value) return false;
-    std::lock_guard lock(mutex);
-    if (!HasRoom()) Grow();
-    const std::size_t at = SlotOf(value);
-    if (slots[at].handle == value) return false;
-    Insert(at, value, std::move(object));
-    return true;
 }
 
 Object* HandleTable::Peek(const void* handle, ObjectKind kind) const

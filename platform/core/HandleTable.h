@@ -38,8 +38,19 @@ public:
     void* Add(std::shared_ptr<Object> object);
 
     // Registers the object under a handle value the caller chooses (a fixed global block's
-    // handle is its address). Fails when the value is taken.
-    bool AddAt(const void* handle, std::shared_ptr<Object> object);
+    // handle is its address). Fails when the value is taken. Inline: an animation's load
+    // makes a global block a frame.
+    bool AddAt(const void* handle, std::shared_ptr<Object> object)
+    {
+        const auto value = reinterpret_cast<std::uintptr_t>(handle);
+        if (!value) return false;
+        std::lock_guard lock(mutex);
+        if (!HasRoom()) Grow();
+        const std::size_t at = SlotOf(value);
+        if (slots[at].handle == value) return false;
+        Insert(at, value, std::move(object));
+        return true;
+    }
 
     // The object behind the handle when it is of this kind, else null. Inline, with Remove:
     // every call that takes a handle makes one or the other.
@@ -164,7 +175,18 @@ private:
     // Doubles the table; throws std::bad_alloc, as Insert may.
     void Grow();
     // Into the free slot `at` that SlotOf gave for the handle.
-    void Insert(std::size_t at, std::uintptr_t handle, std::shared_ptr<Object>&& object);
+    void Insert(std::size_t at, std::uintptr_t handle, std::shared_ptr<Object>&& object)
+    {
+        if (object->Permanent()) [[unlikely]]
+            KeepForGood(object);
+        Slot& slot = slots[at];
+        slot.handle = handle;
+        slot.kind = object->Kind();
+        slot.object = std::move(object);
+        ++used;
+    }
+    // Holds a permanent object for good and leaves `object` a pointer without ownership.
+    void KeepForGood(std::shared_ptr<Object>& object);
     // With the lock held: empties the used slot and hands back its object.
     std::shared_ptr<Object> TakeLocked(std::size_t hole);
     // With the lock held: the object when the handle names one of this kind (Count: any).
