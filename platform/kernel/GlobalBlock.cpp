@@ -1,6 +1,7 @@
 #include "platform/kernel/GlobalBlock.h"
 
 #include "platform/win32/WinKernel.h"
+#include "platform/core/Sanitizers.h"
 
 #include <atomic>
 #include <cstring>
@@ -20,11 +21,7 @@ constexpr std::size_t kBytesAlignment = alignof(std::max_align_t);
 // step, so that the frames of one animation, of nearly the same size, fit the one kept.
 // Under the address sanitizer every block is an allocation of exactly its size, so that a
 // read past its end is still reported.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t kLargestKept = 0;
-#else
-constexpr std::size_t kLargestKept = 4096;
-#endif
+constexpr std::size_t kLargestKept = kAddressSanitizer ? 0 : 4096;
 constexpr std::size_t kKeptStep = 256;
 
 // The memory kept, its first word its usable size; any thread may take it. Never freed: at

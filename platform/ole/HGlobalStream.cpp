@@ -2,6 +2,7 @@
 
 #include "platform/core/FaultInjection.h"
 #include "platform/core/HandleTable.h"
+#include "platform/core/Sanitizers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,11 +13,7 @@ namespace {
 
 // Under the address sanitizer every stream is freed for real, so that a use after release is
 // still caught.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kKeepSpare = false;
-#else
-constexpr bool kKeepSpare = true;
-#endif
+constexpr bool kKeepSpare = !kAddressSanitizer;
 
 // One stream's memory, released and not yet made again; any thread may take it. Never freed:
 // at exit it is still reachable from here.

@@ -4,6 +4,7 @@
 #include "platform/core/FaultInjection.h"
 #include "platform/core/HandleTable.h"
 #include "platform/core/RectMath.h"
+#include "platform/core/Sanitizers.h"
 #include "platform/core/ShortLock.h"
 #include "platform/gdi/Canvas.h"
 #include "platform/gdi/DcEntry.h"
@@ -53,11 +54,7 @@ void KeepMonochrome(gdi::PixelBuffer& buffer, const RenderGeometry& g)
 // few of each, so that a frame's picture costs no trip through the heap's bins. Under the
 // address sanitizer every block goes back to the heap, so that a use after release is still
 // caught.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t kLargestKept = 0;
-#else
-constexpr std::size_t kLargestKept = 256;
-#endif
+constexpr std::size_t kLargestKept = kAddressSanitizer ? 0 : 256;
 constexpr std::size_t kKeptStep = 16;
 constexpr std::size_t kKeptSizes = 256 / kKeptStep;
 constexpr std::size_t kKeptOfEachSize = 8;
