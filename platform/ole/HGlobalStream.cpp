@@ -69,17 +69,6 @@ ULONG HGlobalStream::Release()
     return left;
 }
 
-std::span<const std::uint8_t> HGlobalStream::ReadInPlace(ULONGLONG count)
-{
-    std::lock_guard lock(mutex);
-    const ULONGLONG size = bytes->Size();
-    const ULONGLONG n = position >= size ? 0 : std::min<ULONGLONG>(count, size - position);
-    if (n == 0) return {};
-    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->Bytes()) + position;
-    position += n;
-    return {data, static_cast<std::size_t>(n)};
-}
-
 HRESULT HGlobalStream::Read(void* pv, ULONG cb, ULONG* pcbRead)
 {
     if (pcbRead) *pcbRead = 0;
