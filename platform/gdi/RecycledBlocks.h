@@ -8,6 +8,7 @@
 // so that a use after delete is still caught.
 #pragma once
 
+#include "platform/core/Sanitizers.h"
 #include "platform/core/ShortLock.h"
 
 #include <cstddef>
@@ -18,20 +19,7 @@
 
 namespace plat::gdi {
 
-// GCC says so with __SANITIZE_ADDRESS__, Clang through __has_feature.
-#if defined(__SANITIZE_ADDRESS__)
-#define ANIMORA_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ANIMORA_ADDRESS_SANITIZER 1
-#endif
-#endif
-
-#if defined(ANIMORA_ADDRESS_SANITIZER)
-inline constexpr bool kRecyclesBlocks = false;
-#else
-inline constexpr bool kRecyclesBlocks = true;
-#endif
+inline constexpr bool kRecyclesBlocks = !plat::kAddressSanitizer;
 
 // The blocks of one size given back and not yet handed out again, at most kKept of them.
 class BlockList {
