@@ -29,7 +29,8 @@ void RunLoadBenchmarks(const BenchInput& input, PictureWindow& window, FreshWind
                           [&] { return window.Load(block) && window.Holds(frames); },
                           "LoadFromMemory failed or left frames out"});
     contenders.push_back({LoadBenchmarkName(input, kFresh), [&] { return fresh.Run(block, frames); },
-                          "LoadFromMemory into a fresh window failed or left frames out", [&] { fresh.Drain(); }});
+                          "LoadFromMemory into a fresh window failed or left frames out", [&] { fresh.Drain(); },
+                          [&](long wanted) { return fresh.Prepare(wanted); }});
     contenders.push_back({LoadBenchmarkName(input, kBare),
                           [&] {
                               for (const FrameStream& stream : streams) {

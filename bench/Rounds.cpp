@@ -12,11 +12,18 @@ using Clock = std::chrono::steady_clock;
 // Nanoseconds per iteration over `iterations` iterations; negative when one failed.
 double TimeRun(const Contender& c, long iterations)
 {
-    const auto start = Clock::now();
-    for (long i = 0; i < iterations; ++i)
-        if (!c.once()) return -1;
-    const double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
-    if (c.after) c.after();
+    double ns = 0;
+    for (long done = 0; done < iterations;) {
+        const long batch = c.prepare ? std::min(c.prepare(iterations - done), iterations - done) : iterations - done;
+        if (batch <= 0) return -1;
+        bool failed = false;
+        const auto start = Clock::now();
+        for (long i = 0; i < batch && !failed; ++i) failed = !c.once();
+        ns += std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+        if (c.after) c.after();
+        if (failed) return -1;
+        done += batch;
+    }
     return ns / static_cast<double>(iterations);
 }
 

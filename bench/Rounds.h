@@ -23,6 +23,10 @@ struct Contender {
     std::string failure;  // what to report then
     // Run after each of its runs, outside the time (giving back what the run left behind).
     std::function<void()> after{};
+    // Sets up, outside the time, what at most `wanted` iterations will use, and says how many
+    // it set up (0 when it could not). A run then goes in batches of that many, `after`
+    // following each batch. Absent: the whole run is one batch.
+    std::function<long(long wanted)> prepare{};
 };
 
 // Records every contender's times under its name.

@@ -173,8 +173,9 @@ private:
         std::printf("  (Mpx: the frames' own image areas, the same count for every decoder; stb_image and gdk-pixbuf\n"
                     "   also compose each frame onto a full canvas. x giflib: giflib's time over the decoder's in the\n"
                     "   same round, the median of the rounds and in brackets the lowest and highest. A fresh window:\n"
-                    "   the control made, a CAnimoraWnd constructed and attached, the file loaded, the control\n"
-                    "   destroyed, every load, in a hidden screen-sized top-level window that stays.)\n");
+                    "   the file loaded into a control nothing was loaded into before and released again; the\n"
+                    "   controls, each with a CAnimoraWnd attached, are made and destroyed outside the time, in\n"
+                    "   a hidden screen-sized top-level window that stays.)\n");
     }
 
     void TinyLoad()
