@@ -3,7 +3,7 @@
 // A thread woken by a notify wants the lock at once; made while the notifier still holds it
 // (and is still inside the wake-up's system call), the woken thread finds it taken, sleeps
 // again and must be woken once more. An animation thread invalidating its window did that
-// to the window's thread on most frames. Declared before the lock in a scope, one of these
+// to the window's thread on many frames. Declared before the lock in a scope, one of these
 // takes the notifies made meanwhile on its thread and makes them as the scope ends, after the
 // lock's release. Each waiter re-checks under the lock, so a notify made a little later is
 // never missed.

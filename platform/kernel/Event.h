@@ -10,7 +10,6 @@
 #include "platform/win32/WinTypes.h"
 #include "platform/core/Object.h"
 #include "platform/core/ShortLock.h"
-
 #include "platform/kernel/FutexCondition.h"
 
 #include <chrono>

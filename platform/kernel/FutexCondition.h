@@ -3,7 +3,7 @@
 // std::condition_variable_any keeps a mutex of its own, held while it wakes: a thread woken
 // from it ran straight into that mutex (still held by the waker), slept again and had to be
 // woken a second time, and again on the caller's lock when the waker still held that. An
-// animation's every frame woke its window's thread that way. Here a notify only bumps a
+// animation's frames woke their window's thread that way. Here a notify only bumps a
 // counter and, when someone waits, wakes the futex; waiting takes nothing but the
 // caller's lock.
 //
