@@ -60,21 +60,14 @@ void HandleTable::Grow()
         }
 }
 
-void HandleTable::Insert(std::uintptr_t handle, std::shared_ptr<Object>&& object)
+void HandleTable::KeepForGood(std::shared_ptr<Object>& object)
 {
-    if (object->Permanent()) [[unlikely]] {
-        // An object that lives as long as the process (system brushes, stock objects, shared
-        // icons) is held here for good and entered without a share of ownership, so the
-        // lookups of it that nearly every drawing call makes copy no counts.
-        keptForGood.push_back(object);
-        Object* raw = object.get();
-        object = std::shared_ptr<Object>(std::shared_ptr<Object>(), raw);
-    }
-    Slot& slot = slots[SlotOf(handle)];
-    slot.handle = handle;
-    slot.kind = object->Kind();
-    slot.object = std::move(object);
-    ++used;
+    // An object that lives as long as the process (system brushes, stock objects, shared
+    // icons) is held here for good and entered without a share of ownership, so the
+    // lookups of it that nearly every drawing call makes copy no counts.
+    keptForGood.push_back(object);
+    Object* raw = object.get();
+    object = std::shared_ptr<Object>(std::shared_ptr<Object>(), raw);
 }
 
 void* HandleTable::Add(std::shared_ptr<Object> object)
@@ -85,29 +78,8 @@ void* HandleTable::Add(std::shared_ptr<Object> object)
     // free, and the high start keeps them out of the range of integer resource ids.
     std::uintptr_t value = nextHandle;
     nextHandle += 4;
-    Insert(value, std::move(object));
+    Insert(SlotOf(value), value, std::move(object));
     return reinterpret_cast<void*>(value);
-}
-
-bool HandleTable::AddAt(const void* handle, std::shared_ptr<Object> object)
-{
-    const auto value = reinterpret_cast<std::uintptr_t>(handle);
-    if (!value) return false;
-    std::lock_guard lock(mutex);
-    if (!HasRoom()) Grow();
-    if (slots[SlotOf(value)].handle == value) return false;
-    Insert(value, std::move(object));
-    return true;
-}
-
-std::shared_ptr<Object> HandleTable::Find(const void* handle, ObjectKind kind) const
-{
-    if (!handle) return nullptr;
-    std::lock_guard lock(mutex);
-    if (slots.empty()) return nullptr;
-    const Slot& slot = slots[SlotOf(reinterpret_cast<std::uintptr_t>(handle))];
-    if (!slot.handle || slot.kind != kind) return nullptr;
-    return slot.object;
 }
 
 Object* HandleTable::Peek(const void* handle, ObjectKind kind) const
@@ -126,11 +98,6 @@ std::shared_ptr<Object> HandleTable::FindAny(const void* handle) const
     if (slots.empty()) return nullptr;
     const Slot& slot = slots[SlotOf(reinterpret_cast<std::uintptr_t>(handle))];
     return slot.handle ? slot.object : nullptr;
-}
-
-std::shared_ptr<Object> HandleTable::Remove(const void* handle, ObjectKind kind)
-{
-    return RemoveUnless(handle, kind, nullptr);
 }
 
 std::shared_ptr<Object> HandleTable::RemoveUnless(const void* handle, ObjectKind kind, bool (*keep)(const Object&))

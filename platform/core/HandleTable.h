@@ -19,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -37,11 +38,31 @@ public:
     void* Add(std::shared_ptr<Object> object);
 
     // Registers the object under a handle value the caller chooses (a fixed global block's
-    // handle is its address). Fails when the value is taken.
-    bool AddAt(const void* handle, std::shared_ptr<Object> object);
+    // handle is its address). Fails when the value is taken. Inline: an animation's load
+    // makes a global block a frame.
+    bool AddAt(const void* handle, std::shared_ptr<Object> object)
+    {
+        const auto value = reinterpret_cast<std::uintptr_t>(handle);
+        if (!value) return false;
+        std::lock_guard lock(mutex);
+        if (!HasRoom()) Grow();
+        const std::size_t at = SlotOf(value);
+        if (slots[at].handle == value) return false;
+        Insert(at, value, std::move(object));
+        return true;
+    }
 
-    // The object behind the handle when it is of this kind, else null.
-    std::shared_ptr<Object> Find(const void* handle, ObjectKind kind) const;
+    // The object behind the handle when it is of this kind, else null. Inline, with Remove:
+    // every call that takes a handle makes one or the other.
+    std::shared_ptr<Object> Find(const void* handle, ObjectKind kind) const
+    {
+        if (!handle) return nullptr;
+        std::lock_guard lock(mutex);
+        if (slots.empty()) return nullptr;
+        const Slot& slot = slots[SlotOf(reinterpret_cast<std::uintptr_t>(handle))];
+        if (!slot.handle || slot.kind != kind) return nullptr;
+        return slot.object;
+    }
 
     // The same for a call that fails when the lookup does: a stale handle or one of another
     // kind is said on the trace (ANIMORA_TRACE), naming the call.
@@ -51,7 +72,9 @@ public:
         auto found = Find(handle, T::kKind);
         if (!found && handle) [[unlikely]]
             TraceRefused(handle, T::kKind, trace::CallName(call.function_name()));
-        return std::static_pointer_cast<T>(found);
+        // Moved, not copied: a copy and the release of the original are two more atomic
+        // operations on the count, in the lookup nearly every call begins with.
+        return std::static_pointer_cast<T>(std::move(found));
     }
 
     // The same for a call that tries one kind and then another: its misses say nothing.
@@ -76,7 +99,15 @@ public:
     std::shared_ptr<Object> FindAny(const void* handle) const;
 
     // Removes the entry when it is of this kind and hands back its object, else null.
-    std::shared_ptr<Object> Remove(const void* handle, ObjectKind kind);
+    std::shared_ptr<Object> Remove(const void* handle, ObjectKind kind)
+    {
+        if (!handle) return nullptr;
+        std::lock_guard lock(mutex);
+        if (slots.empty()) return nullptr;
+        const std::size_t at = SlotOf(reinterpret_cast<std::uintptr_t>(handle));
+        if (!slots[at].handle || slots[at].kind != kind) return nullptr;
+        return TakeLocked(at);
+    }
 
     template <class T>
     std::shared_ptr<T> Remove(const void* handle)
@@ -143,7 +174,19 @@ private:
     bool HasRoom() const { return !slots.empty() && (used + 1) * 2 <= slots.size(); }
     // Doubles the table; throws std::bad_alloc, as Insert may.
     void Grow();
-    void Insert(std::uintptr_t handle, std::shared_ptr<Object>&& object);
+    // Into the free slot `at` that SlotOf gave for the handle.
+    void Insert(std::size_t at, std::uintptr_t handle, std::shared_ptr<Object>&& object)
+    {
+        if (object->Permanent()) [[unlikely]]
+            KeepForGood(object);
+        Slot& slot = slots[at];
+        slot.handle = handle;
+        slot.kind = object->Kind();
+        slot.object = std::move(object);
+        ++used;
+    }
+    // Holds a permanent object for good and leaves `object` a pointer without ownership.
+    void KeepForGood(std::shared_ptr<Object>& object);
     // With the lock held: empties the used slot and hands back its object.
     std::shared_ptr<Object> TakeLocked(std::size_t hole);
     // With the lock held: the object when the handle names one of this kind (Count: any).

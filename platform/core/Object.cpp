@@ -1,24 +1,11 @@
 #include "platform/core/Object.h"
 
-#include <array>
-#include <atomic>
-
 namespace plat {
 
-namespace {
-std::array<std::atomic<int>, static_cast<int>(ObjectKind::Count)> liveCounts{};
-}
-
-Object::Object(ObjectKind k) : kind(k) { liveCounts[static_cast<int>(k)].fetch_add(1, std::memory_order_relaxed); }
-
-Object::Object(ObjectKind k, PermanentObject) : kind(k), permanent(true) {}
-
-Object::~Object()
+int LiveObjectCount(ObjectKind kind)
 {
-    if (!permanent) liveCounts[static_cast<int>(kind)].fetch_sub(1, std::memory_order_relaxed);
+    return detail::liveCounts[static_cast<int>(kind)].load(std::memory_order_relaxed);
 }
-
-int LiveObjectCount(ObjectKind kind) { return liveCounts[static_cast<int>(kind)].load(std::memory_order_relaxed); }
 
 const char* ObjectKindName(ObjectKind kind)
 {

@@ -6,6 +6,9 @@
 
 #include "platform/core/ObjectKind.h"
 
+#include <array>
+#include <atomic>
+
 namespace plat {
 
 // Marks an object that lives as long as the process (a stock object): it is left out of the
@@ -15,11 +18,23 @@ struct PermanentObject {
     explicit PermanentObject() = default;
 };
 
+namespace detail {
+// Inline, with the constructor and destructor that count: an animation's load makes and
+// ends a few objects a frame, and a call each way costs more than the count.
+inline std::array<std::atomic<int>, static_cast<int>(ObjectKind::Count)> liveCounts{};
+}  // namespace detail
+
 class Object {
 public:
-    explicit Object(ObjectKind kind);
-    Object(ObjectKind kind, PermanentObject);
-    virtual ~Object();
+    explicit Object(ObjectKind k) : kind(k)
+    {
+        detail::liveCounts[static_cast<int>(k)].fetch_add(1, std::memory_order_relaxed);
+    }
+    Object(ObjectKind k, PermanentObject) : kind(k), permanent(true) {}
+    virtual ~Object()
+    {
+        if (!permanent) detail::liveCounts[static_cast<int>(kind)].fetch_sub(1, std::memory_order_relaxed);
+    }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 

@@ -1,12 +1,13 @@
 // A global memory block, fixed or moveable.
 //
-// The bytes are allocated at exactly the requested size, so that a read past the end of a
-// block is a fault the address sanitizer reports, and they never move: a moveable block
+// Under the address sanitizer the bytes are allocated at exactly the requested size, so that
+// a read past the end of a block is a fault it reports. They never move: a moveable block
 // differs from a fixed one only in its handle and its lock count. A moveable block of
 // zero bytes has no storage at all, the platform's discarded state.
 //
 // The object, its shared ownership's count and its bytes are one allocation, the bytes last:
-// an animation's frame streams are blocks of a few dozen bytes, made and freed one a frame.
+// an animation's frame streams are blocks of a few dozen bytes, made and freed one a frame,
+// and the memory of the last small one freed is taken again by the next one made.
 #pragma once
 
 #include "platform/win32/WinTypes.h"

@@ -2,6 +2,7 @@
 
 #include "platform/core/FaultInjection.h"
 #include "platform/core/HandleTable.h"
+#include "platform/core/Sanitizers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,11 +13,7 @@ namespace {
 
 // Under the address sanitizer every stream is freed for real, so that a use after release is
 // still caught.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kKeepSpare = false;
-#else
-constexpr bool kKeepSpare = true;
-#endif
+constexpr bool kKeepSpare = !kAddressSanitizer;
 
 // One stream's memory, released and not yet made again; any thread may take it. Never freed:
 // at exit it is still reachable from here.
@@ -41,7 +38,7 @@ void HGlobalStream::operator delete(void* memory, std::size_t size) noexcept
     ::operator delete(memory);
 }
 
-HGlobalStream::HGlobalStream(HGLOBAL handle, std::shared_ptr<kernel::GlobalBlock> blockBytes, bool deleteOnRelease)
+inline HGlobalStream::HGlobalStream(HGLOBAL handle, std::shared_ptr<kernel::GlobalBlock> blockBytes, bool deleteOnRelease)
     : Object(kKind), block(handle), bytes(std::move(blockBytes)), deleteOnRelease(deleteOnRelease)
 {
 }
@@ -70,17 +67,6 @@ ULONG HGlobalStream::Release()
     ULONG left = references.fetch_sub(1, std::memory_order_acq_rel) - 1;
     if (left == 0) delete this;
     return left;
-}
-
-std::span<const std::uint8_t> HGlobalStream::ReadInPlace(ULONGLONG count)
-{
-    std::lock_guard lock(mutex);
-    const ULONGLONG size = bytes->Size();
-    const ULONGLONG n = position >= size ? 0 : std::min<ULONGLONG>(count, size - position);
-    if (n == 0) return {};
-    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->Bytes()) + position;
-    position += n;
-    return {data, static_cast<std::size_t>(n)};
 }
 
 HRESULT HGlobalStream::Read(void* pv, ULONG cb, ULONG* pcbRead)

@@ -11,6 +11,7 @@
 #include "platform/core/ShortLock.h"
 #include "platform/kernel/GlobalBlock.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -37,7 +38,17 @@ public:
 
     // The next `count` bytes (fewer where the block ends) where they lie, without copying
     // them; the stream moves past them. They stay valid for as long as the stream lives.
-    std::span<const std::uint8_t> ReadInPlace(ULONGLONG count);
+    // Inline: every picture load from a global block reads this way.
+    std::span<const std::uint8_t> ReadInPlace(ULONGLONG count)
+    {
+        std::lock_guard lock(mutex);
+        const ULONGLONG size = bytes->Size();
+        const ULONGLONG n = position >= size ? 0 : std::min<ULONGLONG>(count, size - position);
+        if (n == 0) return {};
+        const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->Bytes()) + position;
+        position += n;
+        return {data, static_cast<std::size_t>(n)};
+    }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppvObject) override;
     ULONG STDMETHODCALLTYPE AddRef() override;

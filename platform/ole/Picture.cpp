@@ -4,14 +4,18 @@
 #include "platform/core/FaultInjection.h"
 #include "platform/core/HandleTable.h"
 #include "platform/core/RectMath.h"
+#include "platform/core/Sanitizers.h"
+#include "platform/core/ShortLock.h"
 #include "platform/gdi/Canvas.h"
 #include "platform/gdi/DcEntry.h"
 #include "platform/gdi/LogicalDpi.h"
 #include "platform/ole/ImageRenderer.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <mutex>
 #include <cstring>
 #include <utility>
 
@@ -45,6 +49,59 @@ void KeepMonochrome(gdi::PixelBuffer& buffer, const RenderGeometry& g)
     }
 }
 
+// A window's load releases the pictures of the one before and then makes as many again, one
+// a frame: the blocks of small pictures are kept for the next ones made, by size in steps, a
+// few of each, so that a frame's picture costs no trip through the heap's bins. Under the
+// address sanitizer every block goes back to the heap, so that a use after release is still
+// caught.
+constexpr std::size_t kLargestKept = kAddressSanitizer ? 0 : 256;
+constexpr std::size_t kKeptStep = 16;
+constexpr std::size_t kKeptSizes = 256 / kKeptStep;
+constexpr std::size_t kKeptOfEachSize = 8;
+
+struct KeptBlocks {
+    ShortLock mutex;
+    std::array<std::array<void*, kKeptOfEachSize>, kKeptSizes> blocks{};
+    std::array<std::size_t, kKeptSizes> counts{};
+};
+
+KeptBlocks& Kept()
+{
+    // Never destroyed: pictures may be released from static destructors; what it holds at
+    // exit is still reachable from here.
+    static auto* kept = new KeptBlocks;
+    return *kept;
+}
+
+// Room for `bytes`, from the blocks kept when one of its size is there.
+void* TakeBlock(std::size_t bytes)
+{
+    if (bytes == 0 || bytes > kLargestKept) return std::malloc(bytes);
+    const std::size_t size = (bytes - 1) / kKeptStep;
+    KeptBlocks& kept = Kept();
+    {
+        std::lock_guard lock(kept.mutex);
+        if (kept.counts[size] > 0) return kept.blocks[size][--kept.counts[size]];
+    }
+    // Allocated at the step's full size, so that the block fits any request of its step.
+    return std::malloc((size + 1) * kKeptStep);
+}
+
+// Gives back a block that TakeBlock gave for `bytes`.
+void GiveBlock(void* block, std::size_t bytes)
+{
+    if (bytes > 0 && bytes <= kLargestKept) {
+        const std::size_t size = (bytes - 1) / kKeptStep;
+        KeptBlocks& kept = Kept();
+        std::lock_guard lock(kept.mutex);
+        if (kept.counts[size] < kKeptOfEachSize) {
+            kept.blocks[size][kept.counts[size]++] = block;
+            return;
+        }
+    }
+    std::free(block);
+}
+
 // The decoder's indices go at the start of the picture's block; its slack runs into the room
 // that the object takes once they are decoded, so the block needs no spare bytes of its own.
 class PictureBlock final : public codecs::IndexStorage {
@@ -56,7 +113,7 @@ public:
 
     std::uint8_t* Take(std::size_t pixels) override
     {
-        block = std::malloc(IndicesBytesOf(pixels) + objectBytes);
+        block = TakeBlock(IndicesBytesOf(pixels) + objectBytes);
         return static_cast<std::uint8_t*>(block);
     }
     static std::size_t IndicesBytesOf(std::size_t pixels)
@@ -74,9 +131,19 @@ private:
 
 static_assert(sizeof(Picture) >= codecs::kLzwOutputSlack, "the decoder's slack must fall inside the block");
 
-std::size_t Picture::IndicesBytes(int width, int height)
+inline std::size_t Picture::IndicesBytes(int width, int height)
 {
     return PictureBlock::IndicesBytesOf(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+}
+
+inline const std::uint8_t* Picture::Indices() const
+{
+    return reinterpret_cast<const std::uint8_t*>(this) - IndicesBytes(pixelWidth, pixelHeight);
+}
+
+inline const std::uint16_t* Picture::RowDecoded() const
+{
+    return partial ? reinterpret_cast<const std::uint16_t*>(this + 1) : nullptr;
 }
 
 Picture* Picture::FromGif(std::span<const std::uint8_t> bytes, codecs::GifDecodeError* error, codecs::LzwStop* stop)
@@ -142,20 +209,18 @@ void Picture::operator delete(void* block, const std::nothrow_t&) noexcept { std
 
 void Picture::operator delete(Picture* picture, std::destroying_delete_t)
 {
-    // An indexed picture's block starts at its indices, before the object.
-    void* block = picture->indexed ? const_cast<std::uint8_t*>(picture->Indices()) : static_cast<void*>(picture);
+    // An indexed picture's block starts at its indices, before the object. One with each
+    // row's decoded count after it was grown by the heap and goes back there.
+    if (!picture->indexed || picture->partial) {
+        void* block = picture->indexed ? const_cast<std::uint8_t*>(picture->Indices()) : static_cast<void*>(picture);
+        picture->~Picture();
+        std::free(block);
+        return;
+    }
+    const std::size_t indicesBytes = IndicesBytes(picture->pixelWidth, picture->pixelHeight);
+    void* block = reinterpret_cast<std::uint8_t*>(picture) - indicesBytes;
     picture->~Picture();
-    std::free(block);
-}
-
-const std::uint8_t* Picture::Indices() const
-{
-    return reinterpret_cast<const std::uint8_t*>(this) - IndicesBytes(pixelWidth, pixelHeight);
-}
-
-const std::uint16_t* Picture::RowDecoded() const
-{
-    return partial ? reinterpret_cast<const std::uint16_t*>(this + 1) : nullptr;
+    GiveBlock(block, indicesBytes + sizeof(Picture));
 }
 
 std::size_t Picture::ImageBytes() const

@@ -128,6 +128,40 @@ TEST(GlobalMemory, StaleAndForeignHandlesFailWithoutHarm)
     EXPECT_EQ(GlobalFree(nullptr), nullptr);
 }
 
+// A block is often made right after another was freed, in the memory that one had: it must
+// still be a block of its own size, zeroed when asked, and apart from every block alive.
+TEST(GlobalMemory, ABlockMadeAfterAnotherWasFreedIsItsOwn)
+{
+    const LiveObjects blocks(Kind::GlobalBlock);
+    const SIZE_T sizes[] = {1, 40, 200, 255, 256, 257, 1000, 4095, 4096, 4097, 9000};
+    for (UINT flags : {UINT(GMEM_FIXED), UINT(GMEM_MOVEABLE)})
+        for (SIZE_T before : sizes)
+            for (SIZE_T size : sizes) {
+                SCOPED_TRACE(testing::Message() << "flags " << flags << ", " << before << " then " << size << " bytes");
+                HGLOBAL freed = GlobalAlloc(flags, before);
+                ASSERT_NE(freed, nullptr);
+                std::memset(GlobalLock(freed), 0xFF, before);
+                GlobalUnlock(freed);
+                ASSERT_EQ(GlobalFree(freed), nullptr);
+
+                HGLOBAL zeroed = GlobalAlloc(flags | GMEM_ZEROINIT, size);
+                HGLOBAL other = GlobalAlloc(flags, size);
+                ASSERT_NE(zeroed, nullptr);
+                ASSERT_NE(other, nullptr);
+                EXPECT_EQ(GlobalSize(zeroed), size);
+                void* bytes = GlobalLock(zeroed);
+                void* otherBytes = GlobalLock(other);
+                EXPECT_TRUE(AllZero(bytes, size));
+                std::memset(otherBytes, 0xAB, size);
+                EXPECT_TRUE(AllZero(bytes, size)) << "two live blocks share bytes";
+                GlobalUnlock(zeroed);
+                GlobalUnlock(other);
+                EXPECT_EQ(GlobalFree(zeroed), nullptr);
+                EXPECT_EQ(GlobalFree(other), nullptr);
+            }
+    EXPECT_TRUE(blocks.Holds(0));
+}
+
 TEST(GlobalMemory, RefusesWhatCannotBeHad)
 {
     const LiveObjects blocks(Kind::GlobalBlock);

@@ -40,6 +40,40 @@ TEST_F(PictureService, StreamReadsItsBlockFromTheStartAndOwnsItOnlyWhenAsked)
     }
 }
 
+// A window's reload releases its pictures and makes as many again, which may take the memory
+// the released ones had: each must show its own size and pixels whatever was there before.
+TEST_F(PictureService, PicturesMadeAfterOthersWereReleasedShowTheirOwnPixels)
+{
+    constexpr int kLargest = 20;
+    const COLORREF colours[] = {kRed, kGreen, kBlue, kWhite};
+    const auto load = [](int side, std::uint8_t index) {
+        LoadResult loaded = Load(Gif(side, side, std::vector<std::uint8_t>(static_cast<std::size_t>(side) * side, index)));
+        EXPECT_EQ(loaded.hr, S_OK);
+        return loaded.picture;
+    };
+    std::vector<IPicture*> pictures;
+    for (int side = 1; side <= kLargest; ++side) pictures.push_back(load(side, static_cast<std::uint8_t>(side % 4)));
+    for (IPicture* picture : pictures) picture->Release();
+    pictures.clear();
+    // Largest first this time, and each in another colour.
+    for (int side = kLargest; side >= 1; --side) pictures.push_back(load(side, static_cast<std::uint8_t>((side + 1) % 4)));
+    for (int side = kLargest; side >= 1; --side) {
+        SCOPED_TRACE(testing::Message() << side << " x " << side);
+        IPicture* picture = pictures[static_cast<std::size_t>(kLargest - side)];
+        ASSERT_NE(picture, nullptr);
+        OLE_XSIZE_HIMETRIC width = 0;
+        picture->get_Width(&width);
+        EXPECT_EQ(MulDiv(width, 96, 2540), side);
+        SurfaceDc surface(kLargest + 1, kLargest + 1, kGrey);
+        ASSERT_EQ(RenderWhole(picture, surface.dc, 0, 0, side, side), S_OK);
+        const COLORREF expected = colours[(side + 1) % 4];
+        EXPECT_EQ(surface.At(0, 0), expected);
+        EXPECT_EQ(surface.At(side - 1, side - 1), expected);
+        EXPECT_EQ(surface.At(side, side), kGrey);
+        picture->Release();
+    }
+}
+
 TEST_F(PictureService, LoadFailuresReturnAFailureCodeAndNoPicture)
 {
     auto gif = Gif(2, 1, {0, 1});
