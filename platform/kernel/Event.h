@@ -10,9 +10,9 @@
 #include "platform/win32/WinTypes.h"
 #include "platform/core/Object.h"
 #include "platform/core/ShortLock.h"
+#include "platform/kernel/FutexCondition.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -64,9 +64,10 @@ private:
 
     const bool manualReset;
     // ResetEvent takes it on every stop of an animation, SetEvent on every stop of a playing
-    // one: the cheap lock, and a condition variable that waits on any lock.
+    // one: the cheap lock. An animation waits on it between every two frames: the futex
+    // condition, which wakes nothing when the wait runs out.
     mutable ShortLock mutex;
-    std::condition_variable_any completed;
+    FutexCondition completed;
     bool signalled;
     std::vector<Waiter*> queue;
 };

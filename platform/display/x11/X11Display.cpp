@@ -2,6 +2,7 @@
 
 #include "platform/core/RectMath.h"
 #include "platform/core/Trace.h"
+#include "platform/display/x11/ChangedSpan.h"
 #include "platform/display/x11/X11LastScreen.h"
 
 #include <X11/XKBlib.h>
@@ -260,16 +261,12 @@ void X11Display::Present(HWND window, const gdi::PixelBuffer& patch, POINT at)
         for (LONG y = target.top; y < target.bottom; ++y) {
             const std::uint32_t* from = patch.Row(y - at.y) + (target.left - at.x);
             std::uint32_t* to = surface->pixels.data() + static_cast<std::ptrdiff_t>(y) * surfaceWidth + target.left;
-            // Most rows of a frame are equal or differ near their ends; memcmp settles the
-            // equal ones at memory speed.
+            // Most rows of a frame are equal; memcmp settles those at memory speed.
             if (std::memcmp(from, to, static_cast<std::size_t>(width) * sizeof(std::uint32_t)) == 0) continue;
-            LONG first = 0;
-            while (from[first] == to[first]) ++first;
-            LONG last = width;
-            while (from[last - 1] == to[last - 1]) --last;
-            std::copy(from + first, from + last, to + first);
-            changed.left = std::min(changed.left, target.left + first);
-            changed.right = std::max(changed.right, target.left + last);
+            const ChangedSpan span = FindChangedSpan(from, to, width);
+            std::copy(from + span.first, from + span.last, to + span.first);
+            changed.left = std::min(changed.left, target.left + static_cast<LONG>(span.first));
+            changed.right = std::max(changed.right, target.left + static_cast<LONG>(span.last));
             changed.top = std::min(changed.top, y);
             changed.bottom = y + 1;
         }

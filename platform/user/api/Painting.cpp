@@ -1,6 +1,7 @@
 // Painting: update regions, WM_PAINT's DC, window DCs.
 #include "platform/win32/WinKernel.h"
 #include "platform/core/FaultInjection.h"
+#include "platform/kernel/DeferredNotifies.h"
 #include "platform/gdi/WindowDc.h"
 #include "platform/user/model/CallFailure.h"
 #include "platform/user/model/Invalidation.h"
@@ -31,6 +32,8 @@ BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase)
     event.threadId = CurrentThreadId();
     NotifyInvalidation(event);
 
+    // The window's thread is woken once USER's lock is free for it.
+    plat::kernel::DeferredNotifies wakeWhenUnlocked;
     UserLock lock(UserMutex());
     if (!hWnd || IsDesktopHandle(hWnd)) {
         // The whole screen: every window there is.

@@ -1,6 +1,7 @@
 #include "platform/user/model/MessageQueue.h"
 
 #include "platform/win32/WinKernel.h"
+#include "platform/kernel/DeferredNotifies.h"
 
 #include <algorithm>
 
@@ -28,7 +29,9 @@ void MessageQueue::MarkInvalidLocked(HWND window)
 {
     if (std::find(invalidWindows.begin(), invalidWindows.end(), window) == invalidWindows.end())
         invalidWindows.push_back(window);
-    wake.notify_all();
+    // An animation thread invalidates from InvalidateRect, which holds the wake until USER's
+    // lock is let go.
+    kernel::NotifyAllOnceUnlocked(std::shared_ptr<kernel::FutexCondition>(shared_from_this(), &wake));
 }
 
 void MessageQueue::MarkValidLocked(HWND window) { std::erase(invalidWindows, window); }

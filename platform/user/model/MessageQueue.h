@@ -8,8 +8,8 @@
 
 #include "platform/win32/WinUser.h"
 #include "platform/display/InputEvent.h"
+#include "platform/kernel/FutexCondition.h"
 
-#include <condition_variable>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -33,12 +33,14 @@ struct SentMessage {
     std::shared_ptr<MessageQueue> sender;  // woken when done
 };
 
-class MessageQueue {
+class MessageQueue : public std::enable_shared_from_this<MessageQueue> {
 public:
     explicit MessageQueue(DWORD ownerThread) : threadId(ownerThread) {}
 
     const DWORD threadId;
-    std::condition_variable_any wake;
+    // Woken for every frame an animation thread invalidates: the futex condition, which
+    // wakes the thread once, not again on a mutex of its own.
+    kernel::FutexCondition wake;
 
     std::deque<std::shared_ptr<SentMessage>> incoming;
     std::deque<MSG> posted;

@@ -7,7 +7,7 @@
 //
 // Nearly every USER call takes it once or twice and holds it for a few lookups, so it is the
 // cheap futex lock of the handle table, not a pthread mutex; whoever waits under it uses a
-// std::condition_variable_any.
+// condition variable that waits on any lock (the queues' is kernel::FutexCondition).
 #pragma once
 
 #include "platform/core/ShortLock.h"
