@@ -8,6 +8,9 @@ namespace {
 // Enough that the clock is read rarely against the loads, few enough that the batch's
 // windows stay a small part of the process's handles.
 constexpr long kBatch = 256;
+// Each control of a batch keeps the picture's size, and so a window image of it, until the
+// batch ends: large pictures go in smaller batches.
+constexpr long long kBatchImageBytes = 64LL << 20;
 
 }  // namespace
 
@@ -26,7 +29,8 @@ FreshWindowLoad::~FreshWindowLoad()
 long FreshWindowLoad::Prepare(long wanted)
 {
     Drain();
-    const long count = std::min(wanted, kBatch);
+    long count = std::min(wanted, kBatch);
+    if (lastImageBytes > 0) count = std::min<long long>(count, std::max(1LL, kBatchImageBytes / lastImageBytes));
     slots.reserve(static_cast<std::size_t>(count));
     for (long i = 0; i < count; ++i) {
         Slot slot;
@@ -56,6 +60,9 @@ bool FreshWindowLoad::Run(const SourceBlock& block, int expectedFrames)
 
 void FreshWindowLoad::Drain()
 {
+    RECT used{};
+    if (next > 0 && GetWindowRect(slots[0].control, &used))
+        lastImageBytes = 4LL * (used.right - used.left) * (used.bottom - used.top);
     // As a dialog ends: the control goes first, then the object that played in it.
     for (Slot& slot : slots) {
         DestroyWindow(slot.control);

@@ -24,7 +24,8 @@ public:
 
     bool Ready() const { return host != nullptr; }
     // Makes at most `wanted` controls (a batch), each with a picture window attached; how
-    // many it made, 0 when it could make none.
+    // many it made, 0 when it could make none. Fewer for large pictures, whose window images
+    // the batch's controls keep until it ends.
     long Prepare(long wanted);
     // One load from the caller's block into the next control made, checked as
     // PictureWindow::Holds checks it, then released. False when no control is left.
@@ -41,6 +42,7 @@ private:
     HWND host = nullptr;
     std::vector<Slot> slots;
     std::size_t next = 0;
+    long long lastImageBytes = 0;  // the window image a control of the last batch ended with
 };
 
 }  // namespace bench
