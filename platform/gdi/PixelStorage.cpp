@@ -1,6 +1,6 @@
 #include "platform/gdi/PixelStorage.h"
 
-#include "platform/core/ShortLock.h"
+#include "platform/core/KeptBlocks.h"
 #include "platform/gdi/RecycledBlocks.h"
 
 #include <sys/mman.h>
@@ -122,19 +122,10 @@ constexpr bool ClassesHoldTheirSizes()
 }
 static_assert(ClassesHoldTheirSizes());
 
-struct KeptBlocks {
-    struct Free {
-        Free* next;
-    };
-    ShortLock mutex;
-    Free* heads[kBlockClasses] = {};
-    std::size_t counts[kBlockClasses] = {};
-    std::size_t bytes = 0;
-};
-
-KeptBlocks& Kept()
+KeptBlocks<kBlockClasses>& Kept()
 {
-    static auto* kept = new KeptBlocks;  // outlives buffers freed by static destructors
+    // Outlives buffers freed by static destructors.
+    static auto* kept = new KeptBlocks<kBlockClasses>(kBlocksKeptPerClass, kKeptBytesLimit);
     return *kept;
 }
 
@@ -144,32 +135,16 @@ std::uint32_t* TakeHeapBlock(std::size_t pixels)
 {
     if (!KeepsHeapBlocksOf(pixels)) return new std::uint32_t[pixels];
     const std::size_t blockClass = BlockClassOf(pixels);
-    KeptBlocks& kept = Kept();
-    {
-        std::lock_guard lock(kept.mutex);
-        if (KeptBlocks::Free* block = kept.heads[blockClass]) {
-            kept.heads[blockClass] = block->next;
-            --kept.counts[blockClass];
-            kept.bytes -= BlockClassPixels(blockClass) * sizeof(std::uint32_t);
-            return reinterpret_cast<std::uint32_t*>(block);
-        }
-    }
-    return new std::uint32_t[BlockClassPixels(blockClass)];
+    const std::size_t held = BlockClassPixels(blockClass);
+    if (void* block = Kept().Take(blockClass, held * sizeof(std::uint32_t))) return static_cast<std::uint32_t*>(block);
+    return new std::uint32_t[held];
 }
 
 void GiveHeapBlock(std::uint32_t* block, std::size_t pixels) noexcept
 {
     if (KeepsHeapBlocksOf(pixels)) {
         const std::size_t blockClass = BlockClassOf(pixels);
-        KeptBlocks& kept = Kept();
-        std::lock_guard lock(kept.mutex);
-        const std::size_t bytes = BlockClassPixels(blockClass) * sizeof(std::uint32_t);
-        if (kept.counts[blockClass] < kBlocksKeptPerClass && kept.bytes + bytes <= kKeptBytesLimit) {
-            kept.heads[blockClass] = ::new (static_cast<void*>(block)) KeptBlocks::Free{kept.heads[blockClass]};
-            ++kept.counts[blockClass];
-            kept.bytes += bytes;
-            return;
-        }
+        if (Kept().Keep(blockClass, block, BlockClassPixels(blockClass) * sizeof(std::uint32_t))) return;
     }
     delete[] block;
 }

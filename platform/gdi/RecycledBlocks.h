@@ -8,12 +8,11 @@
 // so that a use after delete is still caught.
 #pragma once
 
+#include "platform/core/KeptBlocks.h"
 #include "platform/core/Sanitizers.h"
-#include "platform/core/ShortLock.h"
 
 #include <cstddef>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <utility>
 
@@ -29,42 +28,21 @@ public:
     // Throws std::bad_alloc, as operator new does.
     void* Take()
     {
-        {
-            std::lock_guard lock(mutex);
-            if (Free* block = head) {
-                head = block->next;
-                --kept;
-                return block;
-            }
-        }
+        if (void* block = kept.Take(0, size)) return block;
         return ::operator new(size);
     }
 
     void Give(void* block) noexcept
     {
-        {
-            std::lock_guard lock(mutex);
-            if (kept < kKept) {
-                head = ::new (block) Free{head};
-                ++kept;
-                return;
-            }
-        }
-        ::operator delete(block);
+        if (!kept.Keep(0, block, size)) ::operator delete(block);
     }
 
 private:
     // Enough for the DCs and bitmaps of a few windows' surfaces at once; the rest go back.
-    static constexpr int kKept = 32;
-
-    struct Free {
-        Free* next;
-    };
+    static constexpr std::size_t kKept = 32;
 
     const std::size_t size;
-    ShortLock mutex;
-    Free* head = nullptr;
-    int kept = 0;
+    KeptBlocks<1> kept{kKept, kKept * size};
 };
 
 template <std::size_t Size>
