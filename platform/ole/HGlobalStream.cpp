@@ -38,7 +38,7 @@ void HGlobalStream::operator delete(void* memory, std::size_t size) noexcept
     ::operator delete(memory);
 }
 
-inline HGlobalStream::HGlobalStream(HGLOBAL handle, std::shared_ptr<kernel::GlobalBlock> blockBytes, bool deleteOnRelease)
+HGlobalStream::HGlobalStream(HGLOBAL handle, std::shared_ptr<kernel::GlobalBlock> blockBytes, bool deleteOnRelease)
     : Object(kKind), block(handle), bytes(std::move(blockBytes)), deleteOnRelease(deleteOnRelease)
 {
 }

@@ -3,15 +3,14 @@
 #include "platform/win32/WinKernel.h"
 #include "platform/core/FaultInjection.h"
 #include "platform/core/HandleTable.h"
+#include "platform/core/KeptBlocks.h"
 #include "platform/core/RectMath.h"
 #include "platform/core/Sanitizers.h"
-#include "platform/core/ShortLock.h"
 #include "platform/gdi/Canvas.h"
 #include "platform/gdi/DcEntry.h"
 #include "platform/gdi/LogicalDpi.h"
 #include "platform/ole/ImageRenderer.h"
 
-#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -59,17 +58,11 @@ constexpr std::size_t kKeptStep = 16;
 constexpr std::size_t kKeptSizes = 256 / kKeptStep;
 constexpr std::size_t kKeptOfEachSize = 8;
 
-struct KeptBlocks {
-    ShortLock mutex;
-    std::array<std::array<void*, kKeptOfEachSize>, kKeptSizes> blocks{};
-    std::array<std::size_t, kKeptSizes> counts{};
-};
-
-KeptBlocks& Kept()
+// Never destroyed: pictures may be released from static destructors; what it holds at exit is
+// still reachable from here. The lists' lengths alone bound it (under 40 KB).
+KeptBlocks<kKeptSizes>& Kept()
 {
-    // Never destroyed: pictures may be released from static destructors; what it holds at
-    // exit is still reachable from here.
-    static auto* kept = new KeptBlocks;
+    static auto* kept = new KeptBlocks<kKeptSizes>(kKeptOfEachSize, std::numeric_limits<std::size_t>::max());
     return *kept;
 }
 
@@ -78,11 +71,7 @@ void* TakeBlock(std::size_t bytes)
 {
     if (bytes == 0 || bytes > kLargestKept) return std::malloc(bytes);
     const std::size_t size = (bytes - 1) / kKeptStep;
-    KeptBlocks& kept = Kept();
-    {
-        std::lock_guard lock(kept.mutex);
-        if (kept.counts[size] > 0) return kept.blocks[size][--kept.counts[size]];
-    }
+    if (void* block = Kept().Take(size, (size + 1) * kKeptStep)) return block;
     // Allocated at the step's full size, so that the block fits any request of its step.
     return std::malloc((size + 1) * kKeptStep);
 }
@@ -92,12 +81,7 @@ void GiveBlock(void* block, std::size_t bytes)
 {
     if (bytes > 0 && bytes <= kLargestKept) {
         const std::size_t size = (bytes - 1) / kKeptStep;
-        KeptBlocks& kept = Kept();
-        std::lock_guard lock(kept.mutex);
-        if (kept.counts[size] < kKeptOfEachSize) {
-            kept.blocks[size][kept.counts[size]++] = block;
-            return;
-        }
+        if (Kept().Keep(size, block, (size + 1) * kKeptStep)) return;
     }
     std::free(block);
 }
@@ -131,17 +115,17 @@ private:
 
 static_assert(sizeof(Picture) >= codecs::kLzwOutputSlack, "the decoder's slack must fall inside the block");
 
-inline std::size_t Picture::IndicesBytes(int width, int height)
+std::size_t Picture::IndicesBytes(int width, int height)
 {
     return PictureBlock::IndicesBytesOf(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
 }
 
-inline const std::uint8_t* Picture::Indices() const
+const std::uint8_t* Picture::Indices() const
 {
     return reinterpret_cast<const std::uint8_t*>(this) - IndicesBytes(pixelWidth, pixelHeight);
 }
 
-inline const std::uint16_t* Picture::RowDecoded() const
+const std::uint16_t* Picture::RowDecoded() const
 {
     return partial ? reinterpret_cast<const std::uint16_t*>(this + 1) : nullptr;
 }
