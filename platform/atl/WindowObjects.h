@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 
 namespace atlkit {
@@ -52,8 +53,23 @@ public:
     }
 
 private:
+    // The table is held for a lookup or an update of a few instructions and is taken on the
+    // first message a window gets, so a bare flag serves: cheaper than a mutex there, and the
+    // rare waiter gives up its time slice instead of spinning on it.
+    class TableLock {
+    public:
+        void lock() noexcept
+        {
+            while (held.exchange(true, std::memory_order_acquire)) std::this_thread::yield();
+        }
+        void unlock() noexcept { held.store(false, std::memory_order_release); }
+
+    private:
+        std::atomic<bool> held{false};
+    };
+
     struct Table {
-        std::mutex mutex;
+        TableLock mutex;
         std::unordered_map<HWND, Object*> objects;
         // Counts the changes to `objects`; changed only with the lock held.
         std::atomic<unsigned long long> generation{0};

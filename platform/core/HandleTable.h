@@ -27,12 +27,7 @@ namespace plat {
 class HandleTable {
 public:
     // Inline: nearly every call of the stand-in begins here.
-    static HandleTable& Get()
-    {
-        // Never destroyed: handles may be closed from static destructors and detached threads.
-        static HandleTable* table = new HandleTable;
-        return *table;
-    }
+    static HandleTable& Get();
 
     // Registers the object under a fresh handle value, never reused within the process.
     void* Add(std::shared_ptr<Object> object);
@@ -146,7 +141,8 @@ public:
     int Count(ObjectKind kind) const;
 
 private:
-    HandleTable() = default;
+    friend union HandleTableStorage;
+    constexpr HandleTable() = default;
 
     struct Slot {
         std::uintptr_t handle = 0;  // 0: free
@@ -205,5 +201,16 @@ private:
     unsigned shift = 64;      // 64 - log2(slots.size())
     std::uintptr_t nextHandle = 0x10000;
 };
+
+// The one table, constant-initialised, so that reaching it pays no guard, and never destroyed:
+// handles may be closed from static destructors and detached threads.
+union HandleTableStorage {
+    constexpr HandleTableStorage() : table() {}
+    ~HandleTableStorage() {}
+    HandleTable table;
+};
+inline constinit HandleTableStorage handleTableStorage;
+
+inline HandleTable& HandleTable::Get() { return handleTableStorage.table; }
 
 }  // namespace plat

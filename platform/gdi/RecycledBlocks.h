@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 namespace plat::gdi {
@@ -23,7 +24,7 @@ inline constexpr bool kRecyclesBlocks = !plat::kAddressSanitizer;
 // The blocks of one size given back and not yet handed out again, at most kKept of them.
 class BlockList {
 public:
-    explicit BlockList(std::size_t size) : size(size) {}
+    explicit constexpr BlockList(std::size_t size) : size(size) {}
 
     // Throws std::bad_alloc, as operator new does.
     void* Take()
@@ -45,11 +46,16 @@ private:
     KeptBlocks<1> kept{kKept, kKept * size};
 };
 
+// Constant-initialised and trivially destroyed, so static destructors and detached threads may
+// still give blocks back, and a DC's making pays no guard for its list.
+template <std::size_t Size>
+inline constinit BlockList blocksOf{Size};
+
 template <std::size_t Size>
 BlockList& BlocksOf()
 {
-    static BlockList* list = new BlockList(Size);  // outlives static destructors and detached threads
-    return *list;
+    static_assert(std::is_trivially_destructible_v<BlockList>);
+    return blocksOf<Size>;
 }
 
 template <class T>

@@ -44,14 +44,11 @@ std::shared_ptr<Window> FindWindowOrUnlockAndFail(UserLock& lock, HWND handle, p
     return window;
 }
 
-Window* WindowOrUnlockAndFail(UserLock& lock, HWND handle, plat::CallSite call)
+Window* RefuseWindow(UserLock& lock, HWND handle, plat::CallSite call)
 {
-    Window* window = WindowLocked(handle);
-    if (!window) {
-        TraceRefusedWindow(handle, call, nullptr);
-        UnlockAndFail(lock, ERROR_INVALID_WINDOW_HANDLE);
-    }
-    return window;
+    TraceRefusedWindow(handle, call, nullptr);
+    UnlockAndFail(lock, ERROR_INVALID_WINDOW_HANDLE);
+    return nullptr;
 }
 
 std::shared_ptr<Window> FindOwnWindowOrUnlockAndFail(UserLock& lock, HWND handle, plat::CallSite call)

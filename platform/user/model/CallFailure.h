@@ -9,6 +9,7 @@
 #include "platform/win32/WinTypes.h"
 #include "platform/user/model/UserLock.h"
 #include "platform/user/model/Window.h"
+#include "platform/user/model/WindowTree.h"
 
 #include <memory>
 #include "platform/core/CallSite.h"
@@ -22,8 +23,17 @@ void UnlockAndFail(UserLock& lock, DWORD error);
 // channel, naming the call.
 std::shared_ptr<Window> FindWindowOrUnlockAndFail(UserLock& lock, HWND handle,
                                                   plat::CallSite call = plat::CallSite::Current());
-// The same without a share of its ownership (WindowLocked): good while the lock is held.
-Window* WindowOrUnlockAndFail(UserLock& lock, HWND handle, plat::CallSite call = plat::CallSite::Current());
+// The refusal of a window handle: said on the trace, the lock released, the last error set;
+// null.
+Window* RefuseWindow(UserLock& lock, HWND handle, plat::CallSite call);
+// FindWindowOrUnlockAndFail without a share of its ownership (WindowLocked): good while the
+// lock is held. Inline: every message sent begins with it.
+inline Window* WindowOrUnlockAndFail(UserLock& lock, HWND handle, plat::CallSite call = plat::CallSite::Current())
+{
+    if (Window* window = WindowLocked(handle)) [[likely]]
+        return window;
+    return RefuseWindow(lock, handle, call);
+}
 
 // The same for calls that act on the calling thread's windows only: a window of another
 // thread fails with ERROR_ACCESS_DENIED.

@@ -42,12 +42,6 @@ thread_local QueueOwner owner;
 
 }  // namespace
 
-DWORD CurrentThreadId()
-{
-    thread_local DWORD id = GetCurrentThreadId();
-    return id;
-}
-
 std::shared_ptr<MessageQueue> QueueOfThreadLocked(DWORD threadId)
 {
     auto it = Queues().find(threadId);

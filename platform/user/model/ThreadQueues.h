@@ -5,6 +5,7 @@
 // message sent to it with result 0, so no sender waits forever.
 #pragma once
 
+#include "platform/win32/WinKernel.h"
 #include "platform/user/model/MessageQueue.h"
 
 #include <condition_variable>
@@ -12,8 +13,15 @@
 
 namespace plat::user {
 
-// GetCurrentThreadId of the calling thread.
-DWORD CurrentThreadId();
+// GetCurrentThreadId of the calling thread. Inline, with no guard to pass: every message sent
+// asks whose window it goes to.
+inline DWORD CurrentThreadId()
+{
+    static constinit thread_local DWORD id = 0;
+    if (id == 0) [[unlikely]]
+        id = GetCurrentThreadId();
+    return id;
+}
 
 // Lock held. The queue of that thread, or null when it has none.
 std::shared_ptr<MessageQueue> QueueOfThreadLocked(DWORD threadId);

@@ -13,15 +13,19 @@
 #include "platform/core/ShortLock.h"
 
 #include <mutex>
+#include <type_traits>
 
 namespace plat::user {
 
+namespace detail {
+// Constant-initialised and trivially destroyed: it outlives static destructors and detached
+// threads, and taking it pays no guard.
+inline constinit ShortLock userMutex;
+static_assert(std::is_trivially_destructible_v<ShortLock>);
+}  // namespace detail
+
 // Inline: nearly every USER call takes it.
-inline ShortLock& UserMutex()
-{
-    static ShortLock* mutex = new ShortLock;  // outlives static destructors and detached threads
-    return *mutex;
-}
+inline ShortLock& UserMutex() { return detail::userMutex; }
 using UserLock = std::unique_lock<ShortLock>;
 
 }  // namespace plat::user

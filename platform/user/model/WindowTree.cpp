@@ -46,38 +46,16 @@ bool IsDesktopHandle(HWND handle) { return handle != nullptr && handle == Deskto
 
 std::shared_ptr<Window> FindWindowLocked(HWND handle) { return HandleTable::Get().Find<Window>(handle); }
 
-namespace {
-
-// The window WindowLocked found last. The calls of one message, or of one call that sends
-// messages, look up the same window again and again; this answers them without the table.
-// Read and written under USER's lock, and forgotten as its window leaves the table
-// (ForgetFoundLocked), so it only ever names a window that the table holds.
-struct LastFound {
-    HWND handle = nullptr;
-    Window* window = nullptr;
-};
-
-LastFound& Last()
+Window* detail::WindowFromTableLocked(HWND handle)
 {
-    static LastFound* last = new LastFound;  // outlives static destructors and detached threads
-    return *last;
-}
-
-}  // namespace
-
-Window* WindowLocked(HWND handle)
-{
-    LastFound& last = Last();
-    if (handle == last.handle && handle) return last.window;
     auto* window = static_cast<Window*>(HandleTable::Get().Peek(handle, Window::kKind));
-    if (window) last = LastFound{handle, window};
+    if (window) lastFound = LastFound{handle, window};
     return window;
 }
 
 void ForgetFoundLocked(HWND handle)
 {
-    LastFound& last = Last();
-    if (last.handle == handle) last = LastFound{};
+    if (detail::lastFound.handle == handle) detail::lastFound = detail::LastFound{};
 }
 
 bool IsVisibleLocked(const Window& window)

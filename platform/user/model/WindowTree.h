@@ -15,10 +15,32 @@ Window& DesktopLocked();
 
 // The live window behind the handle, or null (stale, foreign kind, null).
 std::shared_ptr<Window> FindWindowLocked(HWND handle);
+namespace detail {
+
+// The window WindowLocked found last. The calls of one message, or of one call that sends
+// messages, look up the same window again and again; this answers them without the table.
+// Read and written under USER's lock, and forgotten as its window leaves the table
+// (ForgetFoundLocked), so it only ever names a window that the table holds. Constant-
+// initialised and never destroyed, so static destructors and detached threads may use it.
+struct LastFound {
+    HWND handle = nullptr;
+    Window* window = nullptr;
+};
+inline constinit LastFound lastFound;
+
+Window* WindowFromTableLocked(HWND handle);
+
+}  // namespace detail
+
 // The same without a share of its ownership, for the busiest calls: windows leave the handle
 // table only under USER's lock, so the window stays for as long as the caller holds it. Not
-// for a caller that lets the lock go while it uses the window.
-Window* WindowLocked(HWND handle);
+// for a caller that lets the lock go while it uses the window. Inline: nearly every USER call
+// begins with it, most of them on the window found last.
+inline Window* WindowLocked(HWND handle)
+{
+    if (handle == detail::lastFound.handle && handle) return detail::lastFound.window;
+    return detail::WindowFromTableLocked(handle);
+}
 // Called as the window leaves the handle table, so that WindowLocked stops answering for it.
 void ForgetFoundLocked(HWND handle);
 
