@@ -6,7 +6,7 @@
 // using stays alive while another thread closes its handle.
 //
 // Every call that takes a handle begins here, so a lookup is a probe or two of one flat
-// array: open addressing, at most half full, with no allocation per entry.
+// array: open addressing, at most a quarter full, with no allocation per entry.
 #pragma once
 
 #include "platform/core/CallSite.h"
@@ -166,8 +166,10 @@ private:
         // hash spreads both over the whole table.
         return static_cast<std::size_t>((static_cast<std::uint64_t>(handle) * 0x9E3779B97F4A7C15ull) >> shift);
     }
-    // With the lock held: whether one more entry keeps the table at most half full.
-    bool HasRoom() const { return !slots.empty() && (used + 1) * 2 <= slots.size(); }
+    // With the lock held: whether one more entry keeps the table at most a quarter full. Runs
+    // of taken slots stay short so, and with them every lookup's probes and every removal's
+    // walk over the entries after its hole.
+    bool HasRoom() const { return !slots.empty() && (used + 1) * 4 <= slots.size(); }
     // Doubles the table; throws std::bad_alloc, as Insert may.
     void Grow();
     // Into the free slot `at` that SlotOf gave for the handle.

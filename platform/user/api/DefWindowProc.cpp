@@ -210,9 +210,8 @@ void ForgetText(HWND hWnd)
     }
 }
 
-}  // namespace
-
-LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
+// The messages with a default action.
+[[gnu::noinline]] LRESULT DefaultAction(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
 {
     switch (Msg) {
     case WM_NCCREATE: {
@@ -258,4 +257,14 @@ LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     case WM_NCDESTROY: ForgetText(hWnd); return 0;
     default: return 0;
     }
+}
+
+}  // namespace
+
+LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
+{
+    // A resize's messages but WM_WINDOWPOSCHANGED have no default action: answered here, without
+    // the frame that the others' actions need.
+    if (Msg == WM_WINDOWPOSCHANGING || Msg == WM_SIZE || Msg == WM_MOVE) return 0;
+    return DefaultAction(hWnd, Msg, wParam, lParam);
 }

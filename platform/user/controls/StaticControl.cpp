@@ -109,9 +109,8 @@ void Paint(HWND hWnd, HDC dc)
     }
 }
 
-}  // namespace
-
-LRESULT CALLBACK StaticWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+// The messages the control answers itself, and the rest passed on.
+[[gnu::noinline]] LRESULT OwnAction(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_CREATE:
@@ -151,6 +150,17 @@ LRESULT CALLBACK StaticWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM
     }
     default: return DefWindowProcA(hWnd, message, wParam, lParam);
     }
+}
+
+}  // namespace
+
+LRESULT CALLBACK StaticWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // A resize's messages are not the control's: passed on straight, without the frame its own
+    // answers need.
+    if (message == WM_WINDOWPOSCHANGING || message == WM_WINDOWPOSCHANGED || message == WM_SIZE || message == WM_MOVE)
+        return DefWindowProcA(hWnd, message, wParam, lParam);
+    return OwnAction(hWnd, message, wParam, lParam);
 }
 
 }  // namespace plat::user
