@@ -14,17 +14,30 @@
 int WINAPI FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr)
 {
     if (plat::ShouldFail("FillRect")) return 0;
+    auto& table = plat::HandleTable::Get();
+    const plat::CallSite site = plat::CallSite::Current();
+    const auto call = [&] { return plat::trace::CallName(site.function_name()); };
+
     // A colour index + 1 in place of a brush (as class backgrounds use) stands for that
-    // system colour's brush. Real handles never come this low.
+    // system colour's brush. Real handles never come this low. Those brushes live as long as
+    // the process and keep their colours, so only the DC is looked up.
     const auto value = reinterpret_cast<std::uintptr_t>(hbr);
-    if (value >= 1 && value <= COLOR_MENUBAR + 1) hbr = GetSysColorBrush(static_cast<int>(value) - 1);
+    if (value >= 1 && value <= COLOR_MENUBAR + 1) {
+        const int index = static_cast<int>(value) - 1;
+        auto found = table.Find(hDC, plat::gdi::DeviceContext::kKind);
+        if (!found && hDC) [[unlikely]]
+            table.TraceRefused(hDC, plat::gdi::DeviceContext::kKind, call());
+        plat::gdi::DcEntry dc(std::static_pointer_cast<plat::gdi::DeviceContext>(std::move(found)));
+        // An index the platform leaves unassigned has no brush.
+        if (!dc || !lprc || !GetSysColorBrush(index)) return 0;
+        plat::gdi::FillBox(dc->Snapshot(), plat::gdi::Box{lprc->left, lprc->top, lprc->right, lprc->bottom},
+                           GetSysColor(index));
+        return 1;
+    }
 
     // The DC and the brush under one lock of the table; each refusal is said as its own
     // lookup would say it.
-    auto& table = plat::HandleTable::Get();
     auto found = table.FindTwo(hDC, plat::gdi::DeviceContext::kKind, hbr, plat::gdi::Brush::kKind);
-    const plat::CallSite site = plat::CallSite::Current();
-    const auto call = [&] { return plat::trace::CallName(site.function_name()); };
     if (!found.first && hDC) [[unlikely]]
         table.TraceRefused(hDC, plat::gdi::DeviceContext::kKind, call());
     plat::gdi::DcEntry dc(std::static_pointer_cast<plat::gdi::DeviceContext>(std::move(found.first)));
