@@ -85,7 +85,13 @@ RECT ScreenRectLocked(const Window& window)
         SIZE screen = plat::user::Screen().ScreenSize();
         return RECT{0, 0, screen.cx, screen.cy};
     }
-    return Offset(window.rect, window.parent ? ClientOriginLocked(*window.parent) : POINT{0, 0});
+    // The client origins of the ancestors add up; the desktop's is the screen's corner.
+    POINT origin{0, 0};
+    for (const Window* p = window.parent; p && !p->isDesktop; p = p->parent) {
+        origin.x += p->rect.left + p->insets.left;
+        origin.y += p->rect.top + p->insets.top;
+    }
+    return Offset(window.rect, origin);
 }
 
 POINT ClientOriginLocked(const Window& window)
