@@ -214,8 +214,6 @@ PixelStorage::PixelStorage(std::size_t pixels, std::uint32_t fill) : count(pixel
     zeroed = fill == 0;
 }
 
-PixelStorage::PixelStorage(std::size_t pixels, Unfilled) : count(pixels) { zeroed = Allocate(pixels); }
-
 bool PixelStorage::Allocate(std::size_t pixels)
 {
     if (pixels == 0) return true;
@@ -238,8 +236,6 @@ bool PixelStorage::Allocate(std::size_t pixels)
     data = pixels <= kInlinePixels ? inlinePixels : TakeHeapBlock(pixels);
     return false;
 }
-
-PixelStorage::~PixelStorage() { Release(); }
 
 PixelStorage::PixelStorage(PixelStorage&& other) noexcept { TakeFrom(other); }
 

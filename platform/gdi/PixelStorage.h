@@ -37,8 +37,20 @@ public:
     struct Unfilled {
         explicit Unfilled() = default;
     };
-    PixelStorage(std::size_t count, Unfilled);
-    ~PixelStorage();
+    // Inline, as the destructor: a 1 x 1 surface's bitmap takes its pixel from inside itself
+    // on every fresh window's load.
+    PixelStorage(std::size_t pixels, Unfilled) : count(pixels)
+    {
+        if (pixels - 1 < kInlinePixels) {
+            data = inlinePixels;
+            return;
+        }
+        zeroed = Allocate(pixels);
+    }
+    ~PixelStorage()
+    {
+        if (mappedLength != 0 || (data && !Inline())) Release();
+    }
     PixelStorage(PixelStorage&& other) noexcept;
     PixelStorage& operator=(PixelStorage&& other) noexcept;
     PixelStorage(const PixelStorage&) = delete;
