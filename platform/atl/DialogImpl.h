@@ -34,7 +34,7 @@ public:
     // Runs after the window's final message, once the handle has been cleared.
     virtual void OnFinalMessage(HWND /*hWnd*/) {}
 
-    virtual ~CDialogImplRoot() { Objects::Forget(this); }
+    virtual ~CDialogImplRoot() { Objects::Forget(this, m_hWnd); }
 
     BOOL EndDialog(int result) { return ::EndDialog(m_hWnd, result); }
     HWND GetDlgItem(int id) const { return ::GetDlgItem(m_hWnd, id); }
@@ -97,7 +97,7 @@ public:
         LRESULT result = 0;
         const BOOL handled = self->ProcessWindowMessage(hWnd, uMsg, wParam, lParam, result, 0);
         if (uMsg == WM_NCDESTROY) {
-            Objects::Forget(self);
+            Objects::Forget(self, hWnd);
             self->m_hWnd = nullptr;
             self->OnFinalMessage(hWnd);
             return FALSE;

@@ -36,7 +36,7 @@ public:
     // Runs after the window's final message, once the handle has been cleared.
     virtual void OnFinalMessage(HWND /*hWnd*/) {}
 
-    virtual ~CWindowImplRoot() { Objects::Forget(this); }
+    virtual ~CWindowImplRoot() { Objects::Forget(this, m_hWnd); }
 
     // Takes over an existing window. Fails when this object already has a window, when the
     // handle names no window or when the window's procedure cannot be replaced.
@@ -47,7 +47,7 @@ public:
         WNDPROC previous = reinterpret_cast<WNDPROC>(
             ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GetWindowProc())));
         if (previous == nullptr) {
-            Objects::Forget(this);
+            Objects::Forget(this, hWnd);
             return FALSE;
         }
         m_pfnSuperWindowProc = previous;
@@ -79,7 +79,7 @@ public:
         WNDPROC ours = self->GetWindowProc();
         if (reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(hWnd, GWLP_WNDPROC)) == ours)
             ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(self->m_pfnSuperWindowProc));
-        Objects::Forget(self);
+        Objects::Forget(self, hWnd);
         self->m_hWnd = nullptr;
         self->OnFinalMessage(hWnd);
         return result;

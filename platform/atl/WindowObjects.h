@@ -24,17 +24,19 @@ public:
         return added;
     }
 
-    static void Forget(Object* object)
+    // An object is remembered under one window at most, so it is found by that window's
+    // handle, not by a walk over every window's entry: a dialog of many controls, or many
+    // windows ending at once, would pay for each one as many steps as there are windows. A
+    // null window: the object has none, and no entry.
+    static void Forget(Object* object, HWND hWnd)
     {
+        if (hWnd == nullptr) return;
         Table& t = Get();
         std::lock_guard lock(t.mutex);
-        for (auto it = t.objects.begin(); it != t.objects.end(); ++it) {
-            if (it->second == object) {
-                t.objects.erase(it);
-                t.generation.fetch_add(1, std::memory_order_release);
-                return;
-            }
-        }
+        auto it = t.objects.find(hWnd);
+        if (it == t.objects.end() || it->second != object) return;
+        t.objects.erase(it);
+        t.generation.fetch_add(1, std::memory_order_release);
     }
 
     // Every message a window of the kit receives starts here, so each thread remembers its
