@@ -6,7 +6,6 @@
 #include <array>
 #include <bit>
 #include <cstring>
-#include <type_traits>
 
 namespace plat::codecs {
 
@@ -35,6 +34,8 @@ constexpr std::uint16_t kControlLength = 0xffff;
 constexpr std::size_t kRunPixels = 1024;
 static_assert(kRunPixels < kControlLength && kTableSize < kControlLength);
 
+// Every code's string: where it starts (in the output, or in kByteValues for a literal) and its
+// length, in two arrays: 10 bytes an entry, where pairs of the two would be padded to 16.
 struct LzwTable {
     std::array<const std::uint8_t*, kTableSize> source;
     std::array<std::uint16_t, kTableSize> length;
