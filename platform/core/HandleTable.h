@@ -24,15 +24,14 @@
 
 namespace plat {
 
+namespace detail {
+union TableInstance;
+}
+
 class HandleTable {
 public:
     // Inline: nearly every call of the stand-in begins here.
-    static HandleTable& Get()
-    {
-        // Never destroyed: handles may be closed from static destructors and detached threads.
-        static HandleTable* table = new HandleTable;
-        return *table;
-    }
+    static HandleTable& Get();
 
     // Registers the object under a fresh handle value, never reused within the process.
     void* Add(std::shared_ptr<Object> object);
@@ -146,7 +145,8 @@ public:
     int Count(ObjectKind kind) const;
 
 private:
-    HandleTable() = default;
+    friend union detail::TableInstance;
+    constexpr HandleTable() = default;
 
     struct Slot {
         std::uintptr_t handle = 0;  // 0: free
@@ -205,5 +205,19 @@ private:
     unsigned shift = 64;      // 64 - log2(slots.size())
     std::uintptr_t nextHandle = 0x10000;
 };
+
+namespace detail {
+// The one table, made before any code runs (constant-initialised, so that a call finds it
+// without first asking whether it is made) and never destroyed: handles may be closed from
+// static destructors and detached threads.
+union TableInstance {
+    constexpr TableInstance() : table() {}
+    ~TableInstance() {}
+    HandleTable table;
+};
+inline constinit TableInstance tableInstance;
+}  // namespace detail
+
+inline HandleTable& HandleTable::Get() { return detail::tableInstance.table; }
 
 }  // namespace plat
