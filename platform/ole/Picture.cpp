@@ -92,7 +92,12 @@ void GiveBlock(void* block, std::size_t bytes)
 class PictureBlock final : public codecs::IndexStorage {
 public:
     explicit PictureBlock(std::size_t objectBytes) : objectBytes(objectBytes) {}
-    ~PictureBlock() { std::free(block); }
+    ~PictureBlock()
+    {
+        // Nearly always handed on to the picture by then.
+        if (block) [[unlikely]]
+            std::free(block);
+    }
     PictureBlock(const PictureBlock&) = delete;
     PictureBlock& operator=(const PictureBlock&) = delete;
 
