@@ -109,6 +109,30 @@ TEST_F(PictureInsides, ColourTablesAskedForInTurnGiveEachItsOwnColours)
     for (plat::ole::Picture* p : made) p->Release();
 }
 
+TEST_F(PictureInsides, MoreColourTablesInTurnThanAreKeptAtHandEachGiveTheirOwnColours)
+{
+    // Six tables, each with one colour that the others lack, asked for in turn twice over:
+    // more than the few palettes kept from one load to the next, so some come back from the
+    // ones kept, some are made again, and none may come back as another's.
+    constexpr int kTables = 6;
+    const auto colourOf = [](int t) { return fixture::Rgb{static_cast<std::uint8_t>(40 * t + 10), 0, 255}; };
+    for (int round = 0; round < 2; ++round)
+        for (int t = 0; t < kTables; ++t) {
+            fixture::GifBuilder gif;
+            gif.Screen(2, 1).GlobalTable({{255, 255, 255}, colourOf(t)});
+            fixture::ImageSpec image = fixture::SolidImage(0, 0, 2, 1);
+            image.pixels = {0, 1};
+            gif.Image(image);
+            plat::ole::Picture* picture = plat::ole::CreatePictureFromBytes(gif.Build());
+            ASSERT_NE(picture, nullptr);
+            SurfaceDc s(2, 1, kGrey);
+            EXPECT_EQ(RenderWhole(picture, s.dc, 0, 0, 2, 1), S_OK);
+            EXPECT_EQ(s.At(0, 0), kWhite) << "round " << round << ", table " << t;
+            EXPECT_EQ(s.At(1, 0), RGB(40 * t + 10, 0, 255)) << "round " << round << ", table " << t;
+            picture->Release();
+        }
+}
+
 TEST_F(PictureInsides, ASizeInHimetricIsMulDivsAtEveryLogicalDpi)
 {
     for (int dpi : {96, 120, 144, 72, 7, 1}) {
