@@ -24,15 +24,14 @@
 
 namespace plat {
 
+namespace detail {
+union TableInstance;
+}
+
 class HandleTable {
 public:
     // Inline: nearly every call of the stand-in begins here.
-    static HandleTable& Get()
-    {
-        // Never destroyed: handles may be closed from static destructors and detached threads.
-        static HandleTable* table = new HandleTable;
-        return *table;
-    }
+    static HandleTable& Get();
 
     // Registers the object under a fresh handle value, never reused within the process.
     void* Add(std::shared_ptr<Object> object);
@@ -95,6 +94,22 @@ public:
     // table held at that moment, and the object may be gone as soon as the call returns.
     Object* Peek(const void* handle, ObjectKind kind) const;
 
+    // Runs `use` on the object behind the handle when it is of T's kind, under the table's
+    // lock and without a share of its ownership, and says whether there was one. Only for a
+    // change as short as a lookup, which takes no lock but the object's own, and which no
+    // holder of that lock waits on the table for.
+    template <class T, class Use>
+    bool WithLocked(const void* handle, Use&& use)
+    {
+        if (!handle) return false;
+        std::lock_guard lock(mutex);
+        if (slots.empty()) return false;
+        const Slot& slot = slots[SlotOf(reinterpret_cast<std::uintptr_t>(handle))];
+        if (!slot.handle || slot.kind != T::kKind) return false;
+        use(static_cast<T&>(*slot.object));
+        return true;
+    }
+
     // The object behind the handle whatever its kind, for a call that takes several kinds.
     std::shared_ptr<Object> FindAny(const void* handle) const;
 
@@ -146,7 +161,8 @@ public:
     int Count(ObjectKind kind) const;
 
 private:
-    HandleTable() = default;
+    friend union detail::TableInstance;
+    constexpr HandleTable() = default;
 
     struct Slot {
         std::uintptr_t handle = 0;  // 0: free
@@ -205,5 +221,19 @@ private:
     unsigned shift = 64;      // 64 - log2(slots.size())
     std::uintptr_t nextHandle = 0x10000;
 };
+
+namespace detail {
+// The one table, made before any code runs (constant-initialised, so that a call finds it
+// without first asking whether it is made) and never destroyed: handles may be closed from
+// static destructors and detached threads.
+union TableInstance {
+    constexpr TableInstance() : table() {}
+    ~TableInstance() {}
+    HandleTable table;
+};
+inline constinit TableInstance tableInstance;
+}  // namespace detail
+
+inline HandleTable& HandleTable::Get() { return detail::tableInstance.table; }
 
 }  // namespace plat

@@ -22,20 +22,33 @@ constexpr std::size_t kRecentPalettes = 4;
 // The largest GIF colour table: 256 RGB triplets.
 constexpr std::size_t kLargestTable = 3 * 256;
 
+// One of the palettes used last, with the colour table that asked for it, byte for byte: a
+// picture reloaded asks for the same tables again, and comparing their bytes is far cheaper than
+// converting, hashing and comparing entries. A frame of many local tables (a still of more than
+// 256 colours is several sub-images, each with its own) asks for each of them in turn.
+struct RecentPalette {
+    SharedPalette palette;
+    std::array<std::uint8_t, kLargestTable> table{};
+    std::size_t tableBytes = 0;
+    std::size_t entries = 0;
+
+    bool AskedFor(std::span<const std::uint8_t> colorTable, std::size_t wanted) const
+    {
+        return palette && wanted == entries && colorTable.size() == tableBytes &&
+               std::memcmp(colorTable.data(), table.data(), tableBytes) == 0;
+    }
+};
+
 struct Cache {
     ShortLock mutex;
     // By a hash of the entries; apart from `recent`, the cache keeps no palette alive.
     std::unordered_multimap<std::size_t, std::weak_ptr<const Palette>> palettes;
     std::size_t insertsSinceSweep = 0;
-    std::array<SharedPalette, kRecentPalettes> recent;
+    std::array<RecentPalette, kRecentPalettes> recent;
     std::size_t nextRecent = 0;
-    // The colour table asked for last, byte for byte, and the slot of `recent` that holds the
-    // palette it gave: the frames of an animation ask for one table again and again, and
-    // comparing its bytes is far cheaper than converting, hashing and comparing entries.
-    std::array<std::uint8_t, kLargestTable> lastTable{};
-    std::size_t lastTableBytes = 0;
-    std::size_t lastEntries = 0;
-    std::size_t lastRecent = kRecentPalettes;  // none yet
+    // The slot of `recent` asked for last: the frames of an animation ask for one table
+    // again and again.
+    std::size_t lastRecent = 0;
 };
 
 Cache& Palettes()
@@ -54,27 +67,32 @@ std::size_t HashOf(std::span<const std::uint8_t> colorTable, std::size_t entries
     return h;
 }
 
-// With the cache's lock held. The slot of `recent` that holds the palette.
-std::size_t KeepRecent(Cache& cache, const SharedPalette& palette)
+// With the cache's lock held.
+InternedPalette Marked(SharedPalette palette, int transparentIndex)
 {
-    const auto kept = std::find(cache.recent.begin(), cache.recent.end(), palette);
-    if (kept != cache.recent.end()) return static_cast<std::size_t>(kept - cache.recent.begin());
-    const std::size_t slot = cache.nextRecent;
-    cache.recent[slot] = palette;
-    cache.nextRecent = (slot + 1) % kRecentPalettes;
-    return slot;
+    const std::uint32_t* marked = transparentIndex >= 0 ? palette->MarkedTable(transparentIndex) : nullptr;
+    return InternedPalette{std::move(palette), marked};
 }
 
-// With the cache's lock held.
+// With the cache's lock held. The palette becomes one of the recent ones, under the table that
+// asked for it.
 InternedPalette WithMarked(Cache& cache, SharedPalette palette, std::span<const std::uint8_t> colorTable,
                            std::size_t entries, int transparentIndex)
 {
-    cache.lastRecent = KeepRecent(cache, palette);
-    cache.lastTableBytes = colorTable.size();
-    cache.lastEntries = entries;
-    std::copy(colorTable.begin(), colorTable.end(), cache.lastTable.begin());
-    const std::uint32_t* marked = transparentIndex >= 0 ? palette->MarkedTable(transparentIndex) : nullptr;
-    return InternedPalette{std::move(palette), marked};
+    const auto held = std::find_if(cache.recent.begin(), cache.recent.end(),
+                                   [&](const RecentPalette& recent) { return recent.palette == palette; });
+    std::size_t slot = static_cast<std::size_t>(held - cache.recent.begin());
+    if (held == cache.recent.end()) {
+        slot = cache.nextRecent;
+        cache.nextRecent = (slot + 1) % kRecentPalettes;
+    }
+    RecentPalette& kept = cache.recent[slot];
+    kept.palette = palette;
+    kept.tableBytes = colorTable.size();
+    kept.entries = entries;
+    std::copy(colorTable.begin(), colorTable.end(), kept.table.begin());
+    cache.lastRecent = slot;
+    return Marked(std::move(palette), transparentIndex);
 }
 
 }  // namespace
@@ -86,12 +104,13 @@ InternedPalette InternPalette(std::span<const std::uint8_t> colorTable, std::siz
     colorTable = colorTable.first(std::min(colorTable.size() / 3, entries) * 3);
     Cache& cache = Palettes();
     std::lock_guard lock(cache.mutex);
-    if (cache.lastRecent < kRecentPalettes && entries == cache.lastEntries && colorTable.size() == cache.lastTableBytes &&
-        std::memcmp(colorTable.data(), cache.lastTable.data(), colorTable.size()) == 0) {
-        SharedPalette palette = cache.recent[cache.lastRecent];
-        const std::uint32_t* marked = transparentIndex >= 0 ? palette->MarkedTable(transparentIndex) : nullptr;
-        return InternedPalette{std::move(palette), marked};
-    }
+    if (cache.recent[cache.lastRecent].AskedFor(colorTable, entries))
+        return Marked(cache.recent[cache.lastRecent].palette, transparentIndex);
+    for (std::size_t i = 0; i < kRecentPalettes; ++i)
+        if (cache.recent[i].AskedFor(colorTable, entries)) {
+            cache.lastRecent = i;
+            return Marked(cache.recent[i].palette, transparentIndex);
+        }
 
     const std::size_t hash = HashOf(colorTable, entries);
     auto [first, last] = cache.palettes.equal_range(hash);
@@ -126,7 +145,8 @@ long PaletteHolders(const SharedPalette& palette)
 {
     Cache& cache = Palettes();
     std::lock_guard lock(cache.mutex);
-    const bool kept = std::find(cache.recent.begin(), cache.recent.end(), palette) != cache.recent.end();
+    const bool kept = std::any_of(cache.recent.begin(), cache.recent.end(),
+                                  [&](const RecentPalette& recent) { return recent.palette == palette; });
     return std::max(1L, palette.use_count() - (kept ? 1 : 0));
 }
 

@@ -109,6 +109,30 @@ TEST_F(PictureInsides, ColourTablesAskedForInTurnGiveEachItsOwnColours)
     for (plat::ole::Picture* p : made) p->Release();
 }
 
+TEST_F(PictureInsides, MoreColourTablesInTurnThanAreKeptAtHandEachGiveTheirOwnColours)
+{
+    // Six tables, each with one colour that the others lack, asked for in turn twice over:
+    // more than the few palettes kept from one load to the next, so some come back from the
+    // ones kept, some are made again, and none may come back as another's.
+    constexpr int kTables = 6;
+    const auto colourOf = [](int t) { return fixture::Rgb{static_cast<std::uint8_t>(40 * t + 10), 0, 255}; };
+    for (int round = 0; round < 2; ++round)
+        for (int t = 0; t < kTables; ++t) {
+            fixture::GifBuilder gif;
+            gif.Screen(2, 1).GlobalTable({{255, 255, 255}, colourOf(t)});
+            fixture::ImageSpec image = fixture::SolidImage(0, 0, 2, 1);
+            image.pixels = {0, 1};
+            gif.Image(image);
+            plat::ole::Picture* picture = plat::ole::CreatePictureFromBytes(gif.Build());
+            ASSERT_NE(picture, nullptr);
+            SurfaceDc s(2, 1, kGrey);
+            EXPECT_EQ(RenderWhole(picture, s.dc, 0, 0, 2, 1), S_OK);
+            EXPECT_EQ(s.At(0, 0), kWhite) << "round " << round << ", table " << t;
+            EXPECT_EQ(s.At(1, 0), RGB(40 * t + 10, 0, 255)) << "round " << round << ", table " << t;
+            picture->Release();
+        }
+}
+
 TEST_F(PictureInsides, ASizeInHimetricIsMulDivsAtEveryLogicalDpi)
 {
     for (int dpi : {96, 120, 144, 72, 7, 1}) {
@@ -123,6 +147,27 @@ TEST_F(PictureInsides, ASizeInHimetricIsMulDivsAtEveryLogicalDpi)
         }
     }
     plat::gdi::SetLogicalDpi(plat::gdi::kDefaultDpi);
+}
+
+TEST_F(PictureInsides, APictureKeepsTheSizeOfTheDpiItWasMadeAtAndStillDrawsWhole)
+{
+    // Made at 120 dpi and measured and drawn at 96: the size is the one it was made with, and
+    // a render of that whole size covers all of its pixels, neither more nor fewer.
+    plat::gdi::SetLogicalDpi(120);
+    plat::ole::Picture* picture = plat::ole::CreatePictureFromBytes(Gif(4, 1, {0, 1, 2, 3}));
+    plat::gdi::SetLogicalDpi(plat::gdi::kDefaultDpi);
+    ASSERT_NE(picture, nullptr);
+    OLE_XSIZE_HIMETRIC w = 0;
+    OLE_YSIZE_HIMETRIC h = 0;
+    picture->get_Width(&w);
+    picture->get_Height(&h);
+    EXPECT_EQ(w, MulDiv(4, 2540, 120));
+    EXPECT_EQ(h, MulDiv(1, 2540, 120));
+    SurfaceDc s(4, 1, kGrey);
+    EXPECT_EQ(RenderWhole(picture, s.dc, 0, 0, 4, 1), S_OK);
+    const COLORREF colours[] = {kRed, kGreen, kBlue, kWhite};
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(s.At(x, 0), colours[x]) << "pixel " << x;
+    picture->Release();
 }
 
 TEST_F(PictureInsides, PicturesSharingAPaletteKeepEachTheirOwnTransparentColour)
