@@ -14,6 +14,9 @@ namespace {
 // and a global block of more is not to be had on every platform.
 constexpr ULONGLONG kMaxSourceBytes = 0x7FFFFFFF;
 
+// The frames an animation's list has room for before its first frame is decoded.
+constexpr int kFramesReservedAtOnce = 64;
+
 // Has the picture service decode `byteCount` bytes of the block into `picture` (null when it
 // refuses) and gives its result. With `owned` the stream takes the block and frees it on
 // release; when no stream can be made, such a block is freed here.
@@ -310,6 +313,14 @@ BOOL CAnimoraWnd::LoadFrames(int counted)
     const ULONGLONG cheapest = FrameCost(0, 0);
     bool overBudget = false, outOfMemory = false;
     int extracted = 0;
+    // Room for the frames of a small animation made at once, rather than by a step a frame or
+    // two; a long one grows past that as before, so that running out of memory in its list
+    // still ends the load cleanly.
+    if (Fits(cheapest)) {
+        const ULONGLONG affordable = (decodedBytesBudget - decodedBytes) / cheapest;
+        frames.reserve(static_cast<std::size_t>(
+            std::min({static_cast<ULONGLONG>(counted), affordable, ULONGLONG{kFramesReservedAtOnce}})));
+    }
     RewindBlocks();
     for (;;) {
         if (!Fits(cheapest)) {

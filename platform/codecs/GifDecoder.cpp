@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <optional>
 #include <vector>
@@ -113,8 +114,20 @@ std::uint32_t TransmittedIndex(std::uint32_t row, std::uint32_t height)
 // is needed: only one row and one flag a row.
 void DeinterlaceInPlace(std::uint8_t* pixels, std::uint32_t width, std::uint32_t height)
 {
-    std::vector<std::uint8_t> held(width);
-    std::vector<bool> placed(height);
+    // The row and the flags in one piece, on the stack for the sizes of an animation's frames:
+    // an interlaced frame then costs no trip to the heap besides its pixels.
+    constexpr std::size_t kOnStack = 4096;
+    std::uint8_t onStack[kOnStack];
+    std::unique_ptr<std::uint8_t[]> onHeap;
+    const std::size_t scratchBytes = std::size_t{width} + height;
+    std::uint8_t* scratch = onStack;
+    if (scratchBytes > kOnStack) {
+        onHeap = std::make_unique_for_overwrite<std::uint8_t[]>(scratchBytes);
+        scratch = onHeap.get();
+    }
+    const std::span<std::uint8_t> held{scratch, width};
+    std::uint8_t* const placed = scratch + width;
+    std::memset(placed, 0, height);
     const auto rowAt = [&](std::uint32_t row) { return pixels + std::size_t{row} * width; };
     for (std::uint32_t start = 0; start < height; ++start) {
         if (placed[start]) {

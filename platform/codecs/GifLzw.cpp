@@ -6,7 +6,6 @@
 #include <array>
 #include <bit>
 #include <cstring>
-#include <type_traits>
 
 namespace plat::codecs {
 
@@ -18,22 +17,28 @@ constexpr std::uint32_t kTableSize = 1u << kMaxCodeBits;
 // bytes at hand must be there to read.
 constexpr std::size_t kCodeLoadBytes = 8;
 
-// A code's string is kept as the place in the output where it was first written. A new code
-// stands for the previous code's string followed by the first pixel of the string after it, and
-// those two were written side by side, so the new string is simply a longer run starting where
-// the previous one did. Every code, however long, is then emitted as one forward copy from
-// earlier output: no prefix chains to walk, no stack to reverse.
+// A code's string is kept as the place where it was first written. A new code stands for the
+// previous code's string followed by the first pixel of the string after it, and those two were
+// written side by side, so the new string is simply a longer run starting where the previous one
+// did. Every code, however long, is then emitted as one forward copy from earlier output: no
+// prefix chains to walk, no stack to reverse. A literal's string is its own value in
+// kByteValues, so that literals and strings take one path through the decoding loop, with no
+// branch between the two to mispredict on noisy data.
 //
-// Offset and length share one word, so adding an entry is a single store.
-struct LzwString {
-    std::uint64_t bits;
+// The clear and end codes hold kControlLength, longer than any run leaves room for: the one
+// test every code makes, for a string that would reach the end of the run, sends them off the
+// fast path too.
+constexpr std::uint16_t kControlLength = 0xffff;
+// Pixels a run decodes at most: fewer than kControlLength, so that no run has room for a control
+// code's string, and few enough that the way through the codes is chosen again often.
+constexpr std::size_t kRunPixels = 1024;
+static_assert(kRunPixels < kControlLength && kTableSize < kControlLength);
 
-    static constexpr LzwString Make(std::size_t offset, std::uint32_t length)
-    {
-        return {static_cast<std::uint32_t>(offset) | (std::uint64_t{length} << 32)};
-    }
-    std::uint32_t Offset() const { return static_cast<std::uint32_t>(bits); }
-    std::uint32_t Length() const { return static_cast<std::uint32_t>(bits >> 32); }
+// Every code's string: where it starts (in the output, or in kByteValues for a literal) and its
+// length, in two arrays: 10 bytes an entry, where pairs of the two would be padded to 16.
+struct LzwTable {
+    std::array<const std::uint8_t*, kTableSize> source;
+    std::array<std::uint16_t, kTableSize> length;
 };
 
 inline std::uint64_t LoadLittleEndian64(const std::uint8_t* bytes)
@@ -76,14 +81,20 @@ constexpr std::array<std::uint8_t, kLiterals + 16> kByteValues = [] {
     return values;
 }();
 
-// Every literal's table entry, copied in at the start of a decode: a table of 256 literals
+// Every literal's source and length, copied in at the start of a decode: a table of 256 literals
 // filled one entry at a time costs a small frame more than decoding its pixels.
-constexpr std::array<LzwString, kLiterals> kLiteralStrings = [] {
-    std::array<LzwString, kLiterals> strings{};
+constexpr std::array<const std::uint8_t*, kLiterals> kLiteralSources = [] {
+    std::array<const std::uint8_t*, kLiterals> sources{};
     for (std::size_t i = 0; i < kLiterals; ++i) {
-        strings[i] = LzwString::Make(i, 1);
+        sources[i] = kByteValues.data() + i;
     }
-    return strings;
+    return sources;
+}();
+
+constexpr std::array<std::uint16_t, kLiterals> kLiteralLengths = [] {
+    std::array<std::uint16_t, kLiterals> lengths{};
+    lengths.fill(1);
+    return lengths;
 }();
 
 // The code bytes at hand: window[0, Bits() / 8), followed by kCodeLoadBytes zeros.
@@ -115,6 +126,395 @@ private:
     std::array<std::uint8_t, kLzwCodeWindow + kCodeLoadBytes> bytes;
 };
 
+// One decode's state. The decoding loops take it into locals and give it back when they return,
+// so that the compiler keeps it in registers on the way through the codes rather than in memory
+// that every code would load and store.
+class LzwDecoder {
+public:
+    LzwDecoder(std::span<const std::uint8_t> subBlocks, int minCodeSize, std::span<std::uint8_t> paddedOut)
+        : window(subBlocks),
+          out(paddedOut.data()),
+          end(paddedOut.data() + (paddedOut.size() - kLzwOutputSlack)),
+          minCodeSize(static_cast<std::uint32_t>(minCodeSize)),
+          clearCode(1u << minCodeSize)
+    {
+        // Only entries below `next` are ever read, and each is written before `next` passes it;
+        // the literals and the two control codes are the same for every table of the image.
+        // A few colours, as most small images have, take a copy of fixed size that needs no
+        // call; entries past the literals are free to overwrite.
+        constexpr std::uint32_t kFewLiterals = 16;
+        const std::uint32_t copied = clearCode <= kFewLiterals ? kFewLiterals : clearCode;
+        if (copied == kFewLiterals) {
+            std::memcpy(table.source.data(), kLiteralSources.data(), kFewLiterals * sizeof(const std::uint8_t*));
+            std::memcpy(table.length.data(), kLiteralLengths.data(), kFewLiterals * sizeof(std::uint16_t));
+        } else {
+            std::memcpy(table.source.data(), kLiteralSources.data(), copied * sizeof(const std::uint8_t*));
+            std::memcpy(table.length.data(), kLiteralLengths.data(), copied * sizeof(std::uint16_t));
+        }
+        for (const std::uint32_t control : {clearCode, clearCode + 1}) {
+            table.source[control] = kByteValues.data();
+            table.length[control] = kControlLength;
+        }
+    }
+
+    LzwResult Decode();
+
+private:
+    // Why a decoding loop returned. Slow: the next code is at hand but is none the loop decodes
+    // (the end code, a code past the next free entry, a string reaching the end of the run).
+    // Clear: a clear code was read, and nothing after it. Full: the last entry of the table
+    // was just added. ImageFull: the last pixel is written.
+    enum class Step { Refill, Slow, Clear, Full, ImageFull };
+    enum class Outcome { Go, Clear, Stop };
+
+    template <bool literalsFirst> Step Run(std::uint8_t* runEnd);
+    Step RunFullTable(std::uint8_t* runEnd);
+    // Decodes the next code, which is at hand, whatever it is: whether decoding goes on with
+    // this table, with a fresh one, or stops (for the reason in `stop`).
+    Outcome DecodeOne();
+    // Keeps the bytes from the one the next code starts in, fills the window up behind them
+    // from the chain, and says whether that code is whole now. It is unless the chain has
+    // ended, since the 2 bytes at most that are kept leave room in the window for many codes.
+    bool Refill()
+    {
+        windowBits = window.Refill(bitPos, windowBits);
+        bitPos &= 7;
+        lastStart = static_cast<std::int64_t>(windowBits) - codeSize;
+        return static_cast<std::int64_t>(bitPos) <= lastStart;
+    }
+    bool CodeAtHand() const { return static_cast<std::int64_t>(bitPos) <= lastStart; }
+    std::uint32_t ReadCode()
+    {
+        const auto code = static_cast<std::uint32_t>(LoadLittleEndian64(window.Bytes() + (bitPos >> 3)) >> (bitPos & 7)) & codeMask;
+        bitPos += codeSize;
+        return code;
+    }
+    bool Full() const { return next == kTableSize; }
+    void FreshTable()
+    {
+        codeSize = minCodeSize + 1;
+        codeMask = (1u << codeSize) - 1;
+        lastStart = static_cast<std::int64_t>(windowBits) - codeSize;
+        next = clearCode + 2;
+    }
+
+    CodeWindow window;
+    LzwTable table;
+    std::uint8_t* const out;
+    std::uint8_t* const end;
+    const std::uint32_t minCodeSize;
+    const std::uint32_t clearCode;
+
+    // The code bytes at hand are window.Bytes()[0, windowBits / 8); the next code starts at bitPos.
+    std::uint64_t windowBits = 0;
+    std::uint64_t bitPos = 0;
+    // The last bit a code of the current width may start at and still lie wholly in the
+    // window (negative when none may): one comparison a code, kept up to date as the width and
+    // the window change.
+    std::int64_t lastStart = -1;
+    std::uint32_t codeSize = 0;
+    // The codes widen when the table fills up to codeMask + 1, and at 12 bits stay as wide: a
+    // full table adds nothing until a clear code.
+    std::uint32_t codeMask = 0;
+    std::uint32_t next = 0;
+    // The next pixel, and where the last code's string was written: it ends at `dst`.
+    std::uint8_t* dst = nullptr;
+    std::uint8_t* prev = nullptr;
+    // Why decoding stopped, once DecodeOne has said it does not go on.
+    LzwStop stop = LzwStop::ImageFull;
+};
+
+// Decodes codes after the first of a table while their strings end before runEnd, which lies
+// at most kRunPixels past dst; or, when runEnd is the end of the image, also the string that
+// reaches it. With literalsFirst, literals are tested for before anything else, the fastest way
+// through literal-heavy data (noise, dithering); without it literals and strings share one path,
+// free of a branch that would mispredict at every switch between the two. A code the loop does
+// not decode is left unread for DecodeOne. (A loop whose next code is not wholly at hand returns
+// for the refill rather than make it: a call in the loop, however rare, costs it registers on
+// every code.)
+template <bool literalsFirst>
+LzwDecoder::Step LzwDecoder::Run(std::uint8_t* const runEnd)
+{
+    const std::uint8_t* const in = window.Bytes();
+    // Compared as addresses, so that a control code's length reaching far past the output
+    // makes no pointer outside it.
+    const std::uintptr_t runEndAt = reinterpret_cast<std::uintptr_t>(runEnd);
+    std::uint64_t bits = bitPos;
+    std::int64_t last = lastStart;
+    std::uint32_t size = codeSize;
+    std::uint32_t mask = codeMask;
+    std::uint32_t nextCode = next;
+    std::uint8_t* to = dst;
+    std::uint8_t* from = prev;
+    Step step;
+    for (;;) {
+        if (static_cast<std::int64_t>(bits) > last) {
+            step = Step::Refill;
+            break;
+        }
+        const auto code = static_cast<std::uint32_t>(LoadLittleEndian64(in + (bits >> 3)) >> (bits & 7)) & mask;
+        // The entry every code adds: the previous string one pixel longer. Written before the
+        // code is known to be one this loop decodes, which does no harm: the entry lies past
+        // the last one in use, and whatever decodes the code writes it again.
+        const auto addedLength = static_cast<std::uint16_t>(to - from + 1);
+        table.source[nextCode] = from;
+        table.length[nextCode] = addedLength;
+        if (literalsFirst && code < clearCode) {
+            if (reinterpret_cast<std::uintptr_t>(to) + 1 >= runEndAt) {
+                step = Step::Slow;
+                break;
+            }
+            *to = static_cast<std::uint8_t>(code);
+            from = to;
+            ++to;
+        } else if (code < nextCode) {
+            const std::uint32_t length = table.length[code];
+            const std::uint8_t* const source = table.source[code];
+            if (reinterpret_cast<std::uintptr_t>(to) + length >= runEndAt) [[unlikely]] {
+                if (code == clearCode) {
+                    // Images with many clear codes go from one table to the next in a few
+                    // pixels, so the fresh table and its first code, a literal, are taken here
+                    // and then, past any more clear codes; anything else is left to Decode,
+                    // once the clear codes are read.
+                    bits += size;
+                    const std::uint32_t freshSize = minCodeSize + 1;
+                    const std::int64_t freshLast = last + size - freshSize;
+                    const std::uint32_t freshMask = (1u << freshSize) - 1;
+                    std::uint32_t first = clearCode;
+                    while (static_cast<std::int64_t>(bits) <= freshLast &&
+                           (first = static_cast<std::uint32_t>(LoadLittleEndian64(in + (bits >> 3)) >> (bits & 7)) &
+                                    freshMask) == clearCode) {
+                        bits += freshSize;
+                    }
+                    if (first >= clearCode || reinterpret_cast<std::uintptr_t>(to) + 1 >= runEndAt) {
+                        step = Step::Clear;
+                        break;
+                    }
+                    bits += freshSize;
+                    size = freshSize;
+                    last = freshLast;
+                    mask = freshMask;
+                    nextCode = clearCode + 2;
+                    *to = static_cast<std::uint8_t>(first);
+                    from = to;
+                    ++to;
+                    if (nextCode > mask) {
+                        // A minimum code size of 1, as after the first code of the image.
+                        ++size;
+                        mask = mask * 2 + 1;
+                        --last;
+                    }
+                    continue;
+                }
+                if (runEndAt != reinterpret_cast<std::uintptr_t>(end) || code == clearCode + 1) {
+                    step = Step::Slow;
+                    break;
+                }
+                // The string that fills the image: as much of it as there is room for. Nothing
+                // of the state but the pixels matters any more.
+                CopyRun(to, source, static_cast<std::size_t>(end - to));
+                dst = end;
+                return Step::ImageFull;
+            }
+            CopyRun(to, source, length);
+            from = to;
+            to += length;
+        } else if (code == nextCode) {
+            // The code being defined right now: the previous string and its own first pixel.
+            if (reinterpret_cast<std::uintptr_t>(to) + addedLength >= runEndAt) [[unlikely]] {
+                if (runEndAt != reinterpret_cast<std::uintptr_t>(end)) {
+                    step = Step::Slow;
+                    break;
+                }
+                // As much of it as there is room for: when that is not all of it, it lies
+                // wholly in the previous string, written before `to`.
+                const auto room = static_cast<std::size_t>(end - to);
+                CopyRun(to, from, std::min<std::size_t>(room, addedLength - 1u));
+                if (room == addedLength) {
+                    to[addedLength - 1] = *from;
+                }
+                dst = end;
+                return Step::ImageFull;
+            }
+            CopyRun(to, from, addedLength - 1u);
+            to[addedLength - 1] = *from;
+            from = to;
+            to += addedLength;
+        } else {
+            step = Step::Slow;
+            break;
+        }
+        bits += size;
+        if (++nextCode > mask) {
+            if (size == kMaxCodeBits) {
+                step = Step::Full;
+                break;
+            }
+            ++size;
+            mask = mask * 2 + 1;
+            --last;
+        }
+    }
+    bitPos = bits;
+    lastStart = last;
+    codeSize = size;
+    codeMask = mask;
+    next = nextCode;
+    dst = to;
+    prev = from;
+    return step;
+}
+
+// As Run once all 4096 entries are in use: nothing is added and every code but the control
+// codes is in the table. Where the last string began is not kept, since nothing is built from
+// it before the next clear code.
+LzwDecoder::Step LzwDecoder::RunFullTable(std::uint8_t* const runEnd)
+{
+    const std::uint8_t* const in = window.Bytes();
+    const std::uintptr_t runEndAt = reinterpret_cast<std::uintptr_t>(runEnd);
+    std::uint64_t bits = bitPos;
+    const std::int64_t last = lastStart;
+    std::uint8_t* to = dst;
+    Step step;
+    for (;;) {
+        if (static_cast<std::int64_t>(bits) > last) {
+            step = Step::Refill;
+            break;
+        }
+        const auto code = static_cast<std::uint32_t>(LoadLittleEndian64(in + (bits >> 3)) >> (bits & 7)) & (kTableSize - 1);
+        const std::uint32_t length = table.length[code];
+        if (reinterpret_cast<std::uintptr_t>(to) + length >= runEndAt) {
+            if (code == clearCode) {
+                bits += kMaxCodeBits;
+                step = Step::Clear;
+            } else {
+                step = Step::Slow;
+            }
+            break;
+        }
+        CopyRun(to, table.source[code], length);
+        to += length;
+        bits += kMaxCodeBits;
+    }
+    bitPos = bits;
+    dst = to;
+    return step;
+}
+
+LzwDecoder::Outcome LzwDecoder::DecodeOne()
+{
+    const std::uint32_t code = ReadCode();
+    if (code == clearCode) {
+        return Outcome::Clear;
+    }
+    if (code == clearCode + 1 || code > next) {
+        stop = code == clearCode + 1 ? LzwStop::EndCode : LzwStop::BadCode;
+        return Outcome::Stop;
+    }
+    // A full table has no entry being defined: `next` is past every code.
+    const bool defining = code == next;
+    const std::uint8_t* const source = defining ? prev : table.source[code];
+    const std::size_t length = defining ? static_cast<std::size_t>(dst - prev) + 1 : table.length[code];
+    if (!Full()) {
+        table.source[next] = prev;
+        table.length[next] = static_cast<std::uint16_t>(dst - prev + 1);
+        if (++next > codeMask && codeSize < kMaxCodeBits) {
+            ++codeSize;
+            codeMask = codeMask * 2 + 1;
+            --lastStart;
+        }
+    }
+    const auto room = static_cast<std::size_t>(end - dst);
+    if (length > room) {
+        // Only the part that fits; for the code being defined that lies wholly in the previous
+        // string, written before dst.
+        CopyRun(dst, source, room);
+        dst = end;
+        stop = LzwStop::ImageFull;
+        return Outcome::Stop;
+    }
+    if (defining) {
+        CopyRun(dst, source, length - 1);
+        dst[length - 1] = *source;
+    } else {
+        CopyRun(dst, source, length);
+    }
+    prev = dst;
+    dst += length;
+    return Outcome::Go;
+}
+
+LzwResult LzwDecoder::Decode()
+{
+    const auto decoded = [&] { return static_cast<std::size_t>(dst - out); };
+    dst = out;
+    for (;;) {
+        // A fresh table: at the very start and after every clear code.
+        FreshTable();
+        std::uint32_t code;
+        do {
+            if (!CodeAtHand() && !Refill()) {
+                return {decoded(), LzwStop::DataRanOut};
+            }
+            code = ReadCode();
+        } while (code == clearCode);
+        // With nothing in the table only a literal can follow; the end code ends the image and
+        // any code above it lies past the next free slot. There is room for this pixel: decoding
+        // stops the moment the image is full rather than come back here.
+        if (code >= clearCode) {
+            return {decoded(), code == clearCode + 1 ? LzwStop::EndCode : LzwStop::BadCode};
+        }
+        *dst = static_cast<std::uint8_t>(code);
+        prev = dst++;
+        // Only with a minimum code size of 1 does the fresh table already reach the width's
+        // limit (entries 0 to 3 of 2-bit codes): the first code is 2 bits wide, and the codes
+        // after it 3, since the next of them may be entry 4, the one being defined.
+        if (next > codeMask) {
+            ++codeSize;
+            codeMask = codeMask * 2 + 1;
+            --lastStart;
+        }
+
+        // Each run goes the way that suits the one before: literals first when its codes were
+        // nearly all single pixels.
+        bool literalsFirst = false;
+        for (;;) {
+            if (dst == end) {
+                return {decoded(), LzwStop::ImageFull};
+            }
+            std::uint8_t* const runEnd = dst + std::min(static_cast<std::size_t>(end - dst), kRunPixels);
+            const std::uint8_t* const runStart = dst;
+            const std::uint64_t bitsBefore = bitPos;
+            const Step step = Full() ? RunFullTable(runEnd) : literalsFirst ? Run<true>(runEnd) : Run<false>(runEnd);
+            if (step == Step::ImageFull) {
+                return {decoded(), LzwStop::ImageFull};
+            }
+            // Codes read, near enough: bits over the code size at the end. Taken before a
+            // refill moves bitPos.
+            literalsFirst = static_cast<std::size_t>(dst - runStart) * codeSize * 4 < (bitPos - bitsBefore) * 5;
+            if (step == Step::Refill) {
+                if (!Refill()) {
+                    return {decoded(), LzwStop::DataRanOut};
+                }
+                continue;
+            }
+            if (step == Step::Full) {
+                continue;
+            }
+            if (step == Step::Clear) {
+                break;
+            }
+            const Outcome outcome = DecodeOne();
+            if (outcome == Outcome::Clear) {
+                break;
+            }
+            if (outcome == Outcome::Stop) {
+                return {decoded(), stop};
+            }
+        }
+    }
+}
+
 }  // namespace
 
 LzwResult DecodeLzw(std::span<const std::uint8_t> subBlocks, int minCodeSize, std::span<std::uint8_t> paddedOut)
@@ -127,186 +527,7 @@ LzwResult DecodeLzw(std::span<const std::uint8_t> subBlocks, int minCodeSize, st
     if (paddedOut.size() <= kLzwOutputSlack) {
         return {0, LzwStop::ImageFull};
     }
-
-    // The code bytes at hand, in[0, windowBits / 8), copied out of the chain a window at a time.
-    CodeWindow window(subBlocks);
-    const std::uint8_t* const in = window.Bytes();
-    std::uint64_t windowBits = 0;
-    std::uint8_t* const out = paddedOut.data();
-    const std::size_t end = paddedOut.size() - kLzwOutputSlack;
-    const std::uint32_t clearCode = 1u << minCodeSize;
-
-    // Only entries below `next` are ever read, and each is written before `next` passes it. A
-    // literal's string is its own value in kByteValues.
-    std::array<LzwString, kTableSize> table;
-    std::memcpy(table.data(), kLiteralStrings.data(), clearCode * sizeof(LzwString));
-
-    std::uint64_t bitPos = 0;
-    std::size_t cur = 0;
-    std::uint32_t codeSize = 0;
-    std::uint32_t codeMask = 0;
-    // The table fill at which the codes widen; past any fill once they are 12 bits wide.
-    std::uint32_t growAt = 0;
-    // The last bit a code of the current width may start at and still lie wholly in the
-    // window (negative when none may): one comparison a code, kept up to date as the width and
-    // the window change.
-    std::int64_t lastStart = -1;
-    std::uint32_t next = 0;
-    // Where the last code's string was written, and its length.
-    std::size_t prevPos = 0;
-    std::uint32_t prevLength = 0;
-
-    // Called when the next code would run past the bytes at hand: keeps the bytes from the
-    // one the code starts in, fills the window up behind them from the chain, and says whether
-    // the code is whole now. It is unless the chain has ended, since the 2 bytes at most that
-    // are kept leave room in the window for many codes.
-    const auto refill = [&] {
-        windowBits = window.Refill(bitPos, windowBits);
-        bitPos &= 7;
-        lastStart = static_cast<std::int64_t>(windowBits) - codeSize;
-        return static_cast<std::int64_t>(bitPos) <= lastStart;
-    };
-    const auto readCode = [&] {
-        const auto code = static_cast<std::uint32_t>(LoadLittleEndian64(in + (bitPos >> 3)) >> (bitPos & 7)) & codeMask;
-        bitPos += codeSize;
-        return code;
-    };
-    // The entry every code but clear and end adds: the previous string one pixel longer. A full
-    // table adds nothing and the codes stay 12 bits wide until a clear code.
-    const auto addEntry = [&](std::uint32_t length) {
-        if (next < kTableSize) {
-            table[next] = LzwString::Make(prevPos, length);
-            ++next;
-            if (next == growAt) {
-                ++codeSize;
-                codeMask = codeMask * 2 + 1;
-                growAt = codeSize < kMaxCodeBits ? next * 2 : kTableSize + 1;
-                --lastStart;
-            }
-        }
-    };
-    enum class Step { Go, Refill, Clear, Stop };
-    // Why a run returned Step::Stop: the image is full unless the run set another reason just
-    // before. Written once, at the stop, so the codes on their way through pay nothing for it.
-    LzwStop stop = LzwStop::ImageFull;
-    // Decodes codes after the first of a table until the pixels reach runEnd. With
-    // literalsFirst, literals are tested for before anything else, the fastest way through
-    // literal-heavy data (noise, dithering); without it literals and strings share one path,
-    // free of a branch that would mispredict at every switch between the two. (Bounding the run
-    // by pixels rather than by a count of codes spares the loop a counter, which the compiler
-    // may well keep in memory. For the same reason a run whose next code is not wholly at hand
-    // returns for the refill rather than make it: a call in the loop, however rare, costs it
-    // registers on every code.)
-    const auto run = [&](auto literalsFirst, std::size_t runEnd) {
-        while (cur < runEnd) {
-            if (static_cast<std::int64_t>(bitPos) > lastStart) {
-                return Step::Refill;
-            }
-            const std::uint32_t code = readCode();
-            if (decltype(literalsFirst)::value && code < clearCode) {
-                addEntry(prevLength + 1);
-                out[cur] = static_cast<std::uint8_t>(code);
-                prevPos = cur++;
-                prevLength = 1;
-                continue;
-            }
-            // Any code in the table but the clear code and the end code right after it.
-            if (code < next && code - clearCode > 1) {
-                const LzwString string = table[code];
-                const std::uint8_t* const source = (code < clearCode ? kByteValues.data() : out) + string.Offset();
-                addEntry(prevLength + 1);
-                if (string.Length() >= end - cur) {
-                    CopyRun(out + cur, source, end - cur);
-                    cur = end;
-                    return Step::Stop;
-                }
-                CopyRun(out + cur, source, string.Length());
-                prevPos = cur;
-                prevLength = string.Length();
-                cur += string.Length();
-                continue;
-            }
-            if (code == next) {
-                // The code being defined right now: the previous string and its own first pixel.
-                const std::uint32_t length = prevLength + 1;
-                addEntry(length);
-                if (length > end - cur) {
-                    CopyRun(out + cur, out + prevPos, end - cur);
-                    cur = end;
-                    return Step::Stop;
-                }
-                CopyRun(out + cur, out + prevPos, prevLength);
-                out[cur + prevLength] = out[prevPos];
-                prevPos = cur;
-                prevLength = length;
-                cur += length;
-                continue;
-            }
-            // The clear code, the end code, or a code past the next free slot, where the image
-            // stops.
-            if (code == clearCode) {
-                return Step::Clear;
-            }
-            stop = code == clearCode + 1 ? LzwStop::EndCode : LzwStop::BadCode;
-            return Step::Stop;
-        }
-        return cur < end ? Step::Go : Step::Stop;
-    };
-
-    for (;;) {
-        // A fresh table: at the very start and after every clear code.
-        codeSize = static_cast<std::uint32_t>(minCodeSize) + 1;
-        codeMask = (1u << codeSize) - 1;
-        growAt = codeSize < kMaxCodeBits ? codeMask + 1 : kTableSize + 1;
-        lastStart = static_cast<std::int64_t>(windowBits) - codeSize;
-        next = clearCode + 2;
-        std::uint32_t code;
-        do {
-            if (static_cast<std::int64_t>(bitPos) > lastStart && !refill()) {
-                return {cur, LzwStop::DataRanOut};
-            }
-            code = readCode();
-        } while (code == clearCode);
-        // With nothing in the table only a literal can follow; the end code ends the image and
-        // any code above it lies past the next free slot. There is room for this pixel: a run
-        // that fills the image stops decoding rather than come back here.
-        if (code >= clearCode) {
-            return {cur, code == clearCode + 1 ? LzwStop::EndCode : LzwStop::BadCode};
-        }
-        out[cur] = static_cast<std::uint8_t>(code);
-        prevPos = cur++;
-        prevLength = 1;
-        // Only with a minimum code size of 1 does the fresh table already reach the width's
-        // limit (entries 0 to 3 of 2-bit codes): the first code is 2 bits wide, and the codes
-        // after it 3, since the next of them may be entry 4, the one being defined.
-        if (next == growAt) {
-            ++codeSize;
-            codeMask = codeMask * 2 + 1;
-            growAt = next * 2;
-            --lastStart;
-        }
-
-        // Each run goes the way that suits the one before: literals first when its codes were
-        // nearly all single pixels.
-        constexpr std::size_t kRunPixels = 1024;
-        bool literalsFirst = false;
-        Step result;
-        do {
-            const std::size_t pixelsBefore = cur;
-            const std::uint64_t bitsBefore = bitPos;
-            const std::size_t runEnd = std::min(end, cur + kRunPixels);
-            result = literalsFirst ? run(std::true_type{}, runEnd) : run(std::false_type{}, runEnd);
-            // Codes read, near enough: bits over the code size at the end.
-            literalsFirst = (cur - pixelsBefore) * codeSize * 4 < (bitPos - bitsBefore) * 5;
-            // After the guess above, which takes the bits the run read from bitPos.
-            if (result == Step::Refill && !refill()) {
-                return {cur, LzwStop::DataRanOut};
-            }
-        } while (result == Step::Go || result == Step::Refill);
-        if (result == Step::Stop) {
-            return {cur, stop};
-        }
-    }
+    return LzwDecoder(subBlocks, minCodeSize, paddedOut).Decode();
 }
 
 }  // namespace plat::codecs

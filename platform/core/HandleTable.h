@@ -24,6 +24,10 @@
 
 namespace plat {
 
+namespace detail {
+union TableInstance;
+}
+
 class HandleTable {
 public:
     // Inline: nearly every call of the stand-in begins here.
@@ -90,6 +94,22 @@ public:
     // table held at that moment, and the object may be gone as soon as the call returns.
     Object* Peek(const void* handle, ObjectKind kind) const;
 
+    // Runs `use` on the object behind the handle when it is of T's kind, under the table's
+    // lock and without a share of its ownership, and says whether there was one. Only for a
+    // change as short as a lookup, which takes no lock but the object's own, and which no
+    // holder of that lock waits on the table for.
+    template <class T, class Use>
+    bool WithLocked(const void* handle, Use&& use)
+    {
+        if (!handle) return false;
+        std::lock_guard lock(mutex);
+        if (slots.empty()) return false;
+        const Slot& slot = slots[SlotOf(reinterpret_cast<std::uintptr_t>(handle))];
+        if (!slot.handle || slot.kind != T::kKind) return false;
+        use(static_cast<T&>(*slot.object));
+        return true;
+    }
+
     // The object behind the handle whatever its kind, for a call that takes several kinds.
     std::shared_ptr<Object> FindAny(const void* handle) const;
 
@@ -141,7 +161,7 @@ public:
     int Count(ObjectKind kind) const;
 
 private:
-    friend union HandleTableStorage;
+    friend union detail::TableInstance;
     constexpr HandleTable() = default;
 
     struct Slot {
@@ -204,15 +224,18 @@ private:
     std::uintptr_t nextHandle = 0x10000;
 };
 
-// The one table, constant-initialised, so that reaching it pays no guard, and never destroyed:
-// handles may be closed from static destructors and detached threads.
-union HandleTableStorage {
-    constexpr HandleTableStorage() : table() {}
-    ~HandleTableStorage() {}
+namespace detail {
+// The one table, made before any code runs (constant-initialised, so that a call finds it
+// without first asking whether it is made) and never destroyed: handles may be closed from
+// static destructors and detached threads.
+union TableInstance {
+    constexpr TableInstance() : table() {}
+    ~TableInstance() {}
     HandleTable table;
 };
-inline constinit HandleTableStorage handleTableStorage;
+inline constinit TableInstance tableInstance;
+}  // namespace detail
 
-inline HandleTable& HandleTable::Get() { return handleTableStorage.table; }
+inline HandleTable& HandleTable::Get() { return detail::tableInstance.table; }
 
 }  // namespace plat

@@ -141,4 +141,14 @@ BOOL ChangeEvent(std::string_view call, HANDLE hEvent, void (Event::*change)())
 
 BOOL WINAPI SetEvent(HANDLE hEvent) { return ChangeEvent("SetEvent", hEvent, &Event::Set); }
 
-BOOL WINAPI ResetEvent(HANDLE hEvent) { return ChangeEvent("ResetEvent", hEvent, &Event::Reset); }
+BOOL WINAPI ResetEvent(HANDLE hEvent)
+{
+    // Every stop of an animation resets, and a reset only clears a flag under the event's own
+    // lock: done in the lookup, it costs no share of the event's ownership.
+    auto& table = plat::HandleTable::Get();
+    const bool injected = plat::ShouldFail("ResetEvent");
+    if (!injected && table.WithLocked<Event>(hEvent, [](Event& event) { event.Reset(); })) return TRUE;
+    if (hEvent && !injected) table.TraceRefused(hEvent, Event::kKind, "ResetEvent");
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+}

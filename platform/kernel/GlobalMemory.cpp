@@ -8,6 +8,7 @@
 #include "platform/win32/WinKernel.h"
 #include "platform/core/FaultInjection.h"
 #include "platform/core/HandleTable.h"
+#include "platform/core/Trace.h"
 
 #include <memory>
 #include <mutex>
@@ -42,13 +43,18 @@ std::shared_ptr<GlobalBlock> FindBlock(const void* handle)
     return plat::HandleTable::Get().Probe<GlobalBlock>(handle);
 }
 
-// The block behind a handle the call was given; null, with ERROR_INVALID_HANDLE, when there
-// is none.
-std::shared_ptr<GlobalBlock> FindBlockOrFail(HGLOBAL handle, plat::CallSite call = plat::CallSite::Current())
+// Runs `use` on the block behind a handle the call was given, in the table's lookup: a block's
+// lock count and size need no share of its ownership to be read or changed. False, with
+// ERROR_INVALID_HANDLE, when there is none.
+template <class Use>
+bool WithBlockOrFail(HGLOBAL handle, Use&& use, plat::CallSite call = plat::CallSite::Current())
 {
-    auto block = plat::HandleTable::Get().Find<GlobalBlock>(handle, call);
-    if (!block) SetLastError(ERROR_INVALID_HANDLE);
-    return block;
+    auto& table = plat::HandleTable::Get();
+    if (table.WithLocked<GlobalBlock>(handle, use)) return true;
+    if (handle) [[unlikely]]
+        table.TraceRefused(handle, GlobalBlock::kKind, plat::trace::CallName(call.function_name()));
+    SetLastError(ERROR_INVALID_HANDLE);
+    return false;
 }
 
 }  // namespace
@@ -92,24 +98,34 @@ LPVOID WINAPI GlobalLock(HGLOBAL hMem)
         SetLastError(ERROR_DISCARDED);
         return nullptr;
     }
-    auto block = FindBlockOrFail(hMem);
-    if (!block) return nullptr;
-    if (block->IsDiscarded()) {
+    std::byte* bytes = nullptr;
+    bool discarded = false;
+    if (!WithBlockOrFail(hMem, [&](GlobalBlock& block) {
+            discarded = block.IsDiscarded();
+            if (discarded) return;
+            // A fixed block keeps a lock count of zero.
+            if (block.IsMoveable()) block.Lock();
+            bytes = block.Bytes();
+        }))
+        return nullptr;
+    if (discarded) {
         SetLastError(ERROR_DISCARDED);
         return nullptr;
     }
-    // A fixed block keeps a lock count of zero.
-    if (block->IsMoveable()) block->Lock();
-    return block->Bytes();
+    return bytes;
 }
 
 BOOL WINAPI GlobalUnlock(HGLOBAL hMem)
 {
-    auto block = FindBlockOrFail(hMem);
-    if (!block) return FALSE;
-    if (!block->IsMoveable()) return TRUE;
+    bool moveable = false, wasLocked = false;
     unsigned remaining = 0;
-    if (!block->Unlock(remaining)) {
+    if (!WithBlockOrFail(hMem, [&](GlobalBlock& block) {
+            moveable = block.IsMoveable();
+            if (moveable) wasLocked = block.Unlock(remaining);
+        }))
+        return FALSE;
+    if (!moveable) return TRUE;
+    if (!wasLocked) {
         SetLastError(ERROR_NOT_LOCKED);
         return FALSE;
     }
@@ -146,19 +162,20 @@ HGLOBAL WINAPI GlobalFree(HGLOBAL hMem)
 
 SIZE_T WINAPI GlobalSize(HGLOBAL hMem)
 {
-    auto block = FindBlockOrFail(hMem);
-    if (!block) return 0;
-    return block->Size();
+    SIZE_T size = 0;
+    WithBlockOrFail(hMem, [&](GlobalBlock& block) { size = block.Size(); });
+    return size;
 }
 
 UINT WINAPI GlobalFlags(HGLOBAL hMem)
 {
-    auto block = FindBlockOrFail(hMem);
-    if (!block) return GMEM_INVALID_HANDLE;
-    unsigned count = block->LockCount();
-    UINT flags = count < GMEM_LOCKCOUNT ? count : GMEM_LOCKCOUNT;
-    if (block->IsDiscardable()) flags |= GMEM_DISCARDABLE;
-    if (block->IsDiscarded()) flags |= GMEM_DISCARDED;
+    UINT flags = GMEM_INVALID_HANDLE;
+    WithBlockOrFail(hMem, [&](GlobalBlock& block) {
+        unsigned count = block.LockCount();
+        flags = count < GMEM_LOCKCOUNT ? count : GMEM_LOCKCOUNT;
+        if (block.IsDiscardable()) flags |= GMEM_DISCARDABLE;
+        if (block.IsDiscarded()) flags |= GMEM_DISCARDED;
+    });
     return flags;
 }
 

@@ -16,6 +16,7 @@
 #include <limits>
 #include <mutex>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 namespace plat::ole {
@@ -58,13 +59,13 @@ constexpr std::size_t kKeptStep = 16;
 constexpr std::size_t kKeptSizes = 256 / kKeptStep;
 constexpr std::size_t kKeptOfEachSize = 8;
 
-// Never destroyed: pictures may be released from static destructors; what it holds at exit is
-// still reachable from here. The lists' lengths alone bound it (under 40 KB).
-KeptBlocks<kKeptSizes>& Kept()
-{
-    static auto* kept = new KeptBlocks<kKeptSizes>(kKeptOfEachSize, std::numeric_limits<std::size_t>::max());
-    return *kept;
-}
+// Made before any code runs, so that a frame's picture finds it without asking whether it is
+// made, and with nothing to destroy: pictures may be released from static destructors; what it
+// holds at exit is still reachable from here. The lists' lengths alone bound it (under 40 KB).
+constinit KeptBlocks<kKeptSizes> kept(kKeptOfEachSize, std::numeric_limits<std::size_t>::max());
+static_assert(std::is_trivially_destructible_v<KeptBlocks<kKeptSizes>>);
+
+KeptBlocks<kKeptSizes>& Kept() { return kept; }
 
 // Room for `bytes`, from the blocks kept when one of its size is there.
 void* TakeBlock(std::size_t bytes)
@@ -91,7 +92,12 @@ void GiveBlock(void* block, std::size_t bytes)
 class PictureBlock final : public codecs::IndexStorage {
 public:
     explicit PictureBlock(std::size_t objectBytes) : objectBytes(objectBytes) {}
-    ~PictureBlock() { std::free(block); }
+    ~PictureBlock()
+    {
+        // Nearly always handed on to the picture by then.
+        if (block) [[unlikely]]
+            std::free(block);
+    }
     PictureBlock(const PictureBlock&) = delete;
     PictureBlock& operator=(const PictureBlock&) = delete;
 
@@ -163,8 +169,7 @@ Picture::Picture(const codecs::GifImage& image, InternedPalette interned, bool p
       pixelHeight(image.height),
       type(PICTYPE_BITMAP),
       transparentIndex(static_cast<std::int16_t>(image.transparentIndex)),
-      himetricWidth(HimetricFromPixels(pixelWidth, gdi::LogicalDpi())),
-      himetricHeight(HimetricFromPixels(pixelHeight, gdi::LogicalDpi())),
+      dpi(gdi::LogicalDpi()),
       palette(std::move(interned.palette)),
       markedPalette(interned.marked)
 {
@@ -176,8 +181,7 @@ Picture::Picture(std::unique_ptr<codecs::RgbaImage> image, SHORT pictureType)
       pixelWidth(image->width),
       pixelHeight(image->height),
       type(pictureType),
-      himetricWidth(HimetricFromPixels(pixelWidth, gdi::LogicalDpi())),
-      himetricHeight(HimetricFromPixels(pixelHeight, gdi::LogicalDpi())),
+      dpi(gdi::LogicalDpi()),
       rgba(image.release())
 {
 }
@@ -263,14 +267,14 @@ HRESULT Picture::get_Type(SHORT* pType)
 HRESULT Picture::get_Width(OLE_XSIZE_HIMETRIC* pWidth)
 {
     if (!pWidth) return E_POINTER;
-    *pWidth = himetricWidth;
+    *pWidth = HimetricFromPixels(pixelWidth, dpi);
     return S_OK;
 }
 
 HRESULT Picture::get_Height(OLE_YSIZE_HIMETRIC* pHeight)
 {
     if (!pHeight) return E_POINTER;
-    *pHeight = himetricHeight;
+    *pHeight = HimetricFromPixels(pixelHeight, dpi);
     return S_OK;
 }
 
@@ -288,6 +292,8 @@ HRESULT Picture::Render(HDC hDC, LONG x, LONG y, LONG cx, LONG cy, OLE_XPOS_HIME
 
     // HIMETRIC source coordinates run up from the picture's bottom edge; ySrc = height with
     // cySrc = -height is the whole picture, top row first.
+    const LONG himetricWidth = HimetricFromPixels(pixelWidth, dpi);
+    const LONG himetricHeight = HimetricFromPixels(pixelHeight, dpi);
     RenderGeometry g;
     g.sourceX0 = static_cast<double>(xSrc) * pixelWidth / himetricWidth;
     g.sourceX1 = static_cast<double>(xSrc + cxSrc) * pixelWidth / himetricWidth;

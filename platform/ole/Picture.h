@@ -82,8 +82,10 @@ private:
     int pixelHeight;
     SHORT type;
     std::int16_t transparentIndex = -1;
-    LONG himetricWidth;
-    LONG himetricHeight;
+    // The logical pixels per inch when the picture was made, which its HIMETRIC size is
+    // measured by. The size itself is worked out when asked for: a window's load of an
+    // animation asks for no frame's.
+    int dpi;
     // An indexed picture's palette, shared with every other picture of the same colours, and
     // its marked table for the transparent index (null when there is none); an RGBA picture's
     // pixels.

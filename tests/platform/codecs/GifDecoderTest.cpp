@@ -327,6 +327,9 @@ TEST(GifDecoder, KeepsWhatDamagedCodesLeaveStanding)
         {"codes after the end code", OneImage(3, 1, {4, 1, 2, 5, 3, 3}), {1, 2}, 3},
         {"pixels beyond the image", OneImage(2, 1, {4, 1, 2, 3, 0, 1, 5}), {1, 2}, 2},
         {"clear after the codes grew", OneImage(6, 1, {4, 0, 1, 2, 3, 4, 1, 2, 5}), {0, 1, 2, 3, 1, 2}, 6},
+        // The table after the clear codes is built afresh: entry 6 is "3 0", not "1 2".
+        {"clear codes in a row between strings", OneImage(6, 1, {4, 1, 2, 4, 4, 4, 3, 0, 6, 5}), {1, 2, 3, 0, 3, 0}, 6},
+        {"clear code before the last pixel", OneImage(3, 1, {4, 1, 2, 4, 3, 5}), {1, 2, 3}, 3},
         {"only clear codes", OneImage(2, 1, {4, 4, 4, 5}), {}, 2},
         {"no sub-blocks", raw(2, {}), {}, 6},
         {"minimum code size 9", raw(9, someCodes), {}, 6},

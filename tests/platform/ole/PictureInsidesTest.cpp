@@ -149,6 +149,27 @@ TEST_F(PictureInsides, ASizeInHimetricIsMulDivsAtEveryLogicalDpi)
     plat::gdi::SetLogicalDpi(plat::gdi::kDefaultDpi);
 }
 
+TEST_F(PictureInsides, APictureKeepsTheSizeOfTheDpiItWasMadeAtAndStillDrawsWhole)
+{
+    // Made at 120 dpi and measured and drawn at 96: the size is the one it was made with, and
+    // a render of that whole size covers all of its pixels, neither more nor fewer.
+    plat::gdi::SetLogicalDpi(120);
+    plat::ole::Picture* picture = plat::ole::CreatePictureFromBytes(Gif(4, 1, {0, 1, 2, 3}));
+    plat::gdi::SetLogicalDpi(plat::gdi::kDefaultDpi);
+    ASSERT_NE(picture, nullptr);
+    OLE_XSIZE_HIMETRIC w = 0;
+    OLE_YSIZE_HIMETRIC h = 0;
+    picture->get_Width(&w);
+    picture->get_Height(&h);
+    EXPECT_EQ(w, MulDiv(4, 2540, 120));
+    EXPECT_EQ(h, MulDiv(1, 2540, 120));
+    SurfaceDc s(4, 1, kGrey);
+    EXPECT_EQ(RenderWhole(picture, s.dc, 0, 0, 4, 1), S_OK);
+    const COLORREF colours[] = {kRed, kGreen, kBlue, kWhite};
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(s.At(x, 0), colours[x]) << "pixel " << x;
+    picture->Release();
+}
+
 TEST_F(PictureInsides, PicturesSharingAPaletteKeepEachTheirOwnTransparentColour)
 {
     // One table, pictures opaque and transparent at index 1 and at index 2, and at an index
