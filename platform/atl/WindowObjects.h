@@ -55,9 +55,9 @@ public:
     }
 
 private:
-    // The table is held for a lookup or an update of a few instructions and is taken on the
-    // first message a window gets, so a bare flag serves: cheaper than a mutex there, and the
-    // rare waiter gives up its time slice instead of spinning on it.
+    // The table is held for a lookup or an update of a few instructions, and taken only when a
+    // thread's last answer does not settle a lookup, so a bare flag serves: cheaper than a mutex
+    // there, and the rare waiter gives up its time slice instead of spinning on it.
     class TableLock {
     public:
         void lock() noexcept
