@@ -122,17 +122,19 @@ HANDLE WINAPI CreateEventA(LPSECURITY_ATTRIBUTES, BOOL bManualReset, BOOL bIniti
 
 namespace {
 
-// An injected failure of `call` looks like a bad handle.
+// An injected failure of `call` looks like a bad handle; a bad one other than null is traced.
+BOOL RefuseEvent(std::string_view call, HANDLE hEvent, bool injected)
+{
+    if (hEvent && !injected) plat::HandleTable::Get().TraceRefused(hEvent, Event::kKind, call);
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+}
+
 BOOL ChangeEvent(std::string_view call, HANDLE hEvent, void (Event::*change)())
 {
-    auto& table = plat::HandleTable::Get();
     const bool injected = plat::ShouldFail(call);
-    auto event = injected ? nullptr : table.Probe<Event>(hEvent);
-    if (!event) {
-        if (hEvent && !injected) table.TraceRefused(hEvent, Event::kKind, call);
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
+    auto event = injected ? nullptr : plat::HandleTable::Get().Probe<Event>(hEvent);
+    if (!event) return RefuseEvent(call, hEvent, injected);
     ((*event).*change)();
     return TRUE;
 }
@@ -145,10 +147,8 @@ BOOL WINAPI ResetEvent(HANDLE hEvent)
 {
     // Every stop of an animation resets, and a reset only clears a flag under the event's own
     // lock: done in the lookup, it costs no share of the event's ownership.
-    auto& table = plat::HandleTable::Get();
     const bool injected = plat::ShouldFail("ResetEvent");
-    if (!injected && table.WithLocked<Event>(hEvent, [](Event& event) { event.Reset(); })) return TRUE;
-    if (hEvent && !injected) table.TraceRefused(hEvent, Event::kKind, "ResetEvent");
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
+    if (!injected && plat::HandleTable::Get().WithLocked<Event>(hEvent, [](Event& event) { event.Reset(); }))
+        return TRUE;
+    return RefuseEvent("ResetEvent", hEvent, injected);
 }
