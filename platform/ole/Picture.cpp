@@ -169,10 +169,10 @@ Picture::Picture(const codecs::GifImage& image, InternedPalette interned, bool p
       pixelHeight(image.height),
       type(PICTYPE_BITMAP),
       transparentIndex(static_cast<std::int16_t>(image.transparentIndex)),
-      dpi(gdi::LogicalDpi()),
       palette(std::move(interned.palette)),
       markedPalette(interned.marked)
 {
+    MeasureAtLogicalDpi();
 }
 
 Picture::Picture(std::unique_ptr<codecs::RgbaImage> image, SHORT pictureType)
@@ -181,9 +181,17 @@ Picture::Picture(std::unique_ptr<codecs::RgbaImage> image, SHORT pictureType)
       pixelWidth(image->width),
       pixelHeight(image->height),
       type(pictureType),
-      dpi(gdi::LogicalDpi()),
       rgba(image.release())
 {
+    MeasureAtLogicalDpi();
+}
+
+void Picture::MeasureAtLogicalDpi()
+{
+    // Read once, so that both sides are measured by the same dots per inch.
+    const int dpi = gdi::LogicalDpi();
+    himetricWidth = HimetricFromPixels(pixelWidth, dpi);
+    himetricHeight = HimetricFromPixels(pixelHeight, dpi);
 }
 
 Picture::~Picture()
@@ -267,14 +275,14 @@ HRESULT Picture::get_Type(SHORT* pType)
 HRESULT Picture::get_Width(OLE_XSIZE_HIMETRIC* pWidth)
 {
     if (!pWidth) return E_POINTER;
-    *pWidth = HimetricFromPixels(pixelWidth, dpi);
+    *pWidth = himetricWidth;
     return S_OK;
 }
 
 HRESULT Picture::get_Height(OLE_YSIZE_HIMETRIC* pHeight)
 {
     if (!pHeight) return E_POINTER;
-    *pHeight = HimetricFromPixels(pixelHeight, dpi);
+    *pHeight = himetricHeight;
     return S_OK;
 }
 
@@ -292,8 +300,6 @@ HRESULT Picture::Render(HDC hDC, LONG x, LONG y, LONG cx, LONG cy, OLE_XPOS_HIME
 
     // HIMETRIC source coordinates run up from the picture's bottom edge; ySrc = height with
     // cySrc = -height is the whole picture, top row first.
-    const LONG himetricWidth = HimetricFromPixels(pixelWidth, dpi);
-    const LONG himetricHeight = HimetricFromPixels(pixelHeight, dpi);
     RenderGeometry g;
     g.sourceX0 = static_cast<double>(xSrc) * pixelWidth / himetricWidth;
     g.sourceX1 = static_cast<double>(xSrc + cxSrc) * pixelWidth / himetricWidth;

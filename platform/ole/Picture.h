@@ -70,6 +70,7 @@ private:
 
     static std::size_t IndicesBytes(int width, int height);
     const std::uint8_t* Indices() const;
+    void MeasureAtLogicalDpi();
     const std::uint16_t* RowDecoded() const;
 
     // Kept small, since an animation of many small frames pays it once a frame. The flags
@@ -82,10 +83,10 @@ private:
     int pixelHeight;
     SHORT type;
     std::int16_t transparentIndex = -1;
-    // The logical pixels per inch when the picture was made, which its HIMETRIC size is
-    // measured by. The size itself is worked out when asked for: a window's load of an
-    // animation asks for no frame's.
-    int dpi;
+    // Its size by the logical pixels per inch when it was made, worked out once: every Render
+    // measures its source rectangle by it.
+    LONG himetricWidth = 0;
+    LONG himetricHeight = 0;
     // An indexed picture's palette, shared with every other picture of the same colours, and
     // its marked table for the transparent index (null when there is none); an RGBA picture's
     // pixels.
