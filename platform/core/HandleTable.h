@@ -57,10 +57,8 @@ public:
     {
         if (!handle) return nullptr;
         std::lock_guard lock(mutex);
-        if (slots.empty()) return nullptr;
-        const Slot& slot = slots[SlotOf(reinterpret_cast<std::uintptr_t>(handle))];
-        if (!slot.handle || slot.kind != kind) return nullptr;
-        return slot.object;
+        const auto* object = LookupLocked(handle, kind);
+        return object ? *object : nullptr;
     }
 
     // The same for a call that fails when the lookup does: a stale handle or one of another
@@ -103,10 +101,9 @@ public:
     {
         if (!handle) return false;
         std::lock_guard lock(mutex);
-        if (slots.empty()) return false;
-        const Slot& slot = slots[SlotOf(reinterpret_cast<std::uintptr_t>(handle))];
-        if (!slot.handle || slot.kind != T::kKind) return false;
-        use(static_cast<T&>(*slot.object));
+        const auto* object = LookupLocked(handle, T::kKind);
+        if (!object) return false;
+        use(static_cast<T&>(**object));
         return true;
     }
 
